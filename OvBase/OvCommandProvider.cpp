@@ -1,0 +1,10 @@
+#include "OvCommandProvider.h"
+
+#include "OvCommand.h"
+
+OvCommandProvider::~OvCommandProvider() = default;
+
+std::vector<boost::shared_ptr<OvCommand>> OvCommandProvider::generateCommandCollection() const
+{
+    return {};
+}

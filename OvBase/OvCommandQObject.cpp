@@ -1,0 +1,5 @@
+#include "OvCommandQObject.h"
+
+OvCommandQObject::OvCommandQObject(QObject* parent) : QObject(parent) {}
+
+OvCommandQObject::~OvCommandQObject() = default;

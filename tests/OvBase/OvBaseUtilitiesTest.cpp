@@ -1,0 +1,111 @@
+#include "OvMultiTimer.h"
+#include "OvQObjectThreadAffinityUtils.h"
+#include "OvSignalBlockerList.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <sstream>
+
+namespace
+{
+// Captures std::cerr for the lifetime of the object.
+class CerrCapture
+{
+public:
+    CerrCapture() : m_previous(std::cerr.rdbuf(m_buffer.rdbuf())) {}
+    ~CerrCapture() { std::cerr.rdbuf(m_previous); }
+    std::string text() const { return m_buffer.str(); }
+
+private:
+    std::ostringstream m_buffer;
+    std::streambuf* m_previous;
+};
+} // namespace
+
+TEST(OvQObjectThreadAffinityUtils, nullAndGuiThreadObjectsAreLeftAlone)
+{
+    CerrCapture capture;
+    OvQObjectThreadAffinityUtils::ensureQObjectOnMainThread(nullptr);
+    QObject local;
+    OvQObjectThreadAffinityUtils::ensureQObjectOnMainThreadVerbose(&local, "f", "file.cpp", 3);
+    EXPECT_EQ(local.thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(capture.text(), "");
+}
+
+TEST(OvQObjectThreadAffinityUtils, verboseMoveFromWorkerWritesTwoLines)
+{
+    QObject* made = nullptr;
+    CerrCapture capture;
+    QThread* worker = QThread::create(
+        [&made]
+        {
+            made = new QObject();
+            OvQObjectThreadAffinityUtils::ensureQObjectOnMainThreadVerbose(made, "makeIt", "maker.cpp", 42);
+        });
+    worker->start();
+    worker->wait();
+    delete worker;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->thread(), QCoreApplication::instance()->thread());
+    EXPECT_EQ(capture.text(), "QObject Thread Affinity : moving to main thread\n"
+                              "     function makeIt, file \"maker.cpp\", line 42\n");
+    delete made;
+}
+
+TEST(OvSignalBlockerList, objectStaysBlockedUntilLastCopyGoes)
+{
+    QObject object;
+    QObject alreadyBlocked;
+    alreadyBlocked.blockSignals(true);
+    {
+        OvSignalBlockerList copy;
+        {
+            OvSignalBlockerList list;
+            list << &object << nullptr << &alreadyBlocked;
+            EXPECT_TRUE(object.signalsBlocked());
+            copy = list;
+        }
+        EXPECT_TRUE(object.signalsBlocked());
+    }
+    EXPECT_FALSE(object.signalsBlocked());
+    EXPECT_TRUE(alreadyBlocked.signalsBlocked());
+}
+
+TEST(OvMultiTimer, unknownIdsAreZeroAndIgnored)
+{
+    OvMultiTimer timer;
+    timer.stop(7);
+    EXPECT_EQ(timer.elapsedSeconds(7), 0.0);
+    EXPECT_EQ(timer.elapsedMillisecond(7), 0.0);
+    EXPECT_EQ(timer.getSummary(false), "Timing summary:\n");
+}
+
+TEST(OvMultiTimer, summaryAlignsNamesToTheLongestAndAddsTotal)
+{
+    OvMultiTimer timer;
+    timer.start(2, "fourteen-chars");
+    timer.start(1, "a");
+    const std::string summary = timer.getSummary(true);
+    EXPECT_EQ(summary, "Timing summary:\n"
+                       "             a :       0 sec.\n"
+                       "fourteen-chars :       0 sec.\n" +
+                           std::string(29, '.') +
+                           "\n"
+                           "       Overall :       0 sec.\n");
+}
+
+TEST(OvMultiTimer, stopStoresElapsedAndKeepsRunning)
+{
+    OvMultiTimer timer;
+    timer.start(1, "work");
+    QThread::msleep(20);
+    timer.stop(1);
+    const double first = timer.elapsedMillisecond(1);
+    EXPECT_GE(first, 15.0);
+    QThread::msleep(20);
+    timer.stop(1);
+    EXPECT_GT(timer.elapsedMillisecond(1), first);
+    EXPECT_DOUBLE_EQ(timer.elapsedSeconds(1), timer.elapsedMillisecond(1) / 1000.0);
+}

@@ -1,0 +1,39 @@
+// GoogleTest entry for every test executable. It creates the Qt application object first and
+// points the settings store, the standard locations and HOME at a private temporary folder, so no
+// test reads or writes the user's real settings.
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#ifdef VANTREL_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+
+int main(int argc, char* argv[])
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + "/settings");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/settings");
+
+    TestApplication app(argc, argv);
+    TestApplication::setOrganizationName("VantrelTests");
+    TestApplication::setApplicationName("VantrelTests");
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
