@@ -126,12 +126,13 @@ bool OvBackgroundWorkerDialog::runWorker(OvBackgroundWorker* worker)
     m_tickTimer->start();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    // Connected before the job starts, so that its first reports cannot be lost.
+    connect(worker, &OvBackgroundWorker::sendInfoLog, this, &OvBackgroundWorkerDialog::onSetInfoLog);
+    connect(worker, &OvBackgroundWorker::sendPercentage, this, &OvBackgroundWorkerDialog::onSetPercentage);
     m_future = QtConcurrent::run(QThreadPool::globalInstance(), runJob, worker);
 
     QFutureWatcher<QString> watcher;
     connect(&watcher, &QFutureWatcherBase::finished, this, &OvBackgroundWorkerDialog::onFinished);
-    connect(worker, &OvBackgroundWorker::sendInfoLog, this, &OvBackgroundWorkerDialog::onSetInfoLog);
-    connect(worker, &OvBackgroundWorker::sendPercentage, this, &OvBackgroundWorkerDialog::onSetPercentage);
     watcher.setFuture(m_future);
 
     // A short job ends here without the dialog ever flickering onto the screen.

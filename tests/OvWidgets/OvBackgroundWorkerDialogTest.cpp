@@ -113,7 +113,9 @@ TEST(OvBackgroundWorkerDialog, nullWorkerDoesNothing)
     EXPECT_EQ(finished.count(), 0);
 }
 
-TEST(OvBackgroundWorkerDialog, shortJobNeverShowsDialogAndDeliversItsReports)
+// Regression: the job used to start before its signals were connected, so a quick job's first
+// reports could be lost.
+TEST(OvBackgroundWorkerDialog, shortJobNeverShowsDialogAndDeliversItsFirstReports)
 {
     OvBackgroundWorker* self = nullptr;
     auto job = [&self]()
@@ -187,21 +189,23 @@ TEST(OvBackgroundWorkerDialog, keepOpenShowsAtOnceAndOffersClose)
         bool shownWhileRunning = false;
         bool closeEnabled = false;
 
-        answerWhen([&] { return dialog.isVisible(); },
-                   [&]
-                   {
-                       shownWhileRunning = finished.isEmpty();
-                       job.released = true;
-                   });
-        answerWhen([&] { return dialog.isVisible() && cancelButton(dialog)->text() == "Close"; },
-                   [&]
-                   {
-                       closeEnabled = buttonBox(dialog)->isEnabled();
-                       if (QString(way) == "Esc")
-                           dialog.reject();
-                       else
-                           cancelButton(dialog)->click();
-                   });
+        answerWhen(
+            &dialog, [&] { return dialog.isVisible(); },
+            [&]
+            {
+                shownWhileRunning = finished.isEmpty();
+                job.released = true;
+            });
+        answerWhen(
+            &dialog, [&] { return dialog.isVisible() && cancelButton(dialog)->text() == "Close"; },
+            [&]
+            {
+                closeEnabled = buttonBox(dialog)->isEnabled();
+                if (QString(way) == "Esc")
+                    dialog.reject();
+                else
+                    cancelButton(dialog)->click();
+            });
 
         EXPECT_TRUE(dialog.runWorker(&worker));
         EXPECT_TRUE(shownWhileRunning);
@@ -232,18 +236,19 @@ TEST(OvBackgroundWorkerDialog, cancelAllowedAbortsOnEveryRequest)
         dialog.setAllowCancelOperation(true);
         bool buttonDisabledAfterRequest = false;
 
-        answerWhen([&] { return dialog.isVisible(); },
-                   [&]
-                   {
-                       for (int i = 0; i < row.requests; ++i)
-                       {
-                           if (row.byButton)
-                               cancelButton(dialog)->click();
-                           else
-                               dialog.reject();
-                       }
-                       buttonDisabledAfterRequest = !buttonBox(dialog)->isEnabled();
-                   });
+        answerWhen(
+            &dialog, [&] { return dialog.isVisible(); },
+            [&]
+            {
+                for (int i = 0; i < row.requests; ++i)
+                {
+                    if (row.byButton)
+                        cancelButton(dialog)->click();
+                    else
+                        dialog.reject();
+                }
+                buttonDisabledAfterRequest = !buttonBox(dialog)->isEnabled();
+            });
 
         EXPECT_TRUE(dialog.runWorker(&worker));
         EXPECT_EQ(job.aborts, row.requests);
@@ -263,14 +268,15 @@ TEST(OvBackgroundWorkerDialog, cancelNotAllowedIgnoresEsc)
     bool buttonDisabled = false;
     bool stillOpenAfterEsc = false;
 
-    answerWhen([&] { return dialog.isVisible(); },
-               [&]
-               {
-                   buttonDisabled = !buttonBox(dialog)->isEnabled();
-                   dialog.reject();
-                   stillOpenAfterEsc = dialog.isVisible();
-                   job.released = true;
-               });
+    answerWhen(
+        &dialog, [&] { return dialog.isVisible(); },
+        [&]
+        {
+            buttonDisabled = !buttonBox(dialog)->isEnabled();
+            dialog.reject();
+            stillOpenAfterEsc = dialog.isVisible();
+            job.released = true;
+        });
 
     EXPECT_TRUE(dialog.runWorker(&worker));
     EXPECT_TRUE(buttonDisabled);
@@ -287,13 +293,14 @@ TEST(OvBackgroundWorkerDialog, workerWithoutAbortWarnsAndRunsToItsEnd)
     dialog.setAllowCancelOperation(true);
     bool stillOpenAfterCancel = false;
 
-    answerWhen([&] { return dialog.isVisible(); },
-               [&]
-               {
-                   cancelButton(dialog)->click();
-                   stillOpenAfterCancel = dialog.isVisible();
-                   worker.released = true;
-               });
+    answerWhen(
+        &dialog, [&] { return dialog.isVisible(); },
+        [&]
+        {
+            cancelButton(dialog)->click();
+            stillOpenAfterCancel = dialog.isVisible();
+            worker.released = true;
+        });
 
     testing::internal::CaptureStderr();
     EXPECT_TRUE(dialog.runWorker(&worker));

@@ -227,16 +227,17 @@ TEST_F(OvFileDialogManagerTest, messageBoxSlotsShowOneOkButton)
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         int buttons = 0;
-        answerWhen([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-                   [&]
-                   {
-                       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                       title = box->windowTitle();
-                       text = box->text();
-                       icon = box->icon();
-                       buttons = box->buttons().size();
-                       box->button(QMessageBox::Ok)->click();
-                   });
+        answerWhen(
+            &manager, [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+            [&]
+            {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                buttons = box->buttons().size();
+                box->button(QMessageBox::Ok)->click();
+            });
         ASSERT_TRUE(QMetaObject::invokeMethod(&manager, row.slot, Q_ARG(QWidget*, nullptr),
                                               Q_ARG(QString, "Caption"), Q_ARG(QString, "Message")));
         EXPECT_EQ(title, "Caption");

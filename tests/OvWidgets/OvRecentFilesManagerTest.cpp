@@ -231,14 +231,15 @@ TEST_F(OvRecentFilesManagerTest, pickingDeletedEntryTellsUserAndRemovesIt)
     ASSERT_TRUE(QFile::remove(a));
     QString title;
     QString text;
-    answerWhen([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-               [&]
-               {
-                   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                   title = box->windowTitle();
-                   text = box->text();
-                   box->button(QMessageBox::Ok)->click();
-               });
+    answerWhen(
+        &manager, [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        [&]
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            title = box->windowTitle();
+            text = box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
 
     menuAction(menu, a)->trigger();
 

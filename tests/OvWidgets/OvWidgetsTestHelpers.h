@@ -16,20 +16,22 @@ namespace OvWidgetsTest
 // Long enough never to be reached by a healthy test, short enough to end a broken one.
 constexpr int giveUpMs = 30000;
 
-// Calls answer() once, from the event loop, as soon as ready() holds (polled every 10 ms). If that
-// never happens the test fails and the active modal dialog is closed, so the test cannot hang.
-inline void answerWhen(std::function<bool()> ready, std::function<void()> answer)
+// Calls answer() once, from the event loop, as soon as ready() holds (polled every 10 ms). The poll
+// ends with `context` (the dialog or the object that opens it), so a failed test leaves nothing behind
+// to answer a later test's dialog. If the state never comes the test fails and the active modal
+// dialog is closed, so the test cannot hang.
+inline void answerWhen(QObject* context, std::function<bool()> ready, std::function<void()> answer)
 {
-    auto* timer = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
-    clock->start();
+    auto* timer = new QTimer(context);
+    QElapsedTimer clock;
+    clock.start();
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout,
                      [=]()
                      {
                          if (ready())
                              answer();
-                         else if (clock->elapsed() < giveUpMs)
+                         else if (clock.elapsed() < giveUpMs)
                              return;
                          else
                          {
@@ -39,7 +41,6 @@ inline void answerWhen(std::function<bool()> ready, std::function<void()> answer
                          }
                          timer->stop();
                          timer->deleteLater();
-                         delete clock;
                      });
     timer->start();
 }
