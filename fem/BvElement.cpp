@@ -100,6 +100,13 @@ void BvElement::evaluateImplexError() {}
 
 bool BvElement::isActive() const
 {
-    const boost::shared_ptr<BvMesh> model = mesh.lock();
-    return model && model->currentStage >= stage;
+    return static_cast<bool>(activeMesh());
+}
+
+boost::shared_ptr<BvMesh> BvElement::activeMesh() const
+{
+    boost::shared_ptr<BvMesh> model = mesh.lock();
+    if (model && model->currentStage >= stage)
+        return model;
+    return boost::shared_ptr<BvMesh>();
 }

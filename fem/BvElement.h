@@ -99,4 +99,8 @@ public:
     int topLayerIndex = -1;
     // Beam: the product row whose steel sheet it models.
     int productIndex = -1;
+
+protected:
+    // The model while this object is active, else null.
+    boost::shared_ptr<BvMesh> activeMesh() const;
 };
