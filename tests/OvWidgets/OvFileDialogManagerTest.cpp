@@ -5,11 +5,8 @@
 
 #include <QDir>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <gtest/gtest.h>
-
-using OvWidgetsTest::answerWhen;
 
 namespace
 {
@@ -223,26 +220,13 @@ TEST_F(OvFileDialogManagerTest, messageBoxSlotsShowOneOkButton)
     {
         SCOPED_TRACE(row.slot);
         OvFileDialogManager manager;
-        QString title;
-        QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        int buttons = 0;
-        answerWhen(
-            &manager, [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-            [&]
-            {
-                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
-                buttons = box->buttons().size();
-                box->button(QMessageBox::Ok)->click();
-            });
+        OvWidgetsTest::SeenMessageBox seen;
+        OvWidgetsTest::answerMessageBoxWithOk(&manager, seen);
         ASSERT_TRUE(QMetaObject::invokeMethod(&manager, row.slot, Q_ARG(QWidget*, nullptr),
                                               Q_ARG(QString, "Caption"), Q_ARG(QString, "Message")));
-        EXPECT_EQ(title, "Caption");
-        EXPECT_EQ(text, "Message");
-        EXPECT_EQ(icon, row.icon);
-        EXPECT_EQ(buttons, 1);
+        EXPECT_EQ(seen.title, "Caption");
+        EXPECT_EQ(seen.text, "Message");
+        EXPECT_EQ(seen.icon, row.icon);
+        EXPECT_EQ(seen.buttons, 1);
     }
 }

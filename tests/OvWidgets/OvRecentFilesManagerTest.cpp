@@ -5,14 +5,10 @@
 #include <QAction>
 #include <QFile>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSettings>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
-
-using OvWidgetsTest::answerWhen;
 
 namespace
 {
@@ -229,22 +225,14 @@ TEST_F(OvRecentFilesManagerTest, pickingDeletedEntryTellsUserAndRemovesIt)
     manager.add(b);
     QMenu* menu = own(manager.getMenu());
     ASSERT_TRUE(QFile::remove(a));
-    QString title;
-    QString text;
-    answerWhen(
-        &manager, [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-        [&]
-        {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            title = box->windowTitle();
-            text = box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
+    OvWidgetsTest::SeenMessageBox seen;
+    OvWidgetsTest::answerMessageBoxWithOk(&manager, seen);
 
     menuAction(menu, a)->trigger();
 
-    EXPECT_EQ(title, QCoreApplication::applicationName());
-    EXPECT_EQ(text, "The file could not be found!.\nIt will be removed from the list of Recent Files");
+    EXPECT_EQ(seen.title, QCoreApplication::applicationName());
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.text, "The file could not be found!.\nIt will be removed from the list of Recent Files");
     EXPECT_TRUE(manager.opened.isEmpty());
     EXPECT_EQ(manager.fileNames(), QStringList({b}));
     EXPECT_EQ(menuTexts(menu), QStringList({b}));

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -43,6 +45,31 @@ inline void answerWhen(QObject* context, std::function<bool()> ready, std::funct
                          timer->deleteLater();
                      });
     timer->start();
+}
+
+// What a message box showed before the test answered it.
+struct SeenMessageBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+// Answers the next modal message box with Ok and records what it showed in `seen`.
+inline void answerMessageBoxWithOk(QObject* context, SeenMessageBox& seen)
+{
+    answerWhen(
+        context, [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        [&seen]
+        {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.buttons = box->buttons().size();
+            box->button(QMessageBox::Ok)->click();
+        });
 }
 
 // Blocks a pool-thread job until released; gives up after a while so the test cannot hang.
