@@ -1,5 +1,7 @@
 #include "BvMaterialCohesiveContactMC2D.h"
 
+#include "BvMesh.h"
+
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
@@ -38,7 +40,9 @@ BvMaterialCohesiveContactMC2D::BvMaterialCohesiveContactMC2D(double mu, bool imp
     checkParameters(0.0, 0.0, mu);
 }
 
-boost::shared_ptr<BvMaterialCohesiveContactMC2D> BvMaterialCohesiveContactMC2D::clone() const
+BvMaterialCohesiveContactMC2D::~BvMaterialCohesiveContactMC2D() = default;
+
+boost::shared_ptr<BvMaterial> BvMaterialCohesiveContactMC2D::clone() const
 {
     auto copy = boost::make_shared<BvMaterialCohesiveContactMC2D>(m_mu, m_implex);
     copy->m_kn = m_kn;
@@ -106,8 +110,19 @@ void BvMaterialCohesiveContactMC2D::take(const Update& update)
     m_traction = update.traction;
 }
 
+void BvMaterialCohesiveContactMC2D::setSolverContext(const boost::shared_ptr<BvMesh>& mesh)
+{
+    if (!mesh)
+        return;
+    if (m_automaticPenalty)
+        m_kn = m_kt = mesh->MP;
+    m_dlambda = mesh->dlambda;
+}
+
 bool BvMaterialCohesiveContactMC2D::setStrain(const Eigen::VectorXd& jump)
 {
+    if (jump.size() != 2)
+        return false;
     m_jump = jump;
     if (m_implex)
     {

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <Eigen/Core>
-#include <boost/shared_ptr.hpp>
-
-class BvMesh;
+#include "BvMaterial.h"
 
 // Frictional contact law on the jump (tangential, normal; opening positive): penalty stiffnesses
 //   sigma_n = kn*delta_n while closed and 0 once open,  |tau| <= mu*max(0, -sigma_n) (Coulomb),
 // with the slip integrated implicitly or with IMPL-EX (capacity and slip extrapolated from the
 // last two accepted steps, implicit correction on commit). One instance per integration point.
-class BvMaterialCohesiveContactMC2D
+class BvMaterialCohesiveContactMC2D : public BvMaterial
 {
 public:
     // Given stiffnesses. Throws std::invalid_argument for a negative friction coefficient or
@@ -18,27 +15,29 @@ public:
     // Automatic penalty: kn = kt = the model's penalty MP, taken in setSolverContext.
     BvMaterialCohesiveContactMC2D(double mu, bool implex);
 
-    boost::shared_ptr<BvMaterialCohesiveContactMC2D> clone() const;
-    void setSolverContext(const boost::shared_ptr<BvMesh>& mesh);
-    // Jump (tangential, normal).
-    bool setStrain(const Eigen::VectorXd& jump);
-    const Eigen::VectorXd& stress() const { return m_traction; }
-    const Eigen::MatrixXd& tangent() const { return m_tangent; }
-    double density() const { return 0.0; }
-    bool commit();
-    bool revert();
-    bool reset();
-    bool isContact() const { return true; }
-    bool hasPlasticStatus() const { return false; }
-    int stateCode() const { return 6; }
-    int returnMapIterations() const { return 0; }
-    bool hasYielded() const { return false; }
-    int plasticFlag() const { return 0; }
-    bool isImplex() const { return m_implex && m_implexErrorEstimate; }
-    double implexError() const { return m_implexError; }
-    double implexErrorReference() const { return m_implexReference; }
+    ~BvMaterialCohesiveContactMC2D() override;
+
+    boost::shared_ptr<BvMaterial> clone() const override;
+    void setSolverContext(const boost::shared_ptr<BvMesh>& mesh) override;
+    // Jump (tangential, normal); false, changing nothing, when it does not have two components.
+    bool setStrain(const Eigen::VectorXd& jump) override;
+    const Eigen::VectorXd& stress() const override { return m_traction; }
+    const Eigen::MatrixXd& tangent() const override { return m_tangent; }
+    double density() const override { return 0.0; }
+    bool commit() override;
+    bool revert() override;
+    bool reset() override;
+    bool isContact() const override { return true; }
+    bool hasPlasticStatus() const override { return false; }
+    int stateCode() const override { return 6; }
+    int returnMapIterations() const override { return 0; }
+    bool hasYielded() const override { return false; }
+    int plasticFlag() const override { return 0; }
+    bool isImplex() const override { return m_implex && m_implexErrorEstimate; }
+    double implexError() const override { return m_implexError; }
+    double implexErrorReference() const override { return m_implexReference; }
     // Compares the extrapolated traction with the implicit one at the same jump; changes no state.
-    void evaluateImplexError();
+    void evaluateImplexError() override;
 
     // Whether the point takes part in the solver's IMPL-EX error control (on after construction).
     void setImplexErrorEstimate(bool on) { m_implexErrorEstimate = on; }

@@ -1,5 +1,7 @@
 #include "BvMaterialDruckerPragerHyperbolic.h"
 
+#include "BvMesh.h"
+
 #include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
@@ -100,14 +102,24 @@ BvMaterialDruckerPragerHyperbolic::BvMaterialDruckerPragerHyperbolic(const SoilF
     reset();
 }
 
-boost::shared_ptr<BvMaterialDruckerPragerHyperbolic> BvMaterialDruckerPragerHyperbolic::clone() const
+BvMaterialDruckerPragerHyperbolic::~BvMaterialDruckerPragerHyperbolic() = default;
+
+boost::shared_ptr<BvMaterial> BvMaterialDruckerPragerHyperbolic::clone() const
 {
     return boost::make_shared<BvMaterialDruckerPragerHyperbolic>(m_G, m_K, m_rho, m_phi, m_psi, m_c, m_T,
                                                                  m_tol, m_match, m_implex);
 }
 
+void BvMaterialDruckerPragerHyperbolic::setSolverContext(const boost::shared_ptr<BvMesh>& mesh)
+{
+    if (mesh)
+        m_dlambda = mesh->dlambda;
+}
+
 bool BvMaterialDruckerPragerHyperbolic::setStrain(const Eigen::VectorXd& strain)
 {
+    if (strain.size() != 6)
+        return false;
     // Inside: compression positive with tensor shears.
     m_strain = -strain;
     m_strain.tail<3>() *= 0.5;

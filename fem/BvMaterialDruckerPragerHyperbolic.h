@@ -1,18 +1,15 @@
 #pragma once
 
 #include "BvDruckerPragerReturnMapping.h"
+#include "BvMaterial.h"
 
-#include <Eigen/Core>
-#include <boost/shared_ptr.hpp>
 #include <string>
-
-class BvMesh;
 
 // Soil law: elastic-perfectly-plastic Drucker-Prager with a hyperbolic apex,
 //   f = sqrt(rho^2 + a^2) - (theta*I1 + alpha),  flow along g = sqrt(rho^2 + a^2) - theta_g*I1,
 // (compression positive inside), integrated implicitly or with IMPL-EX (extrapolated multiplier
 // during the iterations, implicit correction on commit). One instance per integration point.
-class BvMaterialDruckerPragerHyperbolic
+class BvMaterialDruckerPragerHyperbolic : public BvMaterial
 {
 public:
     using Vector6 = BvDruckerPragerReturnMapping::Vector6;
@@ -27,27 +24,30 @@ public:
     BvMaterialDruckerPragerHyperbolic(double E, double nu, double rho, double c, double phi, double psi,
                                       bool implex);
 
-    boost::shared_ptr<BvMaterialDruckerPragerHyperbolic> clone() const;
-    void setSolverContext(const boost::shared_ptr<BvMesh>& mesh);
-    // Strain with engineering shears, tension positive.
-    bool setStrain(const Eigen::VectorXd& strain);
-    const Eigen::VectorXd& stress() const { return m_stressOut; }
-    const Eigen::MatrixXd& tangent() const { return m_tangent; }
-    double density() const { return m_rho; }
-    bool commit();
-    bool revert();
-    bool reset();
-    bool isContact() const { return false; }
-    bool hasPlasticStatus() const { return true; }
-    int stateCode() const { return m_stateCode; }
-    int returnMapIterations() const { return m_iterations; }
-    bool hasYielded() const { return m_yieldedCommitted; }
-    int plasticFlag() const;
-    bool isImplex() const { return m_implex; }
-    double implexError() const { return m_implexError; }
-    double implexErrorReference() const { return m_implexReference; }
+    ~BvMaterialDruckerPragerHyperbolic() override;
+
+    boost::shared_ptr<BvMaterial> clone() const override;
+    void setSolverContext(const boost::shared_ptr<BvMesh>& mesh) override;
+    // Strain with engineering shears, tension positive; false, changing nothing, when it does not
+    // have six components.
+    bool setStrain(const Eigen::VectorXd& strain) override;
+    const Eigen::VectorXd& stress() const override { return m_stressOut; }
+    const Eigen::MatrixXd& tangent() const override { return m_tangent; }
+    double density() const override { return m_rho; }
+    bool commit() override;
+    bool revert() override;
+    bool reset() override;
+    bool isContact() const override { return false; }
+    bool hasPlasticStatus() const override { return true; }
+    int stateCode() const override { return m_stateCode; }
+    int returnMapIterations() const override { return m_iterations; }
+    bool hasYielded() const override { return m_yieldedCommitted; }
+    int plasticFlag() const override;
+    bool isImplex() const override { return m_implex; }
+    double implexError() const override { return m_implexError; }
+    double implexErrorReference() const override { return m_implexReference; }
     // Compares the extrapolated stress with the implicit one at the same strain; changes no state.
-    void evaluateImplexError();
+    void evaluateImplexError() override;
 
     double shearModulus() const { return m_G; }
     double bulkModulus() const { return m_K; }

@@ -1,4 +1,5 @@
 #include "BvMaterialCohesiveContactMC2D.h"
+#include "BvMesh.h"
 
 #include <Eigen/Core>
 #include <boost/make_shared.hpp>
@@ -22,6 +23,11 @@ Eigen::MatrixXd matrix(double a, double b, double c, double d)
     Eigen::MatrixXd m(2, 2);
     m << a, b, c, d;
     return m;
+}
+
+boost::shared_ptr<Contact> cloneOf(const Contact& contact)
+{
+    return boost::dynamic_pointer_cast<Contact>(contact.clone());
 }
 
 // kn = kt = 1000, mu = 0.5, the interface of the hand calculations below.
@@ -149,7 +155,7 @@ TEST(BvMaterialCohesiveContactMC2D, errorEstimateSwitchKeepsPointOutOfControl)
     contact->setStrain(jump(0.005, -0.002));
     contact->evaluateImplexError();
     EXPECT_EQ(contact->implexError(), 0.0);
-    EXPECT_FALSE(contact->clone()->isImplex());
+    EXPECT_FALSE(cloneOf(*contact)->isImplex());
     EXPECT_FALSE(makeContact(false)->isImplex());
 }
 
@@ -191,7 +197,7 @@ TEST(BvMaterialCohesiveContactMC2D, cloneAndResetGiveVirginPoints)
     auto contact = makeContact(false);
     contact->setStrain(jump(0.005, -0.002));
     contact->commit();
-    auto copy = contact->clone();
+    auto copy = cloneOf(*contact);
     EXPECT_EQ(copy->committedSlip(), 0.0);
     EXPECT_EQ(copy->frictionCoefficient(), 0.5);
     EXPECT_FALSE(copy->hasAutomaticPenalty());
@@ -208,8 +214,8 @@ TEST(BvMaterialCohesiveContactMC2D, cloneAndResetGiveVirginPoints)
     auto automatic = boost::make_shared<Contact>(0.3, true);
     EXPECT_TRUE(automatic->hasAutomaticPenalty());
     EXPECT_EQ(automatic->tangent(), Eigen::MatrixXd::Zero(2, 2));
-    EXPECT_EQ(automatic->clone()->tangent(), Eigen::MatrixXd::Zero(2, 2));
-    EXPECT_TRUE(automatic->clone()->hasAutomaticPenalty());
+    EXPECT_EQ(cloneOf(*automatic)->tangent(), Eigen::MatrixXd::Zero(2, 2));
+    EXPECT_TRUE(cloneOf(*automatic)->hasAutomaticPenalty());
 }
 
 // Without stiffness (an automatic-penalty point before the model's penalty is known) the update must
@@ -226,4 +232,43 @@ TEST(BvMaterialCohesiveContactMC2D, zeroStiffnessGivesFiniteState)
         EXPECT_TRUE(contact.tangent().allFinite());
         EXPECT_TRUE(std::isfinite(contact.slip()));
     }
+}
+
+// The automatic-penalty form follows the model's MP and takes the load increment from it; its tangent
+// stays zero until the first update after the context is set.
+TEST(BvMaterialCohesiveContactMC2D, automaticPenaltyFollowsTheModel)
+{
+    const auto mesh = BvMesh::create();
+    mesh->MP = 1000.0;
+    mesh->dlambda = 0.1;
+    auto contact = boost::make_shared<Contact>(0.5, false);
+    contact->setSolverContext(boost::shared_ptr<BvMesh>());
+    EXPECT_EQ(contact->normalStiffness(), 0.0);
+    contact->setSolverContext(mesh);
+    EXPECT_EQ(contact->normalStiffness(), 1000.0);
+    EXPECT_EQ(contact->tangentialStiffness(), 1000.0);
+    EXPECT_EQ(contact->tangent(), Eigen::MatrixXd::Zero(2, 2));
+    contact->setStrain(jump(0.005, -0.002));
+    EXPECT_NEAR(contact->stress()[0], 1.0, 1e-12);
+    EXPECT_LT((contact->tangent() - matrix(0.0, -500.0, 0.0, 1000.0)).norm(), 1e-6);
+
+    // Given stiffnesses stay; the increment still comes from the model (g = 0.05 / 0.1 below).
+    auto given = boost::make_shared<Contact>(2000.0, 1000.0, 0.5, true);
+    given->setSolverContext(mesh);
+    EXPECT_EQ(given->normalStiffness(), 2000.0);
+    given->setStrain(jump(0.005, -0.001));
+    given->commit();
+    mesh->dlambda = 0.05;
+    given->setSolverContext(mesh);
+    given->setStrain(jump(0.008, -0.001));
+    // Capacity 1 + 0.5 * 1 = 1.5, slip measure 4 + 0.5 * 4 = 6: as in the hand calculation above.
+    EXPECT_NEAR(given->capacity(), 1.5, 1e-12);
+    EXPECT_NEAR(given->stress()[0], 12.0 / 7.0, 1e-12);
+}
+
+TEST(BvMaterialCohesiveContactMC2D, wrongJumpSizeIsRefused)
+{
+    auto contact = makeContact(false);
+    EXPECT_FALSE(contact->setStrain(Eigen::VectorXd::Ones(3)));
+    EXPECT_EQ(contact->stress(), Eigen::VectorXd::Zero(2));
 }

@@ -1,4 +1,5 @@
 #include "BvMaterialDruckerPragerHyperbolic.h"
+#include "BvMesh.h"
 
 #include <Eigen/Core>
 #include <boost/make_shared.hpp>
@@ -27,6 +28,11 @@ boost::shared_ptr<Material> makeSand(double psi, bool implex = false)
     return boost::make_shared<Material>(1e7, 2e7, 1800.0, 35.0, psi, 10e3,
                                         0.5 * calibration.alpha / calibration.theta, 1e-10, "plane_strain",
                                         implex);
+}
+
+boost::shared_ptr<Material> cloneOf(const Material& material)
+{
+    return boost::dynamic_pointer_cast<Material>(material.clone());
 }
 
 // Yield function at the stress the material hands out (tension positive).
@@ -290,7 +296,7 @@ TEST(BvMaterialDruckerPragerHyperbolic, commitRevertAndPlasticFlag)
     sand->revert();
     EXPECT_EQ(sand->stress(), committed);
 
-    auto fresh = sand->clone();
+    auto fresh = cloneOf(*sand);
     EXPECT_FALSE(fresh->hasYielded());
     EXPECT_EQ(fresh->stress(), Eigen::VectorXd::Zero(6));
     EXPECT_EQ(fresh->tensionCutoff(), sand->tensionCutoff());
@@ -342,6 +348,39 @@ TEST(BvMaterialDruckerPragerHyperbolic, implexErrorVanishesInSteadyFlow)
     EXPECT_LT(sand->implexError() / sand->implexErrorReference(), 1e-6);
 }
 
+// The extrapolated multiplier scales with the ratio of the load increments taken from the model: in
+// steady flow, a step of half the strain increment with half the load increment is predicted exactly,
+// while the same step with an unchanged load increment is not.
+TEST(BvMaterialDruckerPragerHyperbolic, implexScalesWithLoadIncrement)
+{
+    const auto mesh = BvMesh::create();
+    auto scaled = makeSand(12.0, true);
+    auto unscaled = makeSand(12.0, true);
+    auto path = [](double t) { return strain(-1e-3 - 1e-4 * t, -1e-3 + 0.5e-4 * t, 0.0, 0.0); };
+    mesh->dlambda = 0.1;
+    for (int step = 1; step <= 200; ++step)
+        for (auto& point : {scaled, unscaled})
+        {
+            point->setSolverContext(mesh);
+            point->setStrain(path(step));
+            point->commit();
+        }
+    mesh->dlambda = 0.05;
+    scaled->setSolverContext(mesh);
+    scaled->setStrain(path(200.5));
+    unscaled->setStrain(path(200.5));
+    scaled->evaluateImplexError();
+    unscaled->evaluateImplexError();
+    EXPECT_LT(scaled->implexError() / scaled->implexErrorReference(), 1e-6);
+    EXPECT_GT(unscaled->implexError() / unscaled->implexErrorReference(), 1e-3);
+
+    // A null model leaves the increment as it was.
+    scaled->setSolverContext(boost::shared_ptr<BvMesh>());
+    scaled->setStrain(path(200.5));
+    scaled->evaluateImplexError();
+    EXPECT_LT(scaled->implexError() / scaled->implexErrorReference(), 1e-6);
+}
+
 TEST(BvMaterialDruckerPragerHyperbolic, evaluateImplexErrorChangesNothing)
 {
     auto sand = makeSand(12.0, true);
@@ -365,6 +404,13 @@ TEST(BvMaterialDruckerPragerHyperbolic, evaluateImplexErrorChangesNothing)
     EXPECT_EQ(implicit->implexErrorReference(), 0.0);
 }
 
+TEST(BvMaterialDruckerPragerHyperbolic, wrongStrainSizeIsRefused)
+{
+    auto sand = makeSand(12.0);
+    EXPECT_FALSE(sand->setStrain(Eigen::VectorXd::Ones(3)));
+    EXPECT_EQ(sand->stress(), Eigen::VectorXd::Zero(6));
+}
+
 // Points are updated from several threads at once; they must not share mutable state, so the same
 // loading gives bit-identical results whatever runs beside it.
 TEST(BvMaterialDruckerPragerHyperbolic, concurrentPointsMatchSerialResults)
@@ -372,7 +418,7 @@ TEST(BvMaterialDruckerPragerHyperbolic, concurrentPointsMatchSerialResults)
     const auto prototype = makeSand(12.0);
     auto run = [&prototype](int seed, Eigen::VectorXd& out)
     {
-        auto point = prototype->clone();
+        auto point = cloneOf(*prototype);
         for (int step = 1; step <= 200; ++step)
         {
             const double t = 1e-5 * step * (1 + seed % 3);
