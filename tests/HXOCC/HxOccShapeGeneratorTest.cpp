@@ -60,6 +60,14 @@ bool hasTriangulation(const TopoDS_Shape& shape)
     return false;
 }
 
+// Each polyline vertex of the edge is the face vertex its record names.
+void expectNodesOnFace(const EdgeInfo& info, const HxShapeEdge& edge, const HxShapeFace& face)
+{
+    ASSERT_EQ(info.nodeIndices.size(), edge.vertices().size());
+    for (size_t j = 0; j < edge.vertices().size(); ++j)
+        EXPECT_EQ(position(face.vertices()[size_t(info.nodeIndices[j])]), position(edge.vertices()[j]));
+}
+
 TopoDS_Compound compound(std::initializer_list<TopoDS_Shape> shapes)
 {
     BRep_Builder builder;
@@ -205,11 +213,7 @@ TEST(HxOccShapeGenerator_edgeInfo, edgesKnowTheirFaceAndNodes)
     for (size_t e = 0; e < 4; ++e)
     {
         EXPECT_EQ(info[e].faceIndex, 0);
-        const HxShapeEdge& edge = *visual->edges()[e];
-        ASSERT_EQ(info[e].nodeIndices.size(), edge.vertices().size());
-        for (size_t j = 0; j < edge.vertices().size(); ++j)
-            EXPECT_EQ(position(face.vertices()[size_t(info[e].nodeIndices[j])]),
-                      position(edge.vertices()[j]));
+        expectNodesOnFace(info[e], *visual->edges()[e], face);
     }
 }
 
@@ -224,12 +228,7 @@ TEST(HxOccShapeGenerator_edgeInfo, sharedEdgePointsIntoOneOfItsFaces)
     {
         const std::set<int> faces = box->getSubshapeParents(int(e), HxSubShapeEdge, HxSubShapeFace);
         EXPECT_EQ(faces.count(info[e].faceIndex), 1u) << e;
-        const HxShapeFace& face = *visual->faces()[size_t(info[e].faceIndex)];
-        const HxShapeEdge& edge = *visual->edges()[e];
-        ASSERT_EQ(info[e].nodeIndices.size(), edge.vertices().size());
-        for (size_t j = 0; j < edge.vertices().size(); ++j)
-            EXPECT_EQ(position(face.vertices()[size_t(info[e].nodeIndices[j])]),
-                      position(edge.vertices()[j]));
+        expectNodesOnFace(info[e], *visual->edges()[e], *visual->faces()[size_t(info[e].faceIndex)]);
     }
 }
 
