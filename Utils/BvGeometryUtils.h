@@ -65,6 +65,10 @@ boost::shared_ptr<HxOccShape> makeOccFace(const boost::shared_ptr<HxShapeEdge>& 
 // list, a null polyline or one with fewer than 3 indices, and when a polyline is open or face making
 // fails (with a message on std::cerr). Never throws.
 boost::shared_ptr<HxOccShape> makeOccFace(const std::vector<boost::shared_ptr<HxShapeEdge>>& contours);
+// The triangulated display shape of that face (deflection 0.05 of its size); an empty shape, never
+// null, when the face or its triangulation cannot be made.
+boost::shared_ptr<HxShape> makeVisualFace(const boost::shared_ptr<HxShapeEdge>& contour);
+boost::shared_ptr<HxShape> makeVisualFace(const std::vector<boost::shared_ptr<HxShapeEdge>>& contours);
 // A new committed shape with a copy of every face and edge of shape moved by -depth along z, the
 // normals' z negated. Never null.
 boost::shared_ptr<HxShape> makeBackFaces(const boost::shared_ptr<HxShape>& shape, double depth);

@@ -2,6 +2,7 @@
 #include "BvGeometryUtils.h"
 
 #include "HxOccShape.h"
+#include "HxOccShapeGenerator.h"
 #include "HxOccUtilsSurfaces.h"
 #include "HxShape.h"
 
@@ -49,6 +50,16 @@ TopoDS_Wire makeWire(const HxShapeEdge& polyline)
 void report(const std::string& text)
 {
     std::cerr << text;
+}
+
+// The display shape of a face; an empty shape when there is no face or its triangulation failed (the
+// conversion has then reported it), so callers always get a shape to hand on.
+boost::shared_ptr<HxShape> visualShape(const boost::shared_ptr<HxOccShape>& face)
+{
+    boost::shared_ptr<HxShape> shape;
+    if (face)
+        shape = HxOccShapeGenerator::createVisualShape(face, 0.05, true, nullptr);
+    return shape ? shape : boost::make_shared<HxShape>();
 }
 } // namespace
 
@@ -101,6 +112,17 @@ BvGeometryUtils::makeOccFace(const std::vector<boost::shared_ptr<HxShapeEdge>>& 
         report("makeOccFace: unexpected exception");
     }
     return nullptr;
+}
+
+boost::shared_ptr<HxShape> BvGeometryUtils::makeVisualFace(const boost::shared_ptr<HxShapeEdge>& contour)
+{
+    return visualShape(makeOccFace(contour));
+}
+
+boost::shared_ptr<HxShape>
+BvGeometryUtils::makeVisualFace(const std::vector<boost::shared_ptr<HxShapeEdge>>& contours)
+{
+    return visualShape(makeOccFace(contours));
 }
 
 boost::shared_ptr<HxShape> BvGeometryUtils::makeBackFaces(const boost::shared_ptr<HxShape>& shape,

@@ -7,6 +7,7 @@
 #include <GProp_GProps.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <boost/make_shared.hpp>
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace BvGeometryUtils;
@@ -155,6 +156,37 @@ TEST(BvMakeOccFaceWithHoles, anyUnusableContourGivesNoFaceSilently)
         });
     EXPECT_FALSE(face);
     EXPECT_TRUE(startsWith(errors, "makeOccFace: BRepBuilderAPI failed: ")) << errors;
+}
+
+TEST(BvMakeVisualFace, triangulatesTheFaceOrGivesAnEmptyShape)
+{
+    // A 4 x 4 square with a 1 x 1 hole: the triangles cover 15 square units in the z = 0 plane.
+    const auto shape = makeVisualFace(std::vector<EdgePtr>{square(0, 0, 4), square(1, 1, 1)});
+    ASSERT_TRUE(shape);
+    EXPECT_TRUE(shape->isCommitted());
+    ASSERT_EQ(shape->faces().size(), 1u);
+    const auto& face = *shape->faces()[0];
+    ASSERT_FALSE(face.triangles().empty());
+    double covered = 0.0;
+    for (const HxTriangle& t : face.triangles())
+    {
+        const HxVertex& a = face.vertices().at(t.v0);
+        const HxVertex& b = face.vertices().at(t.v1);
+        const HxVertex& c = face.vertices().at(t.v2);
+        covered += 0.5 * std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+    }
+    EXPECT_NEAR(covered, 15.0, 1e-9);
+    for (const HxVertex& v : face.vertices())
+        EXPECT_EQ(v.z, 0.0);
+    EXPECT_EQ(shape->edges().size(), 8u);
+    EXPECT_EQ(makeVisualFace(square(0, 0, 2))->faces().size(), 1u);
+
+    // No face: an empty shape, not a null pointer.
+    boost::shared_ptr<HxShape> none;
+    captureErrors([&] { none = makeVisualFace(contour({{0, 0}, {1, 0}, {1, 0}, {0, 1}})); });
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->faces().empty());
+    ASSERT_TRUE(makeVisualFace(std::vector<EdgePtr>{}));
 }
 
 TEST(BvMakeBackFaces, facesAndEdgesMoveBackWithTurnedNormals)
