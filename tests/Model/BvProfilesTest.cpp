@@ -1,5 +1,5 @@
 #include "BvProfiles.h"
-#include "BvException.h"
+#include "../Document/DocumentTestHelpers.h"
 #include "BvProfileBase.h"
 #include "HxShape.h"
 
@@ -64,18 +64,9 @@ TEST(BvProfiles, plateDimensionsPerProfile)
 TEST(BvProfiles, unknownTypeIsRefused)
 {
     for (int type : {3, -1})
-    {
-        try
-        {
-            profile(type);
-            ADD_FAILURE() << "no exception for " << type;
-        }
-        catch (const BvException& e)
-        {
-            EXPECT_STREQ(e.what(), "BvProfiles::getProfile: Unknown profile type");
-            EXPECT_STREQ(e.function(), "getProfile");
-        }
-    }
+        DocumentTest::expectBvException([type] { profile(type); },
+                                        "BvProfiles::getProfile: Unknown profile type", "getProfile",
+                                        "BvProfiles.cpp");
 }
 
 TEST(BvProfiles, sectionsRunFromCrestToValley)
@@ -263,16 +254,10 @@ TEST(BvExtrudeProfile, refusesExtensionsThatCannotBeMade)
     const auto even = boost::make_shared<EvenProfile>();
     for (auto flags : {std::make_pair(true, false), std::make_pair(false, true)})
     {
-        try
-        {
-            BvProfiles::extrudeProfile(even, straightCentreline(2), 2, false, flags.first, flags.second);
-            ADD_FAILURE() << "no exception";
-        }
-        catch (const BvException& e)
-        {
-            EXPECT_STREQ(e.what(), "Cannot create long overlap with even number of vertices in source edge");
-            EXPECT_STREQ(e.function(), "extrudeProfile");
-        }
+        DocumentTest::expectBvException(
+            [&]
+            { BvProfiles::extrudeProfile(even, straightCentreline(2), 2, false, flags.first, flags.second); },
+            "Cannot create long overlap with even number of vertices in source edge", "extrudeProfile");
     }
     // Flat sections never extend.
     EXPECT_NO_THROW(BvProfiles::extrudeProfile(even, straightCentreline(2), 2, true, true, true));

@@ -1,4 +1,4 @@
-#include "BvException.h"
+#include "../Document/DocumentTestHelpers.h"
 #include "BvGeometryUtils.h"
 #include "HxShapeEdge.h"
 
@@ -13,23 +13,6 @@ namespace
 {
 using EdgePtr = boost::shared_ptr<HxShapeEdge>;
 const double pi = 3.14159265358979323846;
-
-// Runs call, which must raise BvException with this message and function name.
-template <typename Call>
-void expectBvException(Call call, const std::string& message, const std::string& function)
-{
-    try
-    {
-        call();
-        ADD_FAILURE() << "no exception, expected: " << message;
-    }
-    catch (const BvException& e)
-    {
-        EXPECT_EQ(e.what(), message);
-        ASSERT_NE(e.function(), nullptr);
-        EXPECT_EQ(e.function(), function);
-    }
-}
 
 // Polylines made here carry edge type 3 and the index list 0 .. n - 1.
 void expectPlainIndices(const HxShapeEdge& edge)
@@ -96,16 +79,18 @@ TEST(BvLineXy, equalSegmentsWithLeftHandNormals)
 
 TEST(BvLineXy, refusesZeroLengthAndUnboundedCounts)
 {
-    expectBvException([] { lineXy(1.0, 1.0, 1.0, 1.0, 0.1); }, "lineXy: zero-length line", "lineXy");
-    expectBvException([] { lineXy(1.0, 1.0, 1.0, 1.0, 0.1, 0.2); }, "lineXy: zero-length line", "lineXy");
+    DocumentTest::expectBvException([] { lineXy(1.0, 1.0, 1.0, 1.0, 0.1); }, "lineXy: zero-length line",
+                                    "lineXy");
+    DocumentTest::expectBvException([] { lineXy(1.0, 1.0, 1.0, 1.0, 0.1, 0.2); }, "lineXy: zero-length line",
+                                    "lineXy");
     // A zero or NaN segment length would ask for a count no int holds.
-    expectBvException([] { lineXy(0.0, 0.0, 1.0, 0.0, 0.0); }, "lineXy: segment count out of range",
-                      "lineXy");
-    expectBvException([] { lineXy(0.0, 0.0, 1.0, 0.0, std::nan("")); }, "lineXy: segment count out of range",
-                      "lineXy");
+    DocumentTest::expectBvException([] { lineXy(0.0, 0.0, 1.0, 0.0, 0.0); },
+                                    "lineXy: segment count out of range", "lineXy");
+    DocumentTest::expectBvException([] { lineXy(0.0, 0.0, 1.0, 0.0, std::nan("")); },
+                                    "lineXy: segment count out of range", "lineXy");
     // A graded first length far below the line falls back to equal segments of that length.
-    expectBvException([] { lineXy(0.0, 0.0, 1.0, 0.0, 1e-11, 0.5); }, "lineXy: segment count out of range",
-                      "lineXy");
+    DocumentTest::expectBvException([] { lineXy(0.0, 0.0, 1.0, 0.0, 1e-11, 0.5); },
+                                    "lineXy: segment count out of range", "lineXy");
 }
 
 TEST(BvLineXyGraded, equalEndLengthsGiveTheEqualSegmentLine)
@@ -199,10 +184,10 @@ TEST(BvArcXy, counterClockwiseArcDropsBreaksAndPointsInward)
 
 TEST(BvArcXy, refusesZeroRadius)
 {
-    expectBvException([] { arcXy(0.0, 0.0, 0.0, 90.0, 0.0, {}, 0.1, true); },
-                      "arcXy: zero length tangent in arc", "arcXy");
-    expectBvException([] { arcXy(1.0, 0.0, 0.0, 90.0, 0.0, {}, 0.0, true); },
-                      "arcXy: segment count out of range", "arcXy");
+    DocumentTest::expectBvException([] { arcXy(0.0, 0.0, 0.0, 90.0, 0.0, {}, 0.1, true); },
+                                    "arcXy: zero length tangent in arc", "arcXy");
+    DocumentTest::expectBvException([] { arcXy(1.0, 0.0, 0.0, 90.0, 0.0, {}, 0.0, true); },
+                                    "arcXy: segment count out of range", "arcXy");
 }
 
 TEST(BvJoinEdges, sharedEndsAppearOnceWithAveragedNormals)
