@@ -36,8 +36,8 @@ bool fitsInt(double value)
     return value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX);
 }
 
-// max(1, value) for a whole-number segment count; a count beyond int (or NaN) is refused, since it
-// cannot be represented and would ask for an unbounded vertex list.
+// max(1, value) for a whole-number segment count. A count beyond int (or NaN) is refused: the index
+// list is 32-bit, and such a count would ask for an unbounded vertex list.
 int segmentCount(double wholeNumber, const char* function)
 {
     if (wholeNumber < 1.0)
