@@ -204,7 +204,7 @@ TEST(BvJoinEdges, sharedEndsAppearOnceWithAveragedNormals)
     EXPECT_NEAR(corner.ny, std::sqrt(0.5), 1e-15);
     // Opposite normals sum to zero and stay unnormalised.
     const auto back = lineXy(1.0, 0.0, 0.0, 0.0, 0.5);
-    const HxVertex& fold = joinEdges({a, back}, false)->vertices()[2];
+    const HxVertex fold = joinEdges({a, back}, false)->vertices()[2];
     EXPECT_EQ(fold.nx, 0.0);
     EXPECT_EQ(fold.ny, 0.0);
 }
