@@ -3,6 +3,8 @@
 #include "HxEigenForward.h"
 #include "HxExport.h"
 
+#include <QMetaType>
+
 // An axis-aligned bounding box that can be empty, with a gap that widens it on every side.
 // The gap is kept apart from the points: minPoint/maxPoint report the points' extent widened by it,
 // so points added after setGap still get the gap. A negative gap shrinks the box down to its centre at
@@ -40,3 +42,5 @@ private:
     double m_max[3] = {0.0, 0.0, 0.0};
     double m_gap[3] = {0.0, 0.0, 0.0};
 };
+
+Q_DECLARE_METATYPE(HxBndBox)

@@ -2,6 +2,8 @@
 
 #include "HxExport.h"
 
+#include <QMetaType>
+
 // An RGB colour of floats, each component clamped to [0, 1] on construction (NaN becomes 0).
 class HX_EXPORT HxColor3
 {
@@ -21,3 +23,5 @@ private:
     float m_g = 0.0f;
     float m_b = 0.0f;
 };
+
+Q_DECLARE_METATYPE(HxColor3)

@@ -1,32 +1,16 @@
 #include "OvMultiTimer.h"
 #include "OvQObjectThreadAffinityUtils.h"
 #include "OvSignalBlockerList.h"
+#include "VantrelTestSupport.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <iostream>
-#include <sstream>
-
-namespace
-{
-// Captures std::cerr for the lifetime of the object.
-class CerrCapture
-{
-public:
-    CerrCapture() : m_previous(std::cerr.rdbuf(m_buffer.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(m_previous); }
-    std::string text() const { return m_buffer.str(); }
-
-private:
-    std::ostringstream m_buffer;
-    std::streambuf* m_previous;
-};
-} // namespace
 
 TEST(OvQObjectThreadAffinityUtils, nullAndGuiThreadObjectsAreLeftAlone)
 {
-    CerrCapture capture;
+    VantrelTest::StreamCapture capture(std::cerr);
     OvQObjectThreadAffinityUtils::ensureQObjectOnMainThread(nullptr);
     QObject local;
     OvQObjectThreadAffinityUtils::ensureQObjectOnMainThreadVerbose(&local, "f", "file.cpp", 3);
@@ -37,7 +21,7 @@ TEST(OvQObjectThreadAffinityUtils, nullAndGuiThreadObjectsAreLeftAlone)
 TEST(OvQObjectThreadAffinityUtils, verboseMoveFromWorkerWritesTwoLines)
 {
     QObject* made = nullptr;
-    CerrCapture capture;
+    VantrelTest::StreamCapture capture(std::cerr);
     QThread* worker = QThread::create(
         [&made]
         {

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+#include <sstream>
+#include <string>
 
 // Helpers shared by every test executable.
 namespace VantrelTest
@@ -19,5 +22,25 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// Captures what is written to a standard stream (std::cerr, std::clog, std::cout) while the object
+// lives, and gives the stream its own buffer back afterwards.
+class StreamCapture
+{
+public:
+    explicit StreamCapture(std::ostream& stream)
+        : m_stream(stream), m_previous(stream.rdbuf(m_buffer.rdbuf()))
+    {
+    }
+    StreamCapture(const StreamCapture&) = delete;
+    StreamCapture& operator=(const StreamCapture&) = delete;
+    ~StreamCapture() { m_stream.rdbuf(m_previous); }
+    std::string text() const { return m_buffer.str(); }
+
+private:
+    std::ostream& m_stream;
+    std::ostringstream m_buffer;
+    std::streambuf* m_previous;
 };
 } // namespace VantrelTest

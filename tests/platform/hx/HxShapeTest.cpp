@@ -4,6 +4,7 @@
 #include <Eigen/Geometry>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -163,5 +164,5 @@ TEST(HxColor3, clampsEachComponentToUnitRange)
     EXPECT_EQ(c.r(), 0.0f);
     EXPECT_EQ(c.g(), 1.0f);
     EXPECT_EQ(c.b(), 0.25f);
-    EXPECT_EQ(HxColor3(std::nanf(""), 0, 0).r(), 0.0f);
+    EXPECT_EQ(HxColor3(std::numeric_limits<float>::quiet_NaN(), 0, 0).r(), 0.0f);
 }

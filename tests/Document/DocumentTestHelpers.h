@@ -1,0 +1,34 @@
+#pragma once
+
+#include "BvException.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace DocumentTest
+{
+// Runs call, which must raise BvException with exactly this message and function name; when
+// sourceFile is given, the exception must name a file ending in it.
+inline void expectBvException(const std::function<void()>& call, const std::string& message,
+                              const std::string& function, const std::string& sourceFile = std::string())
+{
+    try
+    {
+        call();
+        ADD_FAILURE() << "no exception, expected: " << message;
+    }
+    catch (const BvException& e)
+    {
+        EXPECT_EQ(e.what(), message);
+        ASSERT_NE(e.function(), nullptr);
+        EXPECT_EQ(e.function(), function);
+        ASSERT_NE(e.file(), nullptr);
+        const std::string file = e.file();
+        EXPECT_TRUE(file.size() >= sourceFile.size() &&
+                    file.compare(file.size() - sourceFile.size(), sourceFile.size(), sourceFile) == 0)
+            << file;
+        EXPECT_GT(e.line(), 0);
+    }
+}
+} // namespace DocumentTest
