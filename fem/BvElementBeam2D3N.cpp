@@ -3,6 +3,8 @@
 #include "BvElementGraphics.h"
 #include "BvGraphicsContext.h"
 #include "BvMesh.h"
+#include "BvProfileType.h"
+#include "BvThicknessType.h"
 #include "HxShape.h"
 
 #include <cmath>
@@ -83,32 +85,35 @@ Matrix39d strainMatrixAt(const Chord& chord, double xi)
     }
     return B;
 }
+
+double shearFactorOfProfile(int profile)
+{
+    if (profile == BvProfileType::K70)
+        return 0.8;
+    if (profile == BvProfileType::K100)
+        return 0.75;
+    return 0.5;
+}
 } // namespace
 
-BvElementBeam2D3N::BvElementBeam2D3N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes, double A,
-                                     double I, double Wel, double shearFactor,
-                                     const boost::shared_ptr<BvMesh>& mesh)
-    : BvElement(id, nodes, mesh), m_D(Eigen::Matrix3d::Zero()), m_A(A), m_Wel(Wel),
+BvElementBeam2D3N::BvElementBeam2D3N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes,
+                                     int thicknessType, const boost::shared_ptr<BvMesh>& mesh)
+    : BvElement(id, nodes, mesh), m_thicknessType(thicknessType), m_D(Eigen::Matrix3d::Zero()),
       m_reference(3, {BvNode::Ux, BvNode::Uy, BvNode::Rz})
 {
     if (nodes.size() != 3)
         throw std::invalid_argument("BvElementBeam2D3N: a beam needs three nodes, got " +
                                     std::to_string(nodes.size()));
-    m_D(0, 0) = A * youngsModulus;
-    m_D(1, 1) = I * youngsModulus;
-    m_D(2, 2) = A * shearFactor * shearModulus;
+    const double k = shearFactorOfProfile(BvThicknessType::profile(thicknessType));
+    const BvThicknessProperties section = BvThicknessType::properties(thicknessType);
+    m_D(0, 0) = section.A * youngsModulus;
+    m_D(1, 1) = section.I * youngsModulus;
+    m_D(2, 2) = section.A * k * shearModulus;
+    m_A = section.A;
+    m_Wel = section.Wel;
 }
 
 BvElementBeam2D3N::~BvElementBeam2D3N() = default;
-
-double BvElementBeam2D3N::shearFactorOfProfile(int profile)
-{
-    if (profile == 0)
-        return 0.8;
-    if (profile == 1)
-        return 0.75;
-    return 0.5;
-}
 
 const BvElement::DofList& BvElementBeam2D3N::dofs() const
 {

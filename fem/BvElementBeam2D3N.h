@@ -16,15 +16,13 @@ public:
     static constexpr double shearModulus = 80769230769.23077;
     static constexpr double steelDensity = 7850.0;
 
-    // Section of one metre of sheet: A in m2/m, I in m4/m, Wel in m3/m, shear correction factor k.
-    // Throws std::invalid_argument unless there are three nodes.
-    BvElementBeam2D3N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes, double A, double I,
-                      double Wel, double shearFactor, const boost::shared_ptr<BvMesh>& mesh);
+    // The section of one metre of sheet of the thickness type (BvThicknessType::properties: A, I,
+    // Wel) with the shear correction factor of its profile: 0.8 for K70, 0.75 for K100, 0.5 for K200.
+    // Throws BvException for a thickness type outside the table and std::invalid_argument unless
+    // there are three nodes (ends first, middle last).
+    BvElementBeam2D3N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes, int thicknessType,
+                      const boost::shared_ptr<BvMesh>& mesh);
     ~BvElementBeam2D3N() override;
-
-    // Shear correction factor of a corrugation profile (0, 1, 2 as BvThicknessType::profile gives
-    // them): 0.8, 0.75, and 0.5 for every other value.
-    static double shearFactorOfProfile(int profile);
 
     // (0, 0), (0, 1), (0, 5), (1, 0), ..., (2, 5) while active.
     const DofList& dofs() const override;
@@ -45,6 +43,7 @@ public:
     // At the beam's own stage: the current ux, uy, rz become the reference.
     void onStageStart() override;
 
+    int thicknessType() const { return m_thicknessType; }
     // diag(E A, E I, k G A).
     const Eigen::Matrix3d& sectionStiffness() const { return m_D; }
     double sectionModulus() const { return m_Wel; }
@@ -53,8 +52,9 @@ public:
 private:
     bool drawsDiagram(const BvGraphicsContext& context) const;
 
+    int m_thicknessType;
     Eigen::Matrix3d m_D;
-    double m_A;
-    double m_Wel;
+    double m_A = 0.0;
+    double m_Wel = 0.0;
     BvReferenceDisplacements m_reference;
 };

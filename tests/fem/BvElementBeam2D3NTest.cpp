@@ -2,7 +2,9 @@
 // invariance, Gauss-point extrapolation, nodal weights and a cantilever against Timoshenko's
 // deflection.
 #include "BvElementBeam2D3N.h"
+#include "BvException.h"
 #include "BvTestModel.h"
+#include "BvThicknessType.h"
 
 #include <Eigen/Cholesky>
 #include <boost/make_shared.hpp>
@@ -16,15 +18,9 @@ const double pi = 3.14159265358979323846;
 const double E = 2.1e11;
 const double G = 2.1e11 / 2.6;
 
-struct Section
-{
-    double A;
-    double I;
-    double Wel;
-    double k;
-};
-// A corrugated sheet of a few millimetres, per metre.
-const Section sheet{5.0e-3, 2.0e-6, 4.0e-5, 0.8};
+// K100 2.0 mm sheet, per metre: A, I, Wel from the section table; shear correction factor 0.75.
+const int sheetType = BvThicknessType::K100_2_0;
+const BvThicknessProperties sheet = BvThicknessType::properties(sheetType);
 
 struct BeamModel
 {
@@ -33,8 +29,7 @@ struct BeamModel
 };
 
 // A beam from p0 to p1 whose middle node lies at `along` of the chord and `off` to its left.
-BeamModel makeBeam(Eigen::Vector2d p0, Eigen::Vector2d p1, double along = 0.5, double off = 0.0,
-                   const Section& section = sheet)
+BeamModel makeBeam(Eigen::Vector2d p0, Eigen::Vector2d p1, double along = 0.5, double off = 0.0)
 {
     BeamModel m;
     const Eigen::Vector2d d = p1 - p0;
@@ -44,8 +39,7 @@ BeamModel makeBeam(Eigen::Vector2d p0, Eigen::Vector2d p1, double along = 0.5, d
     const std::vector<boost::shared_ptr<BvNode>> nodes{m.model.addNode(p0.x(), p0.y(), dofs),
                                                        m.model.addNode(p1.x(), p1.y(), dofs),
                                                        m.model.addNode(p2.x(), p2.y(), dofs)};
-    m.beam = boost::make_shared<BvElementBeam2D3N>(0, nodes, section.A, section.I, section.Wel, section.k,
-                                                   m.model.mesh);
+    m.beam = boost::make_shared<BvElementBeam2D3N>(0, nodes, sheetType, m.model.mesh);
     m.model.mesh->addElement(m.beam);
     return m;
 }
@@ -85,30 +79,43 @@ TEST(BvElementBeam2D3N_geometry, chordLengthAndNodalWeights)
         EXPECT_NEAR(w[1], L / 2.0 - 2.0 * s2 / 3.0, 1e-14 * L);
         EXPECT_NEAR(w[2], 2.0 * L / 3.0, 1e-14 * L);
     }
-    BeamModel m = makeBeam({0.0, 0.0}, {1.0, 0.0});
-    EXPECT_EQ(m.beam->sectionArea(), sheet.A);
-    EXPECT_EQ(m.beam->density(), 7850.0);
 }
 
+// D = diag(E A, E I, k G A) from the section table, with k = 0.8 for the K70 thicknesses (0 to 4),
+// 0.75 for K100 (5 to 8) and 0.5 for K200 (9 to 14).
 TEST(BvElementBeam2D3N_construct, sectionStiffnessAndShearFactors)
 {
     BeamModel m = makeBeam({0.0, 0.0}, {1.0, 0.0});
-    const Eigen::Matrix3d& D = m.beam->sectionStiffness();
-    EXPECT_DOUBLE_EQ(D(0, 0), E * sheet.A);
-    EXPECT_DOUBLE_EQ(D(1, 1), E * sheet.I);
-    EXPECT_DOUBLE_EQ(D(2, 2), sheet.k * G * sheet.A);
-    EXPECT_EQ((D - D.diagonal().asDiagonal().toDenseMatrix()).norm(), 0.0);
-
-    struct Case
+    for (int type = 0; type <= 14; ++type)
     {
-        int profile;
-        double k;
-    };
-    for (const Case& c : {Case{0, 0.8}, Case{1, 0.75}, Case{2, 0.5}, Case{7, 0.5}, Case{-1, 0.5}})
-        EXPECT_EQ(BvElementBeam2D3N::shearFactorOfProfile(c.profile), c.k) << "profile " << c.profile;
-
+        SCOPED_TRACE("thickness type " + std::to_string(type));
+        const BvElementBeam2D3N beam(1, m.beam->nodes, type, m.model.mesh);
+        const BvThicknessProperties section = BvThicknessType::properties(type);
+        const double k = type <= 4 ? 0.8 : (type <= 8 ? 0.75 : 0.5);
+        const Eigen::Matrix3d& D = beam.sectionStiffness();
+        EXPECT_DOUBLE_EQ(D(0, 0), E * section.A);
+        EXPECT_DOUBLE_EQ(D(1, 1), E * section.I);
+        EXPECT_DOUBLE_EQ(D(2, 2), k * G * section.A);
+        EXPECT_EQ((D - D.diagonal().asDiagonal().toDenseMatrix()).norm(), 0.0);
+        EXPECT_EQ(beam.thicknessType(), type);
+        EXPECT_EQ(beam.sectionArea(), section.A);
+        EXPECT_EQ(beam.sectionModulus(), section.Wel);
+        EXPECT_EQ(beam.density(), 7850.0);
+    }
+    for (const int type : {-1, 15})
+    {
+        try
+        {
+            BvElementBeam2D3N beam(1, m.beam->nodes, type, m.model.mesh);
+            ADD_FAILURE() << "thickness type " << type << " accepted";
+        }
+        catch (const BvException& e)
+        {
+            EXPECT_STREQ(e.what(), "BvThicknessType::properties: Unknown thickness type");
+        }
+    }
     const std::vector<boost::shared_ptr<BvNode>> two{m.beam->nodes[0], m.beam->nodes[1]};
-    EXPECT_THROW(BvElementBeam2D3N(1, two, 1.0, 1.0, 1.0, 0.8, m.model.mesh), std::invalid_argument);
+    EXPECT_THROW(BvElementBeam2D3N(1, two, 0, m.model.mesh), std::invalid_argument);
 }
 
 // Axial patch test in any orientation: node 1 moved by d along the chord and the middle node by d/2
@@ -214,19 +221,19 @@ TEST(BvElementBeam2D3N_output, extrapolatesGaussPointsLinearly)
 // Cantilever clamped at x = 0 with a tip force Fy, n beams: Timoshenko's tip deflection
 // Fy (L^3 / (3 E I) + L / (k G A)), the clamp moment Fy L and the shear force Fy along the beam
 // (statics). The reduced-integrated quadratic beam reproduces them to 1e-9 relative, for a slender
-// sheet (bending dominates, no shear locking) and a stubby section (shear about half the deflection).
+// sheet (bending dominates: no shear locking) and a stubby one (shear about 60% of the deflection).
 TEST(BvElementBeam2D3N_cantilever, tipLoadMatchesTimoshenkoDeflection)
 {
     struct Case
     {
         const char* name;
         double L;
-        Section section;
+        int thicknessType;
         int beams;
     };
-    const Case cases[] = {{"slender sheet, 1 beam", 3.0, sheet, 1},
-                          {"slender sheet, 4 beams", 3.0, sheet, 4},
-                          {"stubby section, 3 beams", 1.0, {0.1, 0.01, 0.02, 0.75}, 3}};
+    const Case cases[] = {{"K70 1.5 mm over 3 m, 1 beam", 3.0, BvThicknessType::K70_1_5, 1},
+                          {"K70 1.5 mm over 3 m, 4 beams", 3.0, BvThicknessType::K70_1_5, 4},
+                          {"K200 7.0 mm over 6 cm, 3 beams", 0.06, BvThicknessType::K200_7_0, 3}};
     const double Fy = -1000.0;
     for (const Case& c : cases)
     {
@@ -241,9 +248,8 @@ TEST(BvElementBeam2D3N_cantilever, tipLoadMatchesTimoshenkoDeflection)
         {
             const auto middle = model.addNode((e + 0.5) * h, 0.0, dofs);
             const auto end = model.addNode((e + 1) * h, 0.0, dofs);
-            beams.push_back(boost::make_shared<BvElementBeam2D3N>(
-                e, std::vector<boost::shared_ptr<BvNode>>{start, end, middle}, c.section.A, c.section.I,
-                c.section.Wel, c.section.k, model.mesh));
+            const std::vector<boost::shared_ptr<BvNode>> nodes{start, end, middle};
+            beams.push_back(boost::make_shared<BvElementBeam2D3N>(e, nodes, c.thicknessType, model.mesh));
             model.mesh->addElement(beams.back());
             start = end;
         }
@@ -254,8 +260,9 @@ TEST(BvElementBeam2D3N_cantilever, tipLoadMatchesTimoshenkoDeflection)
         const Eigen::VectorXd u = K.bottomRightCorner(n, n).ldlt().solve(F);
         model.mesh->U.tail(n) = u;
 
-        const Section& s = c.section;
-        const double tip = Fy * (std::pow(c.L, 3) / (3.0 * E * s.I) + c.L / (s.k * G * s.A));
+        const BvThicknessProperties s = BvThicknessType::properties(c.thicknessType);
+        const double k = c.thicknessType <= 4 ? 0.8 : 0.5;
+        const double tip = Fy * (std::pow(c.L, 3) / (3.0 * E * s.I) + c.L / (k * G * s.A));
         EXPECT_NEAR(model.mesh->displacement(*start, BvNode::Uy), tip, 1e-9 * std::abs(tip));
         EXPECT_NEAR(model.mesh->displacement(*start, BvNode::Rz), Fy * c.L * c.L / (2.0 * E * s.I),
                     1e-9 * std::abs(Fy * c.L * c.L / (2.0 * E * s.I)));
@@ -328,15 +335,4 @@ TEST(BvElementBeam2D3N_compute, stiffnessAloneLeavesNoForce)
     EXPECT_TRUE(beam->dofs().empty());
     EXPECT_EQ(beam->compute(BvElement::StiffnessBit | BvElement::ForceBit).stiffness.size(), 0);
     EXPECT_EQ(beam->output().primaryKind, BvElementResult::NoOutput);
-}
-
-// A section without area or modulus drops the matching fibre-stress term instead of dividing by 0.
-TEST(BvElementBeam2D3N_output, nonPositiveSectionValuesDropFibreTerms)
-{
-    BeamModel m = makeBeam({0.0, 0.0}, {2.0, 0.0}, 0.5, 0.0, {sheet.A, sheet.I, 0.0, sheet.k});
-    m.model.setDisplacement(*m.beam->nodes[1], BvNode::Ux, 1e-4);
-    m.model.setDisplacement(*m.beam->nodes[2], BvNode::Ux, 0.5e-4);
-    const BvElementResult& out = m.beam->output();
-    EXPECT_NEAR(out.secondaryOutput(0, 0), E * 1e-4 / 2.0, 1e-6 * E * 1e-4);
-    EXPECT_TRUE(out.secondaryOutput.allFinite());
 }
