@@ -3,6 +3,7 @@
 #include "BvConstraintInterface2D6N.h"
 #include "BvFakeMaterial.h"
 #include "BvImplexErrorStats.h"
+#include "BvMaterialCohesiveContactMC2D.h"
 #include "BvMaterialCohesiveElastic2D.h"
 #include "BvTestModel.h"
 
@@ -130,6 +131,37 @@ TEST(BvConstraintInterface2D6N_stiffness, independentOfDirectionAndFrame)
     EXPECT_LT((forward.joint->compute(BvElement::StiffnessBit).stiffness - K).norm(), 1e-12 * K.norm());
 }
 
+// With the frictional contact law closed and sliding (a non-symmetric tangent) on an inclined joint,
+// the stiffness is minus the derivative of the force: central differences of compute(4) over every
+// dof. The law is piecewise linear and the steps stay within one piece. Tolerance 1e-6 of |K|.
+TEST(BvConstraintInterface2D6N_stiffness, matchesFiniteDifferenceOfForceWhileSliding)
+{
+    const double c = 0.6, s = 0.8;
+    InterfaceModel m = makeInterface(boost::make_shared<BvMaterialCohesiveContactMC2D>(kn, kt, 0.4, false),
+                                     {1.0, 2.0}, {c, s});
+    // Second face: slip (3.0, 3.6, 3.3) x 1e-4 along the joint, closure (-1.0, -0.8, -0.9) x 1e-4.
+    const double slip[3] = {3.0e-4, 3.6e-4, 3.3e-4};
+    const double closure[3] = {-1.0e-4, -0.8e-4, -0.9e-4};
+    Eigen::VectorXd u0 = Eigen::VectorXd::Zero(12);
+    for (int k = 0; k < 3; ++k)
+        u0.segment<2>(2 * (k + 3)) << c * slip[k] - s * closure[k], s * slip[k] + c * closure[k];
+    m.model.setElementDisplacements(*m.joint, u0);
+    const Eigen::MatrixXd K = m.joint->compute(BvElement::StiffnessBit | BvElement::ForceBit).stiffness;
+    ASSERT_GT((K - K.transpose()).norm(), 1e-3 * K.norm()) << "the points must slide";
+    const double h = 1e-10;
+    for (int j = 0; j < 12; ++j)
+    {
+        Eigen::VectorXd u = u0;
+        u[j] += h;
+        m.model.setElementDisplacements(*m.joint, u);
+        const Eigen::VectorXd plus = m.joint->compute(BvElement::ForceBit).force;
+        u[j] -= 2 * h;
+        m.model.setElementDisplacements(*m.joint, u);
+        const Eigen::VectorXd minus = m.joint->compute(BvElement::ForceBit).force;
+        EXPECT_LT((K.col(j) + (plus - minus) / (2 * h)).norm(), 1e-6 * K.norm()) << "dof " << j;
+    }
+}
+
 // The automatic-penalty cohesive law takes the model's MP at every evaluation.
 TEST(BvConstraintInterface2D6N_stiffness, automaticPenaltyFollowsModel)
 {
@@ -176,6 +208,8 @@ TEST(BvConstraintInterface2D6N_output, onlyContactLawsReportTractions)
     auto contact = boost::make_shared<BvFakeMaterial>(2);
     contact->contact = true;
     EXPECT_TRUE(makeInterface(contact).joint->hasOutput());
+    EXPECT_TRUE(
+        makeInterface(boost::make_shared<BvMaterialCohesiveContactMC2D>(0.4, false)).joint->hasOutput());
     // A constraint that is not a support reports no reaction and leaves the preset values.
     int nodeId = -1;
     double rx = 0.0, ry = 0.0, mz = 0.0;

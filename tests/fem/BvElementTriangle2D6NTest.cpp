@@ -4,9 +4,11 @@
 #include "BvElementTriangle2D6N.h"
 #include "BvFakeMaterial.h"
 #include "BvImplexErrorStats.h"
+#include "BvMaterialDruckerPragerHyperbolic.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvTestModel.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <string>
@@ -189,6 +191,8 @@ TEST(BvElementTriangle2D6N_stiffness, independentOfCornerDirection)
 
 // The stiffness is minus the derivative of the force vector: central differences of compute(4)
 // over every dof of a curved triangle at a general displaced state. Tolerance 1e-6 of |K|.
+// (The soil law hands out a blend of its consistent and elastic tangents, so only laws whose tangent
+// is the exact derivative of their stress can serve here.)
 TEST(BvElementTriangle2D6N_stiffness, matchesFiniteDifferenceOfForce)
 {
     TriangleModel m = makeTriangle(elastic(), {0.1, 0.05});
@@ -278,6 +282,29 @@ TEST(BvElementTriangle2D6N_output, mergesPlasticStatusOfPoints)
         EXPECT_TRUE((out.secondaryOutput.col(0).array() == c.flag).all());
         EXPECT_TRUE((out.secondaryOutput.col(1).array() == c.maxIterations).all());
     }
+}
+
+// The soil law reports its status through the element: elastic points give flag 0 with the
+// kind-4 block present, a shear beyond the Drucker-Prager cone gives flag 2 at every node.
+TEST(BvElementTriangle2D6N_output, reportsSoilPlasticity)
+{
+    TriangleModel m = makeTriangle(
+        boost::make_shared<BvMaterialDruckerPragerHyperbolic>(E, nu, 1900.0, 5000.0, 30.0, 0.0, false));
+    m.model.setField([](double x, double y) { return Eigen::Vector2d(-1e-6 * x + 1e-6 * y, -1e-6 * y); });
+    m.triangle->compute(BvElement::ForceBit);
+    ASSERT_EQ(m.triangle->output().secondaryKind, BvElementResult::PlasticStatus);
+    EXPECT_TRUE(m.triangle->output().secondaryOutput.col(0).isZero(0.0));
+
+    // Shear stress G 0.03 = 3.5e5 Pa against a capacity of about 1e5 Pa at this pressure.
+    m.model.setField([](double x, double y) { return Eigen::Vector2d(-2e-3 * x + 3e-2 * y, -2e-3 * y); });
+    m.triangle->compute(BvElement::ForceBit);
+    const BvElementResult& out = m.triangle->output();
+    ASSERT_EQ(out.secondaryKind, BvElementResult::PlasticStatus);
+    EXPECT_TRUE((out.secondaryOutput.col(0).array() == 2.0).all());
+    int iterations = 0;
+    for (std::size_t p = 0; p < 3; ++p)
+        iterations = std::max(iterations, m.triangle->material(p)->returnMapIterations());
+    EXPECT_TRUE((out.secondaryOutput.col(1).array() == iterations).all());
 }
 
 // commit, revert and reset reach every point whatever the earlier ones answered, and whatever the
