@@ -68,7 +68,7 @@ BvConstraintInterface2D6N::BvConstraintInterface2D6N(int id,
                                                      const std::vector<boost::shared_ptr<BvNode>>& nodes,
                                                      const boost::shared_ptr<BvMaterial>& prototype,
                                                      const boost::shared_ptr<BvMesh>& mesh)
-    : BvConstraint(id, nodes, mesh), m_points(prototype, 3), m_reference(6, {BvNode::Ux, BvNode::Uy})
+    : BvConstraint(id, nodes, mesh), m_points(prototype, 3), m_dofs(6, {BvNode::Ux, BvNode::Uy})
 {
     if (nodes.size() != 6)
         throw std::invalid_argument("BvConstraintInterface2D6N: an interface needs six nodes, got " +
@@ -79,21 +79,17 @@ BvConstraintInterface2D6N::~BvConstraintInterface2D6N() = default;
 
 const BvElement::DofList& BvConstraintInterface2D6N::dofs() const
 {
-    static const DofList active{{0, BvNode::Ux}, {0, BvNode::Uy}, {1, BvNode::Ux}, {1, BvNode::Uy},
-                                {2, BvNode::Ux}, {2, BvNode::Uy}, {3, BvNode::Ux}, {3, BvNode::Uy},
-                                {4, BvNode::Ux}, {4, BvNode::Uy}, {5, BvNode::Ux}, {5, BvNode::Uy}};
-    static const DofList inactive;
-    return isActive() ? active : inactive;
+    return m_dofs.of(*this);
 }
 
 int BvConstraintInterface2D6N::stiffnessDofCount() const
 {
-    return isActive() ? 12 : 0;
+    return m_dofs.countOf(*this);
 }
 
 int BvConstraintInterface2D6N::forceDofCount() const
 {
-    return isActive() ? 12 : 0;
+    return m_dofs.countOf(*this);
 }
 
 const BvElementResult& BvConstraintInterface2D6N::compute(int what)
@@ -111,7 +107,7 @@ const BvElementResult& BvConstraintInterface2D6N::compute(int what)
     if (wantForce)
     {
         Vector12d u;
-        m_reference.relative(*model, nodes, u);
+        m_dofs.relative(*model, *this, u);
         uLocal = rotation * u;
     }
     thread_local Eigen::VectorXd jump = Eigen::VectorXd::Zero(2);
@@ -260,7 +256,7 @@ bool BvConstraintInterface2D6N::reset()
 
 void BvConstraintInterface2D6N::onStageStart()
 {
-    m_reference.captureAtBirth(*this);
+    m_dofs.captureAtBirth(*this);
 }
 
 void BvConstraintInterface2D6N::accumulateImplexError(BvImplexErrorStats& stats) const

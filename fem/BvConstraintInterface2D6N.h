@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BvConstraint.h"
+#include "BvElementDofs.h"
 #include "BvMaterialPoints.h"
-#include "BvReferenceDisplacements.h"
 
 class BvMaterial;
 
@@ -45,7 +45,8 @@ public:
 
     // The material of integration point i (0, 1, 2 for xi = -1, 0, 1); may be empty.
     const boost::shared_ptr<BvMaterial>& material(std::size_t i) const { return m_points[i]; }
-    const BvReferenceDisplacements& referenceDisplacements() const { return m_reference; }
+    // ux, uy of the nodes at the element's birth, in the order of dofs.
+    const Eigen::VectorXd& referenceDisplacements() const { return m_dofs.reference(); }
 
 private:
     bool drawsDiagram(const BvGraphicsContext& context) const;
@@ -53,5 +54,5 @@ private:
     double lift() const;
 
     BvMaterialPoints m_points;
-    BvReferenceDisplacements m_reference;
+    BvElementDofs m_dofs;
 };

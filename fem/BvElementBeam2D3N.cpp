@@ -99,7 +99,7 @@ double shearFactorOfProfile(int profile)
 BvElementBeam2D3N::BvElementBeam2D3N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes,
                                      int thicknessType, const boost::shared_ptr<BvMesh>& mesh)
     : BvElement(id, nodes, mesh), m_thicknessType(thicknessType), m_D(Eigen::Matrix3d::Zero()),
-      m_reference(3, {BvNode::Ux, BvNode::Uy, BvNode::Rz})
+      m_dofs(3, {BvNode::Ux, BvNode::Uy, BvNode::Rz})
 {
     if (nodes.size() != 3)
         throw std::invalid_argument("BvElementBeam2D3N: a beam needs three nodes, got " +
@@ -117,21 +117,17 @@ BvElementBeam2D3N::~BvElementBeam2D3N() = default;
 
 const BvElement::DofList& BvElementBeam2D3N::dofs() const
 {
-    static const DofList active{{0, BvNode::Ux}, {0, BvNode::Uy}, {0, BvNode::Rz},
-                                {1, BvNode::Ux}, {1, BvNode::Uy}, {1, BvNode::Rz},
-                                {2, BvNode::Ux}, {2, BvNode::Uy}, {2, BvNode::Rz}};
-    static const DofList inactive;
-    return isActive() ? active : inactive;
+    return m_dofs.of(*this);
 }
 
 int BvElementBeam2D3N::stiffnessDofCount() const
 {
-    return isActive() ? 9 : 0;
+    return m_dofs.countOf(*this);
 }
 
 int BvElementBeam2D3N::forceDofCount() const
 {
-    return isActive() ? 9 : 0;
+    return m_dofs.countOf(*this);
 }
 
 const BvElementResult& BvElementBeam2D3N::compute(int what)
@@ -149,7 +145,7 @@ const BvElementResult& BvElementBeam2D3N::compute(int what)
     if (wantForce)
     {
         Vector9d u;
-        m_reference.relative(*model, nodes, u);
+        m_dofs.relative(*model, *this, u);
         uLocal = rotation * u;
     }
 
@@ -182,7 +178,7 @@ const BvElementResult& BvElementBeam2D3N::output()
 
     const Chord chord = chordOf(nodes);
     Vector9d u;
-    m_reference.relative(*model, nodes, u);
+    m_dofs.relative(*model, *this, u);
     const Vector9d uLocal = rotationOf(chord) * u;
     const Eigen::Vector3d q0 = m_D * (strainMatrixAt(chord, gaussPoints[0]) * uLocal);
     const Eigen::Vector3d q1 = m_D * (strainMatrixAt(chord, gaussPoints[1]) * uLocal);
@@ -289,5 +285,5 @@ void BvElementBeam2D3N::appendGraphics(HxShape& shape, BvGraphicsContext& contex
 
 void BvElementBeam2D3N::onStageStart()
 {
-    m_reference.captureAtBirth(*this);
+    m_dofs.captureAtBirth(*this);
 }

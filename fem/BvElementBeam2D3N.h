@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BvElement.h"
-#include "BvReferenceDisplacements.h"
+#include "BvElementDofs.h"
 
 // Three-node shear-flexible (Timoshenko) beam of one metre of corrugated sheet, straight along the
 // chord of its end nodes. Local u (along the chord), w (left normal), theta = rz; quadratic shape
@@ -47,7 +47,8 @@ public:
     // diag(E A, E I, k G A).
     const Eigen::Matrix3d& sectionStiffness() const { return m_D; }
     double sectionModulus() const { return m_Wel; }
-    const BvReferenceDisplacements& referenceDisplacements() const { return m_reference; }
+    // ux, uy, rz of the nodes at the element's birth, in the order of dofs.
+    const Eigen::VectorXd& referenceDisplacements() const { return m_dofs.reference(); }
 
 private:
     bool drawsDiagram(const BvGraphicsContext& context) const;
@@ -56,5 +57,5 @@ private:
     Eigen::Matrix3d m_D;
     double m_A = 0.0;
     double m_Wel = 0.0;
-    BvReferenceDisplacements m_reference;
+    BvElementDofs m_dofs;
 };

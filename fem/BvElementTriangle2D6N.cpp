@@ -77,7 +77,7 @@ int flagRank(int flag)
 BvElementTriangle2D6N::BvElementTriangle2D6N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes,
                                              const boost::shared_ptr<BvMaterial>& prototype,
                                              const boost::shared_ptr<BvMesh>& mesh)
-    : BvElement(id, nodes, mesh), m_points(prototype, 3), m_reference(6, {BvNode::Ux, BvNode::Uy})
+    : BvElement(id, nodes, mesh), m_points(prototype, 3), m_dofs(6, {BvNode::Ux, BvNode::Uy})
 {
     if (nodes.size() != 6)
         throw std::invalid_argument("BvElementTriangle2D6N: a triangle needs six nodes, got " +
@@ -88,21 +88,17 @@ BvElementTriangle2D6N::~BvElementTriangle2D6N() = default;
 
 const BvElement::DofList& BvElementTriangle2D6N::dofs() const
 {
-    static const DofList active{{0, BvNode::Ux}, {0, BvNode::Uy}, {1, BvNode::Ux}, {1, BvNode::Uy},
-                                {2, BvNode::Ux}, {2, BvNode::Uy}, {3, BvNode::Ux}, {3, BvNode::Uy},
-                                {4, BvNode::Ux}, {4, BvNode::Uy}, {5, BvNode::Ux}, {5, BvNode::Uy}};
-    static const DofList inactive;
-    return isActive() ? active : inactive;
+    return m_dofs.of(*this);
 }
 
 int BvElementTriangle2D6N::stiffnessDofCount() const
 {
-    return isActive() ? 12 : 0;
+    return m_dofs.countOf(*this);
 }
 
 int BvElementTriangle2D6N::forceDofCount() const
 {
-    return isActive() ? 12 : 0;
+    return m_dofs.countOf(*this);
 }
 
 const BvElementResult& BvElementTriangle2D6N::compute(int what)
@@ -116,7 +112,7 @@ const BvElementResult& BvElementTriangle2D6N::compute(int what)
 
     Vector12d u = Vector12d::Zero();
     if (wantForce)
-        m_reference.relative(*model, nodes, u);
+        m_dofs.relative(*model, *this, u);
     thread_local Eigen::VectorXd strain = Eigen::VectorXd::Zero(6);
 
     Matrix12d K = Matrix12d::Zero();
@@ -308,7 +304,7 @@ bool BvElementTriangle2D6N::reset()
 
 void BvElementTriangle2D6N::onStageStart()
 {
-    m_reference.captureAtBirth(*this);
+    m_dofs.captureAtBirth(*this);
 }
 
 void BvElementTriangle2D6N::accumulateImplexError(BvImplexErrorStats& stats) const

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BvElement.h"
+#include "BvElementDofs.h"
 #include "BvMaterialPoints.h"
-#include "BvReferenceDisplacements.h"
 
 class BvMaterial;
 
@@ -49,11 +49,12 @@ public:
 
     // The material of integration point i (0, 1, 2); may be empty.
     const boost::shared_ptr<BvMaterial>& material(std::size_t i) const { return m_points[i]; }
-    const BvReferenceDisplacements& referenceDisplacements() const { return m_reference; }
+    // ux, uy of the nodes at the element's birth, in the order of dofs.
+    const Eigen::VectorXd& referenceDisplacements() const { return m_dofs.reference(); }
 
 private:
     static bool drawsFace(const BvGraphicsContext& context);
 
     BvMaterialPoints m_points;
-    BvReferenceDisplacements m_reference;
+    BvElementDofs m_dofs;
 };

@@ -238,7 +238,7 @@ TEST(BvConstraintInterface2D6N_state, bornAtItsStageAndPassesLifecycle)
     m.joint->onStageStart();
     EXPECT_EQ(m.joint->dofs().size(), 12u);
     EXPECT_EQ(m.joint->forceDofCount(), 12);
-    EXPECT_EQ(m.joint->referenceDisplacements().values(), m.model.mesh->U);
+    EXPECT_EQ(m.joint->referenceDisplacements(), m.model.mesh->U);
     m.joint->compute(BvElement::ForceBit);
     for (std::size_t p = 0; p < 3; ++p)
         EXPECT_TRUE(fakeAt(*m.joint, p).lastStrain.isZero(0.0)) << "point " << p;

@@ -300,13 +300,13 @@ TEST(BvElementBeam2D3N_stage, bornUnstrainedAtItsOwnStage)
     EXPECT_EQ(inactive.force.size(), 0);
     EXPECT_EQ(m.beam->output().primaryKind, BvElementResult::NoOutput);
     EXPECT_EQ(m.beam->output().secondaryKind, BvElementResult::NoOutput);
-    EXPECT_TRUE(m.beam->referenceDisplacements().values().isZero(0.0));
+    EXPECT_TRUE(m.beam->referenceDisplacements().isZero(0.0));
 
     m.model.mesh->currentStage = 1;
     m.beam->onStageStart();
     EXPECT_EQ(m.beam->dofs().size(), 9u);
     EXPECT_EQ(m.beam->stiffnessDofCount(), 9);
-    EXPECT_EQ(m.beam->referenceDisplacements().values(), m.model.mesh->U);
+    EXPECT_EQ(m.beam->referenceDisplacements(), m.model.mesh->U);
     EXPECT_TRUE(m.beam->compute(BvElement::ForceBit).force.isZero(0.0));
     EXPECT_TRUE(m.beam->output().primaryOutput.isZero(0.0));
 
@@ -315,7 +315,7 @@ TEST(BvElementBeam2D3N_stage, bornUnstrainedAtItsOwnStage)
     m.model.mesh->U[6] += 0.5e-4;
     m.model.mesh->currentStage = 2;
     m.beam->onStageStart();
-    EXPECT_EQ(m.beam->referenceDisplacements().values(), reference);
+    EXPECT_EQ(m.beam->referenceDisplacements(), reference);
     const BvElementResult& r = m.beam->compute(BvElement::StiffnessBit | BvElement::ForceBit);
     EXPECT_LT((r.force + r.stiffness * (m.model.mesh->U - reference)).norm(), 1e-12 * r.force.norm());
     EXPECT_NEAR(m.beam->output().primaryOutput(0, 0), E * sheet.A * 1e-4 / 2.0, 1e-9 * E * sheet.A * 1e-4);

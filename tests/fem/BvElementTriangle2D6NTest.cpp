@@ -380,7 +380,7 @@ TEST(BvElementTriangle2D6N_stage, bornUnstrainedAtItsOwnStage)
 
     m.model.mesh->currentStage = 2;
     m.triangle->onStageStart();
-    EXPECT_EQ(m.triangle->referenceDisplacements().values(), reference);
+    EXPECT_EQ(m.triangle->referenceDisplacements(), reference);
 }
 
 TEST(BvElementTriangle2D6N_construct, refusesWrongNodeCount)
