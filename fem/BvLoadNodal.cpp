@@ -1,0 +1,35 @@
+#include "BvLoadNodal.h"
+
+#include "BvMesh.h"
+
+BvLoadNodal::BvLoadNodal(int id, const boost::shared_ptr<BvNode>& node, double fx, double fy, double mz,
+                         const boost::shared_ptr<BvMesh>& mesh)
+    : BvLoad(id, {node}, mesh), fx(fx), fy(fy), mz(mz)
+{
+}
+
+BvLoadNodal::~BvLoadNodal() = default;
+
+const BvElement::DofList& BvLoadNodal::dofs() const
+{
+    thread_local DofList list;
+    list.clear();
+    if (isActive())
+        list = {{0, BvNode::Ux}, {0, BvNode::Uy}, {0, BvNode::Rz}};
+    return list;
+}
+
+int BvLoadNodal::forceDofCount() const
+{
+    return isActive() ? 3 : 0;
+}
+
+const BvElementResult& BvLoadNodal::compute(int what)
+{
+    thread_local BvElementResult result;
+    result.clear();
+    if (!(what & ForceBit) || !isActive())
+        return result;
+    result.force = ramp() * Eigen::Vector3d(fx, fy, mz);
+    return result;
+}

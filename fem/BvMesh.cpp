@@ -1,0 +1,85 @@
+#include "BvMesh.h"
+
+#include <boost/make_shared.hpp>
+#include <stdexcept>
+
+boost::shared_ptr<BvMesh> BvMesh::create()
+{
+    return boost::make_shared<BvMesh>();
+}
+
+BvMesh::BvMesh() = default;
+
+BvMesh::~BvMesh() = default;
+
+void BvMesh::addNode(const boost::shared_ptr<BvNode>& node)
+{
+    if (!node)
+        throw std::invalid_argument("BvMesh::addNode: null object");
+    node->mesh = shared_from_this();
+    nodes[node->id] = node;
+}
+
+void BvMesh::addElement(const boost::shared_ptr<BvElement>& element)
+{
+    if (!element)
+        throw std::invalid_argument("BvMesh::addElement: null object");
+    element->mesh = shared_from_this();
+    elements[element->id] = element;
+}
+
+void BvMesh::addConstraint(const boost::shared_ptr<BvConstraint>& constraint)
+{
+    if (!constraint)
+        throw std::invalid_argument("BvMesh::addConstraint: null object");
+    constraint->mesh = shared_from_this();
+    constraints[constraint->id] = constraint;
+}
+
+void BvMesh::addLoad(const boost::shared_ptr<BvLoad>& load)
+{
+    if (!load)
+        throw std::invalid_argument("BvMesh::addLoad: null object");
+    load->mesh = shared_from_this();
+    loads[load->id] = load;
+}
+
+boost::shared_ptr<BvNode> BvMesh::node(int id) const
+{
+    return nodes.at(id);
+}
+
+double BvMesh::displacement(const BvNode& node, int dof) const
+{
+    if (dof < 0 || dof >= BvNode::DofCount)
+        return 0.0;
+    const BvNode::Dof& entry = node.dofs[static_cast<std::size_t>(dof)];
+    if (!entry.active || entry.equation < 0 || entry.equation >= U.size())
+        return 0.0;
+    return U[entry.equation];
+}
+
+void BvMesh::clearObjects()
+{
+    nodes.clear();
+    elements.clear();
+    constraints.clear();
+    loads.clear();
+}
+
+void BvMesh::resetAnalysisState()
+{
+    globalStiffness = Eigen::SparseMatrix<double>();
+    U.resize(0);
+    R.resize(0);
+    dU.resize(0);
+    Ustart.resize(0);
+    SP = 0.0;
+    MP = 0.0;
+    errorText.clear();
+    currentStage = 0;
+    currentStep = 0;
+    lambda = 0.0;
+    dlambda = 0.0;
+    lastIterations = 0;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "BvConstraint.h"
+#include "BvElement.h"
+#include "BvHistoryRecord.h"
+#include "BvLoad.h"
+#include "BvModelData.h"
+#include "BvNode.h"
+
+#include <Eigen/Core>
+#include <Eigen/SparseCore>
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <map>
+#include <string>
+#include <vector>
+
+// The analysis model of a document: nodes, elements, constraints and loads by id, the state of
+// an analysis and one result record per converged step. Objects keep a weak reference back to it,
+// so it must be owned by a boost::shared_ptr (use create()). There is no lock: it is built, solved
+// and read on one thread at a time; inside a solve only the solver writes the state.
+class BvMesh : public boost::enable_shared_from_this<BvMesh>
+{
+public:
+    static boost::shared_ptr<BvMesh> create();
+    BvMesh();
+    BvMesh(const BvMesh&) = delete;
+    BvMesh& operator=(const BvMesh&) = delete;
+    ~BvMesh();
+
+    // Point the object's model reference at this model and store it under its id, replacing an
+    // object stored there. Throws boost::bad_weak_ptr, changing nothing, when this model is not
+    // owned by a boost::shared_ptr.
+    void addNode(const boost::shared_ptr<BvNode>& node);
+    void addElement(const boost::shared_ptr<BvElement>& element);
+    void addConstraint(const boost::shared_ptr<BvConstraint>& constraint);
+    void addLoad(const boost::shared_ptr<BvLoad>& load);
+
+    // The node stored under id; throws std::out_of_range when there is none.
+    boost::shared_ptr<BvNode> node(int id) const;
+
+    // Current total displacement of one dof of a node: its entry of U, or 0 when the dof has no
+    // equation in the current numbering.
+    double displacement(const BvNode& node, int dof) const;
+
+    // Empties the four object maps.
+    void clearObjects();
+    // Back to the state of a new model: global arrays empty, penalties, counters and load factors
+    // 0, no error text. The objects, the model data and the history are kept.
+    void resetAnalysisState();
+
+    std::map<int, boost::shared_ptr<BvNode>> nodes;
+    // Beams and six-node triangles.
+    std::map<int, boost::shared_ptr<BvElement>> elements;
+    // Interfaces, supports and imposed displacements.
+    std::map<int, boost::shared_ptr<BvConstraint>> constraints;
+    // Self-weight, nodal and line loads.
+    std::map<int, boost::shared_ptr<BvLoad>> loads;
+
+    // Written by the solver; indexed by the equation numbers of the nodes' dof tables.
+    Eigen::SparseMatrix<double> globalStiffness;
+    // Total displacements.
+    Eigen::VectorXd U;
+    // Residual: applied minus internal force.
+    Eigen::VectorXd R;
+    // Last Newton correction.
+    Eigen::VectorXd dU;
+    // Displacements at the last accepted sub-step, restored when a sub-step fails.
+    Eigen::VectorXd Ustart;
+    // Support penalty stiffness (supports, imposed displacements), calibrated by the solver.
+    double SP = 0.0;
+    // Interface penalty stiffness of the automatic-penalty interface laws, calibrated by the solver.
+    double MP = 0.0;
+    // Why the last solve failed.
+    std::string errorText;
+    // Construction stage, from 0.
+    int currentStage = 0;
+    // Step within the stage, from 1.
+    int currentStep = 0;
+    // Load factor reached within the current stage, 0 to 1.
+    double lambda = 0.0;
+    // Load-factor increment of the current sub-step.
+    double dlambda = 0.0;
+    // Newton iterations of the last sub-step.
+    int lastIterations = 0;
+    // The document's mesh and view settings, a copy kept with the model.
+    BvModelData modelData;
+    // One record per converged step, in order.
+    std::vector<BvHistoryRecord> history;
+};

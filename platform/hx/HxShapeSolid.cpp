@@ -1,0 +1,7 @@
+#include "HxShapeSolid.h"
+
+#include "HxShapeFace.h"
+
+HxShapeSolid::HxShapeSolid() = default;
+
+HxShapeSolid::~HxShapeSolid() = default;
