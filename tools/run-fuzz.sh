@@ -16,5 +16,5 @@ cmake --build "$build" --parallel "${VANTREL_JOBS:-$(nproc)}" --target BvDocumen
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$root/tests/data/fuzz/document/"* "$work/"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/support/ubsan.supp"
 "$build/BvDocumentReaderFuzzer" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 "$work"
