@@ -55,13 +55,15 @@ class MeshingRun
 public:
     MeshingRun() : m_savedTestout(netgen::testout), m_terminal(s_terminalOutput)
     {
-        nglib::Ng_Init();
-        netgen::testout = &m_capture;
+        // The switch first: should it throw, netgen's test output is not yet pointing at the
+        // capture stream that goes with this object.
         if (m_terminal)
         {
             m_terminalWasEnabled = m_terminal->isTerminalOutputEnabled();
             m_terminal->setTerminalOutputEnabled(false);
         }
+        nglib::Ng_Init();
+        netgen::testout = &m_capture;
     }
     MeshingRun(const MeshingRun&) = delete;
     MeshingRun& operator=(const MeshingRun&) = delete;
