@@ -6,6 +6,7 @@
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GCPnts_QuasiUniformDeflection.hxx>
 #include <Geom_Surface.hxx>
+#include <HxGeomAlgo.h>
 #include <Standard_NullObject.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
@@ -227,5 +228,108 @@ void HxOccDiscretePointsGen::generateInternal(const TopoDS_Edge& edge, std::vect
             point = toEigen(curve.Value(parameter));
         }
         append(point, parameter);
+    }
+}
+
+void HxOccDiscretePointsGen::generate(const TopoDS_Face& face, std::vector<Eigen::Vector3d>& points) const
+{
+    OBB box;
+    computeOBB(face, box);
+    generateInternal(face, box, points, nullptr);
+}
+
+void HxOccDiscretePointsGen::generate(const TopoDS_Face& face, std::vector<Eigen::Vector3d>& points,
+                                      std::vector<Eigen::Vector2d>& uv) const
+{
+    if (uv.size() != points.size())
+        return;
+    OBB box;
+    computeOBB(face, box);
+    generateInternal(face, box, points, &uv);
+}
+
+void HxOccDiscretePointsGen::generate(const TopoDS_Face& face, const OBB& box,
+                                      std::vector<Eigen::Vector3d>& points) const
+{
+    generateInternal(face, box, points, nullptr);
+}
+
+void HxOccDiscretePointsGen::generate(const TopoDS_Face& face, const OBB& box,
+                                      std::vector<Eigen::Vector3d>& points,
+                                      std::vector<Eigen::Vector2d>& uv) const
+{
+    generateInternal(face, box, points, &uv);
+}
+
+int HxOccDiscretePointsGen::intervals(double length, double spacing) const
+{
+    // Clamped as a double first, so that a huge ratio never overflows the conversion.
+    const double n = std::min(std::trunc(length / spacing), static_cast<double>(m_maxNum));
+    return std::max(static_cast<int>(n), m_minNum);
+}
+
+void HxOccDiscretePointsGen::generateInternal(const TopoDS_Face& face, const OBB& box,
+                                              std::vector<Eigen::Vector3d>& points,
+                                              std::vector<Eigen::Vector2d>* uv) const
+{
+    if (uv && uv->size() != points.size())
+        return;
+    const double l0 = box.length.x();
+    const double l1 = box.length.y();
+    double spacing = std::max({m_avarageSize, l0 * 1e-8, l1 * 1e-8});
+    int n0 = intervals(l0, spacing);
+    int n1 = intervals(l1, spacing);
+    if (l1 * 1e-8 > l0 || l0 * 1e-8 > l1)
+    {
+        // One side is negligible: a square grid of the larger count.
+        n0 = n1 = std::max(n0, n1);
+    }
+    else if (n0 > 0 || n1 > 0)
+    {
+        // The finer of the two sides' spacings, then the counts again for it.
+        const double infinity = std::numeric_limits<double>::infinity();
+        spacing = std::min(n0 > 0 ? l0 / n0 : infinity, n1 > 0 ? l1 / n1 : infinity);
+        n0 = intervals(l0, spacing);
+        n1 = intervals(l1, spacing);
+    }
+
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    if (surface.IsNull())
+        throw Standard_NullObject("HxOccDiscretePointsGen::generate: face without surface");
+    auto gridCoordinate = [](double size, int count, int i)
+    { return count == 0 ? 0.5 * size : 0.05 * size + i * 0.9 * size / count; };
+
+    // Grid row by row; points outside the face's boundary are dropped at once.
+    struct GridPoint
+    {
+        Eigen::Vector3d point;
+        Eigen::Vector2d uv;
+    };
+    std::vector<GridPoint> grid;
+    for (int j = 0; j <= n1; ++j)
+        for (int i = 0; i <= n0; ++i)
+        {
+            const Eigen::Vector2d st(gridCoordinate(box.size.x(), n0, i),
+                                     gridCoordinate(box.size.y(), n1, j));
+            if (!HxGeomAlgo::isInPolygon(box.boundaries, st))
+                continue;
+            const Eigen::Vector2d p = box.origin + box.axes * st;
+            grid.push_back({toEigen(surface->Value(p.x(), p.y())), p});
+        }
+
+    // Thinning in grid order: each undecided point survives and drops the undecided points nearer
+    // to it in space than 0.8 times the spacing.
+    const double minDistance = 0.8 * spacing;
+    std::vector<char> dropped(grid.size(), 0);
+    for (size_t k = 0; k < grid.size(); ++k)
+    {
+        if (dropped[k])
+            continue;
+        for (size_t m = k + 1; m < grid.size(); ++m)
+            if (!dropped[m] && (grid[m].point - grid[k].point).norm() < minDistance)
+                dropped[m] = 1;
+        points.push_back(grid[k].point);
+        if (uv)
+            uv->push_back(grid[k].uv);
     }
 }

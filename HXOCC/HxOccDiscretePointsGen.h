@@ -47,10 +47,22 @@ public:
     // parameters must be as long as points on entry, else nothing is appended.
     void generate(const TopoDS_Edge& edge, std::vector<Eigen::Vector3d>& points,
                   std::vector<double>& parameters) const;
+    // Grid points inside the face, thinned to 0.8 times the grid spacing in space; the forms without
+    // a box compute it first. uv must be as long as points on entry, else nothing is appended.
+    void generate(const TopoDS_Face& face, std::vector<Eigen::Vector3d>& points) const;
+    void generate(const TopoDS_Face& face, std::vector<Eigen::Vector3d>& points,
+                  std::vector<Eigen::Vector2d>& uv) const;
+    void generate(const TopoDS_Face& face, const OBB& box, std::vector<Eigen::Vector3d>& points) const;
+    void generate(const TopoDS_Face& face, const OBB& box, std::vector<Eigen::Vector3d>& points,
+                  std::vector<Eigen::Vector2d>& uv) const;
 
 private:
     void generateInternal(const TopoDS_Edge& edge, std::vector<Eigen::Vector3d>& points,
                           std::vector<double>* parameters) const;
+    void generateInternal(const TopoDS_Face& face, const OBB& box, std::vector<Eigen::Vector3d>& points,
+                          std::vector<Eigen::Vector2d>* uv) const;
+    // Intervals along a side of length in space for the spacing, within [minNum, maxNum].
+    int intervals(double length, double spacing) const;
 
     double m_avarageSize = 1.0;
     int m_minNum = 0;

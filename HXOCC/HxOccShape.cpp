@@ -2,6 +2,7 @@
 
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools.hxx>
+#include <Standard_NullObject.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
@@ -59,6 +60,14 @@ HxOccShape::HxOccShape(const TopoDS_Shape& shape) : m_shape(shape)
 }
 
 HxOccShape::~HxOccShape() = default;
+
+TopAbs_ShapeEnum HxOccShape::GetShapeType() const
+{
+    // OpenCASCADE would dereference the missing underlying shape.
+    if (m_shape.IsNull())
+        throw Standard_NullObject("HxOccShape::GetShapeType: null shape");
+    return m_shape.ShapeType();
+}
 
 void HxOccShape::BuildTopologyMap()
 {

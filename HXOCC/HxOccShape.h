@@ -28,8 +28,8 @@ public:
     // Changing the shape through the non-const reference does not rebuild the topology map.
     TopoDS_Shape& GetShape() { return m_shape; }
     const TopoDS_Shape& GetShape() const { return m_shape; }
-    // The shape must not be null.
-    TopAbs_ShapeEnum GetShapeType() const { return m_shape.ShapeType(); }
+    // Raises Standard_NullObject for a null shape (callers test IsNull first).
+    TopAbs_ShapeEnum GetShapeType() const;
     bool IsNull() const { return m_shape.IsNull(); }
     const HxOccTopologyMap& GetTopologyMap() const { return m_topologyMap; }
     HxOccTopologyMap& GetTopologyMapRef() { return m_topologyMap; }

@@ -4,6 +4,7 @@
 #include "BvElement.h"
 #include "BvHistoryRecord.h"
 #include "BvLoad.h"
+#include "BvModelData.h"
 #include "BvNode.h"
 
 #include <Eigen/Core>
@@ -95,6 +96,8 @@ public:
     double dlambda = 0.0;
     // Newton iterations of the last sub-step.
     int lastIterations = 0;
+    // The document's mesh and view settings, a copy kept with the model.
+    BvModelData modelData;
     // One record per converged step, in order.
     std::vector<BvHistoryRecord> history;
 };

@@ -1,8 +1,10 @@
 #include "HxOccDiscretePointsGen.h"
 #include "HxOccTestShapes.h"
 
+#include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gtest/gtest.h>
 
@@ -132,4 +134,62 @@ TEST(HxOccDiscretePointsGen_computeOBB, turnedSquareFindsItsAngle)
     EXPECT_NEAR(std::abs(box.axes.col(0).dot(Eigen::Vector2d(std::cos(a), std::sin(a)))) *
                     std::abs(box.axes.col(0).dot(Eigen::Vector2d(-std::sin(a), std::cos(a)))),
                 0.0, 1e-4);
+}
+
+TEST(HxOccDiscretePointsGen_face, squareGridOfSideTwo)
+{
+    // Defaults on a 2 x 2 square: spacing 1, two intervals per side, grid at 5 %, 50 % and 95 %.
+    std::vector<Eigen::Vector3d> points{Eigen::Vector3d(7, 7, 7)};
+    std::vector<Eigen::Vector2d> uv{Eigen::Vector2d(7, 7)};
+    HxOccDiscretePointsGen().generate(rectangleFace(0, 0, 2, 2), points, uv);
+    ASSERT_EQ(points.size(), 10u);
+    ASSERT_EQ(uv.size(), 10u);
+    const double at[3] = {0.1, 1.0, 1.9};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+        {
+            const size_t k = size_t(1 + 3 * j + i);
+            EXPECT_NEAR((points[k] - Eigen::Vector3d(at[i], at[j], 0)).norm(), 0.0, 1e-12) << k;
+            EXPECT_NEAR((uv[k] - Eigen::Vector2d(at[i], at[j])).norm(), 0.0, 1e-12) << k;
+        }
+}
+
+TEST(HxOccDiscretePointsGen_face, pointsInHoleAreDropped)
+{
+    // The hole [0.09, 1.91]^2 swallows every grid point of the 2 x 2 square.
+    BRepBuilderAPI_MakeFace maker(rectangleFace(0, 0, 2, 2));
+    maker.Add(polygon(
+        {gp_Pnt(0.09, 0.09, 0), gp_Pnt(0.09, 1.91, 0), gp_Pnt(1.91, 1.91, 0), gp_Pnt(1.91, 0.09, 0)}));
+    std::vector<Eigen::Vector3d> points;
+    HxOccDiscretePointsGen().generate(maker.Face(), points);
+    EXPECT_TRUE(points.empty());
+
+    // A smaller hole keeps the eight points around it.
+    BRepBuilderAPI_MakeFace ring(rectangleFace(0, 0, 2, 2));
+    ring.Add(polygon({gp_Pnt(0.8, 0.8, 0), gp_Pnt(0.8, 1.2, 0), gp_Pnt(1.2, 1.2, 0), gp_Pnt(1.2, 0.8, 0)}));
+    HxOccDiscretePointsGen().generate(ring.Face(), points);
+    EXPECT_EQ(points.size(), 8u);
+}
+
+TEST(HxOccDiscretePointsGen_face, thinningKeepsSpacingOnCone)
+{
+    // The lateral face of a cone narrowing from radius 2 to 0.2 over height 2: the grid is laid out
+    // by the box sides measured at the base (2 pi 2 and the slant sqrt(1.8^2 + 2^2)), so towards the
+    // tip the grid points crowd and are thinned. Spacing w = min(4 pi / 10, slant / 2) = 0.4 pi.
+    const TopoDS_Shape cone = BRepPrimAPI_MakeCone(2.0, 0.2, 2.0).Shape();
+    TopoDS_Face lateral;
+    for (TopExp_Explorer e(cone, TopAbs_FACE); e.More(); e.Next())
+        if (BRep_Tool::Surface(TopoDS::Face(e.Current()))->IsKind(STANDARD_TYPE(Geom_ConicalSurface)))
+            lateral = TopoDS::Face(e.Current());
+    ASSERT_FALSE(lateral.IsNull());
+    std::vector<Eigen::Vector3d> points;
+    HxOccDiscretePointsGen().generate(lateral, points);
+    const double minDistance = 0.8 * 0.4 * M_PI;
+    for (size_t a = 0; a < points.size(); ++a)
+        for (size_t b = a + 1; b < points.size(); ++b)
+            EXPECT_GE((points[a] - points[b]).norm(), minDistance) << a << " " << b;
+    // The base row (radius 1.91, 11 points 0.9 x 2 pi / 10 apart, chord 1.07) survives whole; the
+    // rows above lose points.
+    EXPECT_GT(points.size(), 11u);
+    EXPECT_LT(points.size(), 33u);
 }

@@ -4,6 +4,7 @@
 #include <BRepBndLib.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Standard_NullObject.hxx>
 #include <TopExp.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Vertex.hxx>
@@ -51,6 +52,7 @@ TEST(HxOccShape_null, answersNeutrally)
     EXPECT_FALSE(null->isSolidVisible(0));
     EXPECT_EQ(null->find(wrap(unitBox())), -1);
     EXPECT_FALSE(null->getFaceProperties(0).isPlanar());
+    EXPECT_THROW(null->GetShapeType(), Standard_NullObject);
 }
 
 TEST(HxOccShape_children, ofBoxSubShapes)

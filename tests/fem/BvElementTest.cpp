@@ -1,6 +1,7 @@
 #include "BvGraphicsContext.h"
 #include "BvImplexErrorStats.h"
 #include "BvMesh.h"
+#include "HxShape.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -107,8 +108,14 @@ TEST(BvElement_base, answersNeutralValues)
     BvImplexErrorStats stats;
     element.accumulateImplexError(stats);
     EXPECT_EQ(stats.count, 0);
+    // The base draws nothing: no counts, no primitives, offsets unchanged.
     BvGraphicsContext context;
+    context.offsets.edgeVertices = 5;
     EXPECT_EQ(element.graphicsSize(context), BvGraphicsCounts());
+    HxShape shape;
+    element.appendGraphics(shape, context);
+    EXPECT_TRUE(shape.isEmpty());
+    EXPECT_EQ(context.offsets.edgeVertices, 5);
 
     const Eigen::VectorXd& w = element.nodalWeights();
     ASSERT_EQ(w.size(), 3);

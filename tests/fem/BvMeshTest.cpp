@@ -33,6 +33,7 @@ TEST(BvMesh_create, startsEmptyWithZeroState)
     EXPECT_TRUE(mesh->history.empty());
     EXPECT_EQ(mesh->globalStiffness.rows(), 0);
     EXPECT_EQ(mesh->U.size(), 0);
+    EXPECT_EQ(mesh->modelData.meshDensity, BvModelData().meshDensity);
     EXPECT_EQ(mesh->shared_from_this(), mesh);
 }
 
@@ -161,6 +162,7 @@ TEST(BvMesh_reset, clearsStateButKeepsObjectsAndHistory)
     mesh->lambda = 0.5;
     mesh->dlambda = 0.1;
     mesh->lastIterations = 6;
+    mesh->modelData.meshDensity = 0.2;
 
     mesh->resetAnalysisState();
     EXPECT_EQ(mesh->U.size(), 0);
@@ -178,6 +180,7 @@ TEST(BvMesh_reset, clearsStateButKeepsObjectsAndHistory)
     EXPECT_EQ(mesh->lastIterations, 0);
     EXPECT_EQ(mesh->nodes.size(), 1u);
     EXPECT_EQ(mesh->history.size(), 2u);
+    EXPECT_EQ(mesh->modelData.meshDensity, 0.2);
 
     mesh->clearObjects();
     EXPECT_TRUE(mesh->nodes.empty());
