@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/SparseCore>
+#include <array>
 #include <boost/shared_ptr.hpp>
 #include <exception>
 #include <memory>
@@ -122,6 +123,9 @@ private:
     std::vector<boost::shared_ptr<BvConstraint>> m_constraints;
     std::vector<boost::shared_ptr<BvLoad>> m_loads;
     std::vector<AssemblyBuffer> m_buffers;
+    // Stiffness entries of the current stage's elements, constraints and loads (sums of squared dof
+    // counts), from which the buffers are sized before they fill.
+    std::array<std::size_t, 3> m_tripletEstimate{};
     // Position in the matrix's value array of every triplet, in buffer order, while the pattern of
     // the current stage is known; lets later iterations refill the values without a rebuild.
     std::vector<int> m_valuePosition;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,51 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Walks the triplets of a list of buffers in order as one sequence, so that the matrix is built
+// straight from the per-thread buffers without a merged copy.
+template <typename Buffer> class TripletChainOf
+{
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Eigen::Triplet<double, int>;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const value_type*;
+    using reference = const value_type&;
+
+    TripletChainOf(const std::vector<Buffer>& buffers, std::size_t buffer)
+        : m_buffers(&buffers), m_buffer(buffer)
+    {
+        skipEmpty();
+    }
+    reference operator*() const { return (*m_buffers)[m_buffer].triplets[m_index]; }
+    pointer operator->() const { return &**this; }
+    TripletChainOf& operator++()
+    {
+        ++m_index;
+        skipEmpty();
+        return *this;
+    }
+    bool operator==(const TripletChainOf& other) const
+    {
+        return m_buffer == other.m_buffer && m_index == other.m_index;
+    }
+    bool operator!=(const TripletChainOf& other) const { return !(*this == other); }
+
+private:
+    void skipEmpty()
+    {
+        while (m_buffer < m_buffers->size() && m_index >= (*m_buffers)[m_buffer].triplets.size())
+        {
+            ++m_buffer;
+            m_index = 0;
+        }
+    }
+
+    const std::vector<Buffer>* m_buffers;
+    std::size_t m_buffer;
+    std::size_t m_index = 0;
+};
+
 // The equation of one (node position, dof) pair of an entity's dof list.
 int equationOf(const BvElement& entity, const std::pair<std::size_t, int>& pair)
 {
@@ -54,8 +100,11 @@ int equationOf(const BvElement& entity, const std::pair<std::size_t, int>& pair)
 int BvNonlinearSolver::activateDofs()
 {
     BvMesh& mesh = *m_mesh;
-    auto mark = [](const BvElement& entity)
+    m_tripletEstimate.fill(0);
+    auto mark = [](const BvElement& entity, std::size_t& estimate)
     {
+        const std::size_t count = static_cast<std::size_t>(std::max(0, entity.stiffnessDofCount()));
+        estimate += count * count;
         for (const auto& pair : entity.dofs())
         {
             if (pair.first >= entity.nodes.size() || pair.second < 0 || pair.second >= BvNode::DofCount)
@@ -66,11 +115,11 @@ int BvNonlinearSolver::activateDofs()
         }
     };
     for (const auto& entry : mesh.elements)
-        mark(*entry.second);
+        mark(*entry.second, m_tripletEstimate[ElementPhase]);
     for (const auto& entry : mesh.constraints)
-        mark(*entry.second);
+        mark(*entry.second, m_tripletEstimate[ConstraintPhase]);
     for (const auto& entry : mesh.loads)
-        mark(*entry.second);
+        mark(*entry.second, m_tripletEstimate[LoadPhase]);
 
     int counter = 0;
     for (const auto& entry : mesh.nodes)
@@ -126,6 +175,8 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
     if (m_buffers.size() < group + static_cast<std::size_t>(maxThreads))
         m_buffers.resize(PhaseCount * static_cast<std::size_t>(maxThreads));
     const long long count = static_cast<long long>(entities.size());
+    if (count == 0)
+        return;
     // Waking threads for a few entities costs more than it saves, above all on a busy machine.
     const int threads =
         static_cast<int>(std::max(1LL, std::min<long long>(maxThreads, count / minEntitiesPerThread)));
@@ -137,9 +188,17 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
         const long long t = omp_get_thread_num();
         const long long threads = omp_get_num_threads();
         AssemblyBuffer& buffer = m_buffers[group + static_cast<std::size_t>(t)];
+        const long long first = count * t / threads, last = count * (t + 1) / threads;
         try
         {
-            for (long long i = count * t / threads; i < count * (t + 1) / threads; ++i)
+            // This run's share of the stage's estimate, so that the buffer rarely has to grow.
+            const std::size_t share = m_tripletEstimate[static_cast<std::size_t>(phase)] *
+                                          static_cast<std::size_t>(last - first) /
+                                          static_cast<std::size_t>(count) +
+                                      64;
+            if (buffer.triplets.capacity() < share)
+                buffer.triplets.reserve(share);
+            for (long long i = first; i < last; ++i)
                 scatter(*entities[static_cast<std::size_t>(i)], flags, buffer);
         }
         catch (...)
@@ -220,6 +279,7 @@ void BvNonlinearSolver::calibratePenalty()
 
 bool BvNonlinearSolver::buildMatrix()
 {
+    using TripletChain = TripletChainOf<AssemblyBuffer>;
     Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
     std::size_t total = 0;
     for (const AssemblyBuffer& buffer : m_buffers)
@@ -254,22 +314,24 @@ bool BvNonlinearSolver::buildMatrix()
             return false;
     }
 
-    std::vector<Eigen::Triplet<double, int>> all;
-    all.reserve(total);
-    for (const AssemblyBuffer& buffer : m_buffers)
-        all.insert(all.end(), buffer.triplets.begin(), buffer.triplets.end());
-    K.setFromTriplets(all.begin(), all.end());
+    K.setFromTriplets(TripletChain(m_buffers, 0), TripletChain(m_buffers, m_buffers.size()));
     m_valuePosition.resize(total);
     const int* outer = K.outerIndexPtr();
     const int* inner = K.innerIndexPtr();
-#pragma omp parallel for schedule(static) if (static_cast <long long>(total) >= minParallelTriplets)
-    for (long long k = 0; k < static_cast<long long>(total); ++k)
+    std::vector<std::size_t> offsets(m_buffers.size() + 1, 0);
+    for (std::size_t b = 0; b < m_buffers.size(); ++b)
+        offsets[b + 1] = offsets[b] + m_buffers[b].triplets.size();
+#pragma omp parallel for schedule(dynamic) if (static_cast <long long>(total) >= minParallelTriplets)
+    for (long long b = 0; b < static_cast<long long>(m_buffers.size()); ++b)
     {
-        const auto& triplet = all[static_cast<std::size_t>(k)];
-        const int* first = inner + outer[triplet.row()];
-        const int* last = inner + outer[triplet.row() + 1];
-        m_valuePosition[static_cast<std::size_t>(k)] =
-            static_cast<int>(std::lower_bound(first, last, triplet.col()) - inner);
+        const auto& triplets = m_buffers[static_cast<std::size_t>(b)].triplets;
+        int* position = m_valuePosition.data() + offsets[static_cast<std::size_t>(b)];
+        for (const auto& triplet : triplets)
+        {
+            const int* first = inner + outer[triplet.row()];
+            const int* last = inner + outer[triplet.row() + 1];
+            *position++ = static_cast<int>(std::lower_bound(first, last, triplet.col()) - inner);
+        }
     }
     m_patternKnown = true;
     return true;
