@@ -113,7 +113,12 @@ private:
     void scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const;
     void mergeForces();
     void calibratePenalty();
+    // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
     bool buildMatrix();
+    void learnPattern(std::size_t total);
+    // Adds the buffered values at their learnt positions; false when the triplets do not follow
+    // the learnt sequence.
+    bool addValues();
     bool factorize(bool newPattern);
     bool solveLinear();
     bool iterate();

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -36,51 +35,6 @@ double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// Walks the triplets of a list of buffers in order as one sequence, so that the matrix is built
-// straight from the per-thread buffers without a merged copy.
-template <typename Buffer> class TripletChainOf
-{
-public:
-    using iterator_category = std::forward_iterator_tag;
-    using value_type = Eigen::Triplet<double, int>;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const value_type*;
-    using reference = const value_type&;
-
-    TripletChainOf(const std::vector<Buffer>& buffers, std::size_t buffer)
-        : m_buffers(&buffers), m_buffer(buffer)
-    {
-        skipEmpty();
-    }
-    reference operator*() const { return (*m_buffers)[m_buffer].triplets[m_index]; }
-    pointer operator->() const { return &**this; }
-    TripletChainOf& operator++()
-    {
-        ++m_index;
-        skipEmpty();
-        return *this;
-    }
-    bool operator==(const TripletChainOf& other) const
-    {
-        return m_buffer == other.m_buffer && m_index == other.m_index;
-    }
-    bool operator!=(const TripletChainOf& other) const { return !(*this == other); }
-
-private:
-    void skipEmpty()
-    {
-        while (m_buffer < m_buffers->size() && m_index >= (*m_buffers)[m_buffer].triplets.size())
-        {
-            ++m_buffer;
-            m_index = 0;
-        }
-    }
-
-    const std::vector<Buffer>* m_buffers;
-    std::size_t m_buffer;
-    std::size_t m_index = 0;
-};
 
 // The equation of one (node position, dof) pair of an entity's dof list.
 int equationOf(const BvElement& entity, const std::pair<std::size_t, int>& pair)
@@ -279,61 +233,102 @@ void BvNonlinearSolver::calibratePenalty()
 
 bool BvNonlinearSolver::buildMatrix()
 {
-    using TripletChain = TripletChainOf<AssemblyBuffer>;
-    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
     std::size_t total = 0;
     for (const AssemblyBuffer& buffer : m_buffers)
         total += buffer.triplets.size();
+    // Within a stage the triplet sequence repeats, so the pattern learnt at its first build holds.
+    if (m_patternKnown && total == m_valuePosition.size() && addValues())
+        return false;
+    learnPattern(total);
+    addValues();
+    return true;
+}
 
-    if (m_patternKnown && total == m_valuePosition.size())
-    {
-        // Same triplet sequence as when the pattern was learnt: add the values in triplet order,
-        // which is the order in which a rebuild from the triplets sums duplicates.
-        double* values = K.valuePtr();
-        const int* outer = K.outerIndexPtr();
-        const int* inner = K.innerIndexPtr();
-        std::fill(values, values + K.nonZeros(), 0.0);
-        bool same = true;
-        std::size_t k = 0;
-        for (const AssemblyBuffer& buffer : m_buffers)
+void BvNonlinearSolver::learnPattern(std::size_t total)
+{
+    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
+    const int n = static_cast<int>(K.rows());
+    const bool parallel = static_cast<long long>(total) >= minParallelTriplets;
+
+    // Bucket the column of every triplet by row, in triplet order; m_valuePosition first holds
+    // each triplet's bucket slot.
+    std::vector<int> start(static_cast<std::size_t>(n) + 1, 0);
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
+            ++start[static_cast<std::size_t>(triplet.row()) + 1];
+    for (int r = 0; r < n; ++r)
+        start[static_cast<std::size_t>(r) + 1] += start[static_cast<std::size_t>(r)];
+    std::vector<int> next(start.begin(), start.end() - 1);
+    std::vector<int> column(total);
+    m_valuePosition.resize(total);
+    std::size_t k = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
         {
-            for (const auto& triplet : buffer.triplets)
-            {
-                const int p = m_valuePosition[k++];
-                if (p < outer[triplet.row()] || p >= outer[triplet.row() + 1] || inner[p] != triplet.col())
-                {
-                    same = false;
-                    break;
-                }
-                values[p] += triplet.value();
-            }
-            if (!same)
-                break;
+            const int slot = next[static_cast<std::size_t>(triplet.row())]++;
+            column[static_cast<std::size_t>(slot)] = triplet.col();
+            m_valuePosition[k++] = slot;
         }
-        if (same)
-            return false;
+
+    // Per row: its distinct columns in ascending order, and for every slot the index of its
+    // column among them. The distinct columns overwrite the front of the row's bucket.
+    std::vector<int> local(total);
+    std::vector<int> rowSize(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int r = 0; r < n; ++r)
+    {
+        thread_local std::vector<int> distinct;
+        int* first = column.data() + start[static_cast<std::size_t>(r)];
+        int* last = column.data() + start[static_cast<std::size_t>(r) + 1];
+        distinct.assign(first, last);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (int* c = first; c != last; ++c)
+            local[static_cast<std::size_t>(c - column.data())] =
+                static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), *c) - distinct.begin());
+        std::copy(distinct.begin(), distinct.end(), first);
+        rowSize[static_cast<std::size_t>(r)] = static_cast<int>(distinct.size());
     }
 
-    K.setFromTriplets(TripletChain(m_buffers, 0), TripletChain(m_buffers, m_buffers.size()));
-    m_valuePosition.resize(total);
+    K.resize(n, n);
+    int* outer = K.outerIndexPtr();
+    outer[0] = 0;
+    for (int r = 0; r < n; ++r)
+        outer[r + 1] = outer[r] + rowSize[static_cast<std::size_t>(r)];
+    K.resizeNonZeros(outer[n]);
+    int* inner = K.innerIndexPtr();
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int r = 0; r < n; ++r)
+        std::copy_n(column.data() + start[static_cast<std::size_t>(r)], rowSize[static_cast<std::size_t>(r)],
+                    inner + outer[r]);
+    k = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
+        {
+            int& position = m_valuePosition[k++];
+            position = outer[triplet.row()] + local[static_cast<std::size_t>(position)];
+        }
+    m_patternKnown = true;
+}
+
+bool BvNonlinearSolver::addValues()
+{
+    // In triplet order, which is serial entity order: duplicates are summed the same way for any
+    // thread count.
+    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
+    double* values = K.valuePtr();
     const int* outer = K.outerIndexPtr();
     const int* inner = K.innerIndexPtr();
-    std::vector<std::size_t> offsets(m_buffers.size() + 1, 0);
-    for (std::size_t b = 0; b < m_buffers.size(); ++b)
-        offsets[b + 1] = offsets[b] + m_buffers[b].triplets.size();
-#pragma omp parallel for schedule(dynamic) if (static_cast <long long>(total) >= minParallelTriplets)
-    for (long long b = 0; b < static_cast<long long>(m_buffers.size()); ++b)
-    {
-        const auto& triplets = m_buffers[static_cast<std::size_t>(b)].triplets;
-        int* position = m_valuePosition.data() + offsets[static_cast<std::size_t>(b)];
-        for (const auto& triplet : triplets)
+    std::fill(values, values + K.nonZeros(), 0.0);
+    std::size_t k = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
         {
-            const int* first = inner + outer[triplet.row()];
-            const int* last = inner + outer[triplet.row() + 1];
-            *position++ = static_cast<int>(std::lower_bound(first, last, triplet.col()) - inner);
+            const int p = m_valuePosition[k++];
+            if (p < outer[triplet.row()] || p >= outer[triplet.row() + 1] || inner[p] != triplet.col())
+                return false;
+            values[p] += triplet.value();
         }
-    }
-    m_patternKnown = true;
     return true;
 }
 
