@@ -88,6 +88,8 @@ private:
     void resetState();
     void commitState();
     void revertState();
+    // Every element, then every constraint, then every load, in id order.
+    void callOnAll(bool (BvElement::*operation)());
     double aggregateImplexError() const;
     double implexFactor(double err) const;
     double cutbackRatio(int iterTarget) const;
