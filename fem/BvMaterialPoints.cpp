@@ -1,0 +1,54 @@
+#include "BvMaterialPoints.h"
+
+#include "BvImplexErrorStats.h"
+#include "BvMaterial.h"
+
+BvMaterialPoints::BvMaterialPoints(const boost::shared_ptr<BvMaterial>& prototype, std::size_t count)
+{
+    m_points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_points.push_back(prototype ? prototype->clone() : boost::shared_ptr<BvMaterial>());
+}
+
+BvMaterialPoints::~BvMaterialPoints() = default;
+
+bool BvMaterialPoints::commit()
+{
+    bool ok = true;
+    for (const auto& point : m_points)
+        if (point)
+            ok = point->commit() && ok;
+    return ok;
+}
+
+bool BvMaterialPoints::revert()
+{
+    bool ok = true;
+    for (const auto& point : m_points)
+        if (point)
+            ok = point->revert() && ok;
+    return ok;
+}
+
+bool BvMaterialPoints::reset()
+{
+    bool ok = true;
+    for (const auto& point : m_points)
+        if (point)
+            ok = point->reset() && ok;
+    return ok;
+}
+
+void BvMaterialPoints::accumulateImplexError(BvImplexErrorStats& stats) const
+{
+    for (const auto& point : m_points)
+        if (point && point->isImplex())
+            stats.addPoint(point->implexError(), point->implexErrorReference());
+}
+
+void BvMaterialPoints::evaluateImplexError()
+{
+    for (const auto& point : m_points)
+        if (point)
+            point->evaluateImplexError();
+}
