@@ -1,5 +1,9 @@
 #include "BvMesh.h"
 
+#include "BvDocumentData.h"
+#include "BvNonlinearSolver.h"
+
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <stdexcept>
 
@@ -57,6 +61,27 @@ double BvMesh::displacement(const BvNode& node, int dof) const
     if (!entry.active || entry.equation < 0 || entry.equation >= U.size())
         return 0.0;
     return U[entry.equation];
+}
+
+bool BvMesh::solve(const BvDocumentData& document, BvProgressMonitorInterface* monitor, std::string* error)
+{
+    const BvAnalysisSettings& settings = document.analysisSettings();
+    BvNonlinearSolver solver(shared_from_this());
+    solver.maxIter = settings.maxIter;
+    solver.numSteps = settings.numSteps;
+    solver.numInitialSubSteps = std::max(1, settings.numInitialSubSteps);
+    solver.tolR = settings.tolR;
+    solver.tolU = settings.tolU;
+    const bool result = solver.run(monitor);
+    if (!result && error && error != &errorText)
+        *error = errorText;
+    return result;
+}
+
+bool BvMesh::solve(BvProgressMonitorInterface* monitor, std::string* error)
+{
+    const BvDocumentData document;
+    return solve(document, monitor, error);
 }
 
 void BvMesh::clearObjects()

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+class BvDocumentData;
+class BvProgressMonitorInterface;
+
 // The analysis model of a document: nodes, elements, constraints and loads by id, the state of
 // an analysis and one result record per converged step. Objects keep a weak reference back to it,
 // so it must be owned by a boost::shared_ptr (use create()). There is no lock: it is built, solved
@@ -43,6 +46,15 @@ public:
     // equation in the current numbering.
     double displacement(const BvNode& node, int dof) const;
 
+    // Runs the staged analysis with the document's analysis settings: maxIter, numSteps,
+    // numInitialSubSteps (raised to at least 1), tolR and tolU; every other solver setting keeps its
+    // default. True when every stage was completed; on false *error, when given, receives errorText.
+    // monitor is lent and may be null. Throws boost::bad_weak_ptr when this model is not owned by a
+    // boost::shared_ptr; exceptions of the analysis pass through.
+    bool solve(const BvDocumentData& document, BvProgressMonitorInterface* monitor, std::string* error);
+    // The same with the analysis settings of a new document.
+    bool solve(BvProgressMonitorInterface* monitor, std::string* error);
+
     // Empties the four object maps.
     void clearObjects();
     // Back to the state of a new model: global arrays empty, penalties, counters and load factors
@@ -57,8 +69,9 @@ public:
     // Self-weight, nodal and line loads.
     std::map<int, boost::shared_ptr<BvLoad>> loads;
 
-    // Written by the solver; indexed by the equation numbers of the nodes' dof tables.
-    Eigen::SparseMatrix<double> globalStiffness;
+    // Written by the solver; indexed by the equation numbers of the nodes' dof tables. Row-major,
+    // the storage the sparse direct solver takes without a copy.
+    Eigen::SparseMatrix<double, Eigen::RowMajor, int> globalStiffness;
     // Total displacements.
     Eigen::VectorXd U;
     // Residual: applied minus internal force.

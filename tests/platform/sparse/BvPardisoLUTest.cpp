@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -278,6 +279,30 @@ TEST(BvPardisoLU, refactorisesNewValuesWithTheAnalysedPattern)
     EXPECT_EQ(lu.info(), Eigen::InvalidInput);
     lu.factorize(randomMatrix(299, 5, 1.3, 41));
     EXPECT_EQ(lu.info(), Eigen::InvalidInput);
+}
+
+TEST(BvPardisoLU, reusedAnalysisGivesExactlyTheSolutionOfAFullComputation)
+{
+    // UMFPACK's symbolic analysis reads only the pattern, so a factorisation on a reused analysis
+    // must be the one a fresh computation makes, to the last bit: callers rely on that when they
+    // reuse the analysis within a Newton loop.
+    const SpMat first = randomMatrix(400, 6, 1.3, 61);
+    SpMat second = first;
+    std::mt19937 rng(62);
+    std::uniform_real_distribution<double> scale(0.5, 2.0);
+    for (int k = 0; k < second.nonZeros(); ++k)
+        second.valuePtr()[k] *= scale(rng);
+    const Eigen::VectorXd b = randomRhs(400, 1, 63);
+
+    BvPardisoLU reused;
+    reused.compute(first);
+    reused.factorize(second);
+    ASSERT_EQ(reused.info(), Eigen::Success);
+    const Eigen::VectorXd x = reused.solve(b);
+    BvPardisoLU fresh(second);
+    ASSERT_EQ(fresh.info(), Eigen::Success);
+    const Eigen::VectorXd y = fresh.solve(b);
+    EXPECT_EQ(std::memcmp(x.data(), y.data(), sizeof(double) * 400), 0);
 }
 
 TEST(BvPardisoLU, refusesMisuse)

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <Eigen/SparseCore>
+#include <boost/shared_ptr.hpp>
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+class BvConstraint;
+class BvElement;
+class BvLoad;
+class BvMesh;
+class BvPardisoLU;
+class BvProgressMonitorInterface;
+
+// The staged, incremental Newton-Raphson analysis of one model: stage by stage the load factor is
+// ramped from 0 to 1 in numSteps steps, each split into adaptive sub-steps (controlled by the Newton
+// iteration count and, with IMPL-EX points, by their integration error), each solved by full
+// Newton-Raphson on the assembled tangent. Writes everything into the model: vectors, penalties,
+// error text and one history record per completed step. Lives for one run on the caller's stack.
+class BvNonlinearSolver
+{
+public:
+    // Wall-clock seconds of one Newton iteration (0 for a phase that did not run in it).
+    struct IterationTimes
+    {
+        int equations = 0;
+        double assembly = 0.0;
+        double matrixBuild = 0.0;
+        double factorization = 0.0;
+        double solve = 0.0;
+    };
+
+    explicit BvNonlinearSolver(const boost::shared_ptr<BvMesh>& mesh);
+    ~BvNonlinearSolver();
+    BvNonlinearSolver(const BvNonlinearSolver&) = delete;
+    BvNonlinearSolver& operator=(const BvNonlinearSolver&) = delete;
+
+    // The whole analysis. True when every stage was completed; false with the reason in the model's
+    // errorText when a sub-step could not be completed, the run was cancelled or there was nothing
+    // to solve. The records of completed steps stay in the history. monitor is lent, may be null and
+    // is called from this thread only. Exceptions of the model's objects pass through.
+    bool run(BvProgressMonitorInterface* monitor);
+
+    // One entry per Newton iteration of the last run, for profiling.
+    const std::vector<IterationTimes>& iterationTimes() const { return m_times; }
+
+    int maxIter = 20;             // most Newton-Raphson iterations per sub-step
+    double tolR = 1e-3;           // absolute tolerance on ||R||
+    double tolU = 1e-4;           // absolute tolerance on ||dU|| of the last iteration
+    int numSteps = 10;            // steps (history records) per stage
+    int numInitialSubSteps = 10;  // initial split of each step
+    double factorMax = 1.0;       // upper bound of the sub-step factor
+    double factorMin = 1e-6;      // a cut-back below this fails the run
+    double growthMax = 1.5;       // largest growth of the factor after one accepted sub-step
+    double cutbackMin = 0.0;      // lower bound of the cut-back ratio
+    int targetIterations = 0;     // desired iterations per sub-step; <= 0: max(1, maxIter / 2)
+    double implexTolRel = 0.05;   // target relative IMPL-EX error; <= 0 switches the control off
+    bool aggregation = false;     // IMPL-EX point errors: true mean (sum / sum), false max / max
+    double implexSafety = 0.9;    // safety factor of the IMPL-EX step ratio
+    double implexExponent = 0.33; // exponent of the IMPL-EX step ratio
+    double implexRatioMin = 0.1;  // bounds of the IMPL-EX step ratio
+    double implexRatioMax = 10.0;
+    double implexFactorMin = 0.02; // floor of the sub-step factor while IMPL-EX is active
+
+private:
+    // One OpenMP thread's share of one assembly loop: the contributions of a contiguous run of
+    // entities, in entity order. Buffers are kept by loop, then by thread, so reading them in that
+    // order visits every contribution in the order of a serial assembly, whatever the thread count.
+    struct AssemblyBuffer
+    {
+        std::vector<Eigen::Triplet<double, int>> triplets;
+        std::vector<std::pair<int, double>> forces;
+        std::exception_ptr error;
+    };
+
+    // Stepping (BvNonlinearSolver.cpp).
+    bool runStages();
+    int stageCount() const;
+    void collectEntities();
+    void checkNodeIds() const;
+    void restoreFromLastRecord();
+    void startStage();
+    void resetState();
+    void commitState();
+    void revertState();
+    double aggregateImplexError() const;
+    double implexFactor(double err) const;
+    double cutbackRatio(int iterTarget) const;
+    bool fail(const std::string& reason);
+    void log(const std::string& text) const;
+    void setProgress(double fraction) const;
+    // The parts one after the other, numbers in the stream's default format (six significant digits).
+    template <typename... Parts> static std::string compose(const Parts&... parts)
+    {
+        std::ostringstream stream;
+        (stream << ... << parts);
+        return stream.str();
+    }
+
+    // Assembly and linear solution (BvNonlinearSolverAssembly.cpp).
+    int activateDofs();
+    void assembleElements(int flags);
+    void assembleConstraints(int flags);
+    void assembleLoads(int flags);
+    template <typename Entity>
+    void assemble(const std::vector<boost::shared_ptr<Entity>>& entities, int flags, int phase);
+    void clearBuffers();
+    void scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const;
+    void mergeForces();
+    void calibratePenalty();
+    bool buildMatrix();
+    bool factorize(bool newPattern);
+    bool solveLinear();
+    bool iterate();
+
+    boost::shared_ptr<BvMesh> m_mesh;
+    std::vector<boost::shared_ptr<BvElement>> m_elements;
+    std::vector<boost::shared_ptr<BvConstraint>> m_constraints;
+    std::vector<boost::shared_ptr<BvLoad>> m_loads;
+    std::vector<AssemblyBuffer> m_buffers;
+    // Position in the matrix's value array of every triplet, in buffer order, while the pattern of
+    // the current stage is known; lets later iterations refill the values without a rebuild.
+    std::vector<int> m_valuePosition;
+    bool m_patternKnown = false;
+    std::unique_ptr<BvPardisoLU> m_lu;
+    bool m_implexActive = false;
+    BvProgressMonitorInterface* m_monitor = nullptr;
+    std::vector<IterationTimes> m_times;
+};

@@ -1,0 +1,367 @@
+#include "BvNonlinearSolver.h"
+
+#include "BvMesh.h"
+#include "BvPardisoLU.h"
+
+#include <QObject>
+#include <omp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+// Buffer groups in the order of a serial assembly.
+enum AssemblyPhase
+{
+    ElementPhase = 0,
+    ConstraintPhase = 1,
+    LoadPhase = 2,
+    PhaseCount = 3
+};
+
+// Fewest entities worth a thread of their own in an assembly loop.
+const long long minEntitiesPerThread = 128;
+// Fewest triplets worth a parallel search of their matrix positions.
+const long long minParallelTriplets = 200000;
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The equation of one (node position, dof) pair of an entity's dof list.
+int equationOf(const BvElement& entity, const std::pair<std::size_t, int>& pair)
+{
+    if (pair.first >= entity.nodes.size() || pair.second < 0 || pair.second >= BvNode::DofCount)
+        throw std::logic_error("Entity " + std::to_string(entity.id) + " lists dof (" +
+                               std::to_string(pair.first) + ", " + std::to_string(pair.second) +
+                               ") outside its nodes");
+    const BvNode::Dof& dof = entity.nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)];
+    if (!dof.active)
+        throw std::logic_error("Entity " + std::to_string(entity.id) + " lists a dof of node " +
+                               std::to_string(entity.nodes[pair.first]->id) + " that has no equation");
+    return dof.equation;
+}
+} // namespace
+
+int BvNonlinearSolver::activateDofs()
+{
+    BvMesh& mesh = *m_mesh;
+    auto mark = [](const BvElement& entity)
+    {
+        for (const auto& pair : entity.dofs())
+        {
+            if (pair.first >= entity.nodes.size() || pair.second < 0 || pair.second >= BvNode::DofCount)
+                throw std::logic_error("Entity " + std::to_string(entity.id) + " lists dof (" +
+                                       std::to_string(pair.first) + ", " + std::to_string(pair.second) +
+                                       ") outside its nodes");
+            entity.nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)].active = true;
+        }
+    };
+    for (const auto& entry : mesh.elements)
+        mark(*entry.second);
+    for (const auto& entry : mesh.constraints)
+        mark(*entry.second);
+    for (const auto& entry : mesh.loads)
+        mark(*entry.second);
+
+    int counter = 0;
+    for (const auto& entry : mesh.nodes)
+        for (BvNode::Dof& dof : entry.second->dofs)
+            if (dof.active)
+                dof.equation = counter++;
+    if (counter == 0)
+        return 0;
+
+    mesh.globalStiffness.resize(counter, counter);
+    mesh.U.setZero(counter);
+    mesh.R.setZero(counter);
+    mesh.dU.setZero(counter);
+    // Equation numbers changed: the pattern of the new stage is learnt at its first factorisation.
+    m_patternKnown = false;
+    m_valuePosition.clear();
+    m_lu.reset();
+    return counter;
+}
+
+void BvNonlinearSolver::clearBuffers()
+{
+    const std::size_t needed = PhaseCount * static_cast<std::size_t>(omp_get_max_threads());
+    if (m_buffers.size() < needed)
+        m_buffers.resize(needed);
+    for (AssemblyBuffer& buffer : m_buffers)
+    {
+        buffer.triplets.clear();
+        buffer.forces.clear();
+    }
+}
+
+void BvNonlinearSolver::assembleElements(int flags)
+{
+    assemble(m_elements, flags, ElementPhase);
+}
+
+void BvNonlinearSolver::assembleConstraints(int flags)
+{
+    assemble(m_constraints, flags, ConstraintPhase);
+}
+
+void BvNonlinearSolver::assembleLoads(int flags)
+{
+    assemble(m_loads, flags, LoadPhase);
+}
+
+template <typename Entity>
+void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& entities, int flags, int phase)
+{
+    const int maxThreads = omp_get_max_threads();
+    const std::size_t group = static_cast<std::size_t>(phase) * static_cast<std::size_t>(maxThreads);
+    if (m_buffers.size() < group + static_cast<std::size_t>(maxThreads))
+        m_buffers.resize(PhaseCount * static_cast<std::size_t>(maxThreads));
+    const long long count = static_cast<long long>(entities.size());
+    // Waking threads for a few entities costs more than it saves, above all on a busy machine.
+    const int threads =
+        static_cast<int>(std::max(1LL, std::min<long long>(maxThreads, count / minEntitiesPerThread)));
+
+    // Each thread takes one contiguous run of entities, thread t the t-th run, so its buffer holds
+    // them in ascending order. Exceptions cannot leave a parallel region; they are carried out.
+#pragma omp parallel num_threads(threads)
+    {
+        const long long t = omp_get_thread_num();
+        const long long threads = omp_get_num_threads();
+        AssemblyBuffer& buffer = m_buffers[group + static_cast<std::size_t>(t)];
+        try
+        {
+            for (long long i = count * t / threads; i < count * (t + 1) / threads; ++i)
+                scatter(*entities[static_cast<std::size_t>(i)], flags, buffer);
+        }
+        catch (...)
+        {
+            buffer.error = std::current_exception();
+        }
+    }
+    for (int t = 0; t < threads; ++t)
+    {
+        AssemblyBuffer& buffer = m_buffers[group + static_cast<std::size_t>(t)];
+        if (buffer.error)
+        {
+            const std::exception_ptr error = buffer.error;
+            for (int u = t; u < threads; ++u)
+                m_buffers[group + static_cast<std::size_t>(u)].error = nullptr;
+            std::rethrow_exception(error);
+        }
+    }
+}
+
+void BvNonlinearSolver::scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const
+{
+    const BvElementResult& result = entity.compute(flags);
+    const BvElement::DofList& list = entity.dofs();
+    const Eigen::Index m = (flags & BvElement::StiffnessBit) ? result.stiffness.rows() : 0;
+    const Eigen::Index nf = (flags & BvElement::ForceBit) ? result.force.size() : 0;
+    if (m == 0 && nf == 0)
+        return;
+    if (result.stiffness.cols() != result.stiffness.rows() ||
+        static_cast<Eigen::Index>(list.size()) < std::max(m, nf))
+        throw std::logic_error("Entity " + std::to_string(entity.id) + " returns a stiffness of " +
+                               std::to_string(result.stiffness.rows()) + " x " +
+                               std::to_string(result.stiffness.cols()) + " and " + std::to_string(nf) +
+                               " forces for " + std::to_string(list.size()) + " dofs");
+
+    thread_local std::vector<int> equations;
+    equations.resize(static_cast<std::size_t>(std::max(m, nf)));
+    for (std::size_t i = 0; i < equations.size(); ++i)
+        equations[i] = equationOf(entity, list[i]);
+    for (Eigen::Index i = 0; i < nf; ++i)
+        buffer.forces.emplace_back(equations[static_cast<std::size_t>(i)], result.force[i]);
+    // Zero entries are kept: the pattern then stays the same through a stage.
+    for (Eigen::Index i = 0; i < m; ++i)
+        for (Eigen::Index j = 0; j < m; ++j)
+            buffer.triplets.emplace_back(equations[static_cast<std::size_t>(i)],
+                                         equations[static_cast<std::size_t>(j)], result.stiffness(i, j));
+}
+
+void BvNonlinearSolver::mergeForces()
+{
+    // Buffer order is serial entity order, so R is summed the same way for any thread count.
+    double* R = m_mesh->R.data();
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& force : buffer.forces)
+            R[force.first] += force.second;
+}
+
+void BvNonlinearSolver::calibratePenalty()
+{
+    BvMesh& mesh = *m_mesh;
+    const Eigen::Index n = mesh.U.size();
+    std::vector<double> diagonal(static_cast<std::size_t>(n), 0.0);
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
+            if (triplet.row() == triplet.col())
+                diagonal[static_cast<std::size_t>(triplet.row())] += triplet.value();
+    double largest = 0.0;
+    for (double d : diagonal)
+        largest = std::max(largest, std::abs(d));
+    // A zero or broken diagonal gives the penalties of a unit stiffness rather than no number at all.
+    if (n == 0 || largest == 0.0 || !std::isfinite(largest))
+        largest = 1.0;
+    const int e = static_cast<int>(std::floor(std::log10(largest)));
+    mesh.SP = std::pow(10.0, e + 4);
+    mesh.MP = std::pow(10.0, e + 2);
+    std::cout << compose("Penalty factors calibrated: SP = ", mesh.SP, ", MP = ", mesh.MP);
+}
+
+bool BvNonlinearSolver::buildMatrix()
+{
+    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
+    std::size_t total = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        total += buffer.triplets.size();
+
+    if (m_patternKnown && total == m_valuePosition.size())
+    {
+        // Same triplet sequence as when the pattern was learnt: add the values in triplet order,
+        // which is the order in which a rebuild from the triplets sums duplicates.
+        double* values = K.valuePtr();
+        const int* outer = K.outerIndexPtr();
+        const int* inner = K.innerIndexPtr();
+        std::fill(values, values + K.nonZeros(), 0.0);
+        bool same = true;
+        std::size_t k = 0;
+        for (const AssemblyBuffer& buffer : m_buffers)
+        {
+            for (const auto& triplet : buffer.triplets)
+            {
+                const int p = m_valuePosition[k++];
+                if (p < outer[triplet.row()] || p >= outer[triplet.row() + 1] || inner[p] != triplet.col())
+                {
+                    same = false;
+                    break;
+                }
+                values[p] += triplet.value();
+            }
+            if (!same)
+                break;
+        }
+        if (same)
+            return false;
+    }
+
+    std::vector<Eigen::Triplet<double, int>> all;
+    all.reserve(total);
+    for (const AssemblyBuffer& buffer : m_buffers)
+        all.insert(all.end(), buffer.triplets.begin(), buffer.triplets.end());
+    K.setFromTriplets(all.begin(), all.end());
+    m_valuePosition.resize(total);
+    const int* outer = K.outerIndexPtr();
+    const int* inner = K.innerIndexPtr();
+#pragma omp parallel for schedule(static) if (static_cast <long long>(total) >= minParallelTriplets)
+    for (long long k = 0; k < static_cast<long long>(total); ++k)
+    {
+        const auto& triplet = all[static_cast<std::size_t>(k)];
+        const int* first = inner + outer[triplet.row()];
+        const int* last = inner + outer[triplet.row() + 1];
+        m_valuePosition[static_cast<std::size_t>(k)] =
+            static_cast<int>(std::lower_bound(first, last, triplet.col()) - inner);
+    }
+    m_patternKnown = true;
+    return true;
+}
+
+bool BvNonlinearSolver::factorize(bool newPattern)
+{
+    const auto& K = m_mesh->globalStiffness;
+    // While the pattern stays, the symbolic analysis of the first factorisation is reused; UMFPACK's
+    // analysis reads only the pattern, so the factors are the same as from a full computation.
+    if (newPattern || !m_lu)
+    {
+        m_lu.reset(new BvPardisoLU);
+        m_lu->compute(K);
+    }
+    else
+    {
+        m_lu->factorize(K);
+        if (m_lu->info() == Eigen::InvalidInput)
+            m_lu->compute(K);
+    }
+    if (m_lu->info() != Eigen::Success)
+    {
+        m_mesh->errorText = QObject::tr("Error in matrix factorization").toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool BvNonlinearSolver::solveLinear()
+{
+    BvMesh& mesh = *m_mesh;
+    mesh.dU = m_lu->solve(mesh.R);
+    if (m_lu->info() != Eigen::Success)
+    {
+        mesh.errorText = QObject::tr("Error in linear solve").toStdString();
+        return false;
+    }
+    mesh.U += mesh.dU;
+    return true;
+}
+
+bool BvNonlinearSolver::iterate()
+{
+    BvMesh& mesh = *m_mesh;
+    mesh.dU.setZero();
+    for (int i = 0; i < maxIter; ++i)
+    {
+        IterationTimes times;
+        times.equations = static_cast<int>(mesh.U.size());
+        Clock::time_point start = Clock::now();
+        clearBuffers();
+        mesh.R.setZero();
+        assembleElements(BvElement::StiffnessBit | BvElement::ForceBit);
+        assembleConstraints(BvElement::StiffnessBit | BvElement::ForceBit);
+        assembleLoads(BvElement::ForceBit);
+        mergeForces();
+        times.assembly = secondsSince(start);
+
+        const double nR = mesh.R.norm();
+        const double nU = mesh.dU.norm();
+        log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
+        if (nR < tolR || (i > 0 && nU < tolU))
+        {
+            m_times.push_back(times);
+            mesh.lastIterations = i;
+            return true;
+        }
+
+        start = Clock::now();
+        const bool newPattern = buildMatrix();
+        times.matrixBuild = secondsSince(start);
+        start = Clock::now();
+        const bool factorised = factorize(newPattern);
+        times.factorization = secondsSince(start);
+        bool solved = false;
+        if (factorised)
+        {
+            start = Clock::now();
+            solved = solveLinear();
+            times.solve = secondsSince(start);
+        }
+        m_times.push_back(times);
+        if (!solved)
+        {
+            mesh.lastIterations = maxIter;
+            return false;
+        }
+    }
+    mesh.lastIterations = maxIter;
+    mesh.errorText = compose("Newton-Raphson failed to converge in ", maxIter,
+                             " iterations (final ||R|| = ", mesh.R.norm(), ", tolR = ", tolR,
+                             ", final ||dU|| = ", mesh.dU.norm(), ", tolU = ", tolU, ")");
+    return false;
+}
