@@ -73,7 +73,8 @@ function(vantrel_add_test name)
     set(ARG_TIMEOUT 600)
   endif()
   set(env "VANTREL_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
-          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+          "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp"
+          "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/tests/support/ubsan.supp")
   if(ARG_OPENGL)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   endif()

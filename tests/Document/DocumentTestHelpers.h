@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BvDocumentContents.h"
 #include "BvException.h"
 
 #include <functional>
@@ -31,4 +32,14 @@ inline void expectBvException(const std::function<void()>& call, const std::stri
         EXPECT_GT(e.line(), 0);
     }
 }
+
+// Input contents in which every field differs from its default: UTF-8 and control characters in
+// the texts, -0.0, subnormal and very large numbers, and every value of every enumeration among
+// the product rows (whose index and derived angles are 0, as the reader gives them).
+BvDocumentContents nonDefaultContents();
+
+// Compares two contents field by field; doubles must be equal including the sign of zero. The row
+// index and the two derived angles of the products are compared only with compareDerived.
+void expectSameContents(const BvDocumentContents& actual, const BvDocumentContents& expected,
+                        bool compareDerived = false);
 } // namespace DocumentTest

@@ -1,0 +1,425 @@
+// The reading half of BvDocumentSerializer.
+#include "BvDocumentSerializer.h"
+
+#include "BvBoltClass.h"
+#include "BvBoltSize.h"
+#include "BvProductType.h"
+#include "BvProfileType.h"
+#include "BvSteelGrade.h"
+#include "BvThicknessType.h"
+#include "BvTrafficLoadScheme.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <locale.h>
+#include <rapidjson/document.h>
+#include <rapidjson/reader.h>
+#include <stdexcept>
+#include <vector>
+
+using rapidjson::Value;
+
+namespace
+{
+// Reads the stream to its end, refusing texts above the size the parser can handle.
+std::string readText(std::istream& in)
+{
+    std::string text;
+    std::vector<char> chunk(1 << 16);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
+    {
+        const size_t count = static_cast<size_t>(in.gcount());
+        if (text.size() + count > BvDocumentSerializer::maxDocumentBytes)
+            throw std::runtime_error("BvDocumentSerializer::read: file is larger than 2 GiB");
+        text.append(chunk.data(), count);
+    }
+    if (in.bad())
+        throw std::runtime_error("BvDocumentSerializer::read: stream read failed");
+    return text;
+}
+
+// Passes the parser's events to the document but converts the numbers itself. RapidJSON's own
+// conversion reads some doubles one ulp off, lets values just beyond the double range in as
+// infinity, turns 1e-324 into NaN and has undefined behaviour on the way; here integers are
+// taken exactly, every other number is rounded correctly (independent of the process locale),
+// a number beyond the double range fails the parse and one below it becomes a signed zero.
+class NumberCheckingHandler
+{
+public:
+    explicit NumberCheckingHandler(rapidjson::Document& document) : m_document(document) {}
+
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool)
+    {
+        const char* end = text + length;
+        const bool integral =
+            std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+        if (integral && text[0] == '-')
+        {
+            int64_t value = 0;
+            if (std::from_chars(text, end, value).ec == std::errc())
+                return m_document.Int64(value);
+        }
+        else if (integral)
+        {
+            uint64_t value = 0;
+            if (std::from_chars(text, end, value).ec == std::errc())
+                return m_document.Uint64(value);
+        }
+        // Integers beyond 64 bits are numbers like any other.
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+        const std::string number(text, length);
+        char* parsedEnd = nullptr;
+        const double value = strtod_l(number.c_str(), &parsedEnd, cLocale);
+        if (parsedEnd != number.c_str() + number.size() || std::isinf(value))
+            return false;
+        return m_document.Double(value);
+    }
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool value) { return m_document.Bool(value); }
+    bool Int(int value) { return m_document.Int(value); }
+    bool Uint(unsigned value) { return m_document.Uint(value); }
+    bool Int64(int64_t value) { return m_document.Int64(value); }
+    bool Uint64(uint64_t value) { return m_document.Uint64(value); }
+    bool Double(double value) { return m_document.Double(value); }
+    bool String(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_document.String(text, length, copy);
+    }
+    bool StartObject() { return m_document.StartObject(); }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy)
+    {
+        return m_document.Key(text, length, copy);
+    }
+    bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
+    bool StartArray() { return m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
+
+private:
+    rapidjson::Document& m_document;
+};
+
+// Parses text (free of NUL bytes) into document; false on any error. The iterative parser keeps
+// deep nesting off the call stack.
+bool parse(const std::string& text, rapidjson::Document& document)
+{
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());
+    bool parsed = false;
+    auto generate = [&](rapidjson::Document& target)
+    {
+        NumberCheckingHandler handler(target);
+        const unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+        parsed = !reader.Parse<flags>(stream, handler).IsError();
+        return parsed;
+    };
+    document.Populate(generate);
+    return parsed;
+}
+
+// Member lookups. Each takes the value that should hold the member (any JSON value, or null when
+// there is none) and gives the member's value or the default; a value that is not an object has
+// no members. When a key occurs twice the first occurrence counts.
+const Value* member(const Value* object, const char* key)
+{
+    if (!object || !object->IsObject())
+        return nullptr;
+    const Value::ConstMemberIterator found = object->FindMember(key);
+    return found == object->MemberEnd() ? nullptr : &found->value;
+}
+
+const Value* objectMember(const Value* object, const char* key)
+{
+    const Value* value = member(object, key);
+    return value && value->IsObject() ? value : nullptr;
+}
+
+const Value* arrayMember(const Value* object, const char* key)
+{
+    const Value* value = member(object, key);
+    return value && value->IsArray() ? value : nullptr;
+}
+
+double number(const Value* object, const char* key, double fallback)
+{
+    const Value* value = member(object, key);
+    return value && value->IsNumber() ? value->GetDouble() : fallback;
+}
+
+// A 32-bit integer as written; another number truncated toward zero when the result fits, the
+// default otherwise.
+int integer(const Value* object, const char* key, int fallback)
+{
+    const Value* value = member(object, key);
+    if (!value || !value->IsNumber())
+        return fallback;
+    if (value->IsInt())
+        return value->GetInt();
+    const double truncated = std::trunc(value->GetDouble());
+    const bool fits =
+        truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max();
+    return fits ? static_cast<int>(truncated) : fallback;
+}
+
+// A catalogue index: not negative, truncated toward zero, within the row's 64-bit field.
+int64_t index(const Value* object, const char* key, int64_t fallback)
+{
+    const Value* value = member(object, key);
+    if (!value || !value->IsNumber())
+        return fallback;
+    const int64_t largest = std::numeric_limits<int64_t>::max();
+    if (value->IsUint64())
+        return value->GetUint64() <= static_cast<uint64_t>(largest) ? static_cast<int64_t>(value->GetUint64())
+                                                                    : fallback;
+    const double truncated = std::trunc(value->GetDouble());
+    // 2^63 is the first double above the largest int64.
+    return truncated >= 0.0 && truncated < 9223372036854775808.0 ? static_cast<int64_t>(truncated) : fallback;
+}
+
+bool boolean(const Value* object, const char* key, bool fallback)
+{
+    const Value* value = member(object, key);
+    return value && value->IsBool() ? value->GetBool() : fallback;
+}
+
+std::string string(const Value* object, const char* key, const std::string& fallback)
+{
+    const Value* value = member(object, key);
+    return value && value->IsString() ? std::string(value->GetString(), value->GetStringLength()) : fallback;
+}
+
+// An enumeration written as its text; a text the enumeration does not know gives the default.
+int enumeration(const Value* object, const char* key, int fallback, int (*fromString)(const std::string&))
+{
+    const Value* value = member(object, key);
+    if (!value || !value->IsString())
+        return fallback;
+    try
+    {
+        return fromString(std::string(value->GetString(), value->GetStringLength()));
+    }
+    catch (const std::exception&)
+    {
+        return fallback;
+    }
+}
+
+// Refuses a table that no document can hold before anything is built from it.
+void checkRows(const Value* array, const char* key, size_t limit)
+{
+    if (array && array->Size() > limit)
+        throw std::runtime_error("BvDocumentSerializer::read: \"" + std::string(key) + "\" has " +
+                                 std::to_string(array->Size()) + " rows, more than the " +
+                                 std::to_string(limit) + " this application accepts");
+}
+
+void checkTables(const Value* model)
+{
+    checkRows(arrayMember(model, "products"), "products", BvDocumentSerializer::maxProducts);
+    checkRows(arrayMember(model, "soil_layers"), "soil_layers", BvDocumentSerializer::maxSoilRows);
+    checkRows(arrayMember(model, "top_layers"), "top_layers", BvDocumentSerializer::maxTopLayers);
+    checkRows(arrayMember(objectMember(model, "distributed_load"), "profile"), "profile",
+              BvDocumentSerializer::maxLoadPoints);
+    checkRows(arrayMember(objectMember(model, "line_load"), "points"), "points",
+              BvDocumentSerializer::maxLoadPoints);
+}
+
+// Every element of the array gives a row; an element that is not an object gives the defaults.
+template <typename Row, typename ReadRow>
+void readRows(const Value* array, std::vector<Row>& rows, ReadRow readRow)
+{
+    if (!array)
+        return;
+    rows.clear();
+    rows.reserve(array->Size());
+    for (const Value& element : array->GetArray())
+        rows.push_back(readRow(&element));
+}
+
+BvProductData readProduct(const Value* object)
+{
+    const BvProductData d;
+    BvProductData row; // the row index and the two derived angles are not stored: 0
+    row.profile = enumeration(object, "profile", d.profile, BvProfileType::fromString);
+    row.thickness = enumeration(object, "thickness", d.thickness, BvThicknessType::fromString);
+    row.category = enumeration(object, "category", d.category, BvProductType::fromString);
+    row.product_index = index(object, "product_index", d.product_index);
+    row.steel_grade = enumeration(object, "steel_grade", d.steel_grade, BvSteelGrade::fromString);
+    row.bolts_per_m = integer(object, "bolts_per_m", d.bolts_per_m);
+    row.bolt_diameter = enumeration(object, "bolt_diameter", d.bolt_diameter, BvBoltSize::fromString);
+    row.bolt_class = enumeration(object, "bolt_class", d.bolt_class, BvBoltClass::fromString);
+    row.soil_height = number(object, "soil_height", d.soil_height);
+    row.soil_slope_left = number(object, "soil_slope_left", d.soil_slope_left);
+    row.soil_slope_right = number(object, "soil_slope_right", d.soil_slope_right);
+    row.soil_width_left = number(object, "soil_width_left", d.soil_width_left);
+    row.soil_width_right = number(object, "soil_width_right", d.soil_width_right);
+    row.level_y = number(object, "level_y", d.level_y);
+    return row;
+}
+
+BvSoilMaterial readSoil(const Value* object)
+{
+    const BvSoilMaterial d;
+    BvSoilMaterial row;
+    row.name = string(object, "name", d.name);
+    row.E = number(object, "E", d.E);
+    row.poisson = number(object, "poisson", d.poisson);
+    row.rho = number(object, "rho", d.rho);
+    row.c = number(object, "c", d.c);
+    row.phi = number(object, "phi", d.phi);
+    row.psi = number(object, "psi", d.psi);
+    return row;
+}
+
+BvTopLayer readTopLayer(const Value* object)
+{
+    const BvTopLayer d;
+    BvTopLayer layer;
+    layer.name = string(object, "name", d.name);
+    layer.height = number(object, "height", d.height);
+    layer.E = number(object, "E", d.E);
+    layer.poisson = number(object, "poisson", d.poisson);
+    layer.rho = number(object, "rho", d.rho);
+    return layer;
+}
+
+BvDistributedProfilePoint readProfilePoint(const Value* object)
+{
+    return {number(object, "x", 0.0), number(object, "sigma", 0.0)};
+}
+
+BvLineLoadPoint readLineLoadPoint(const Value* object)
+{
+    return {number(object, "x", 0.0), number(object, "P", 0.0), number(object, "width", 0.4)};
+}
+
+// Fields of a group that is missing or not an object keep their current values.
+void readTraffic(const Value* traffic, BvDocumentContents& contents)
+{
+    if (!traffic)
+        return;
+    contents.trafficScheme =
+        enumeration(traffic, "scheme", contents.trafficScheme, BvTrafficLoadScheme::fromString);
+    if (const Value* railwayObject = objectMember(traffic, "railway_sw"))
+    {
+        BvRailwaySWParams& railway = contents.railwaySWParams;
+        railway.alpha = number(railwayObject, "alpha", railway.alpha);
+        railway.phi_type = string(railwayObject, "phi_type", "Phi2") == "Phi3" ? 1 : 0;
+        railway.phi = number(railwayObject, "phi", railway.phi);
+        railway.x0 = number(railwayObject, "x0", railway.x0);
+        railway.slipper_length = number(railwayObject, "slipper_length", railway.slipper_length);
+    }
+    if (const Value* roadObject = objectMember(traffic, "road"))
+    {
+        BvRoadLoadParams& road = contents.roadLoadParams;
+        road.n_lanes = integer(roadObject, "n_lanes", road.n_lanes);
+        if (const Value* alphaQ = arrayMember(roadObject, "alphaQ"))
+        {
+            for (rapidjson::SizeType i = 0; i < alphaQ->Size() && i < road.alphaQ.size(); ++i)
+            {
+                if ((*alphaQ)[i].IsNumber())
+                    road.alphaQ[i] = (*alphaQ)[i].GetDouble();
+            }
+        }
+        road.alphaq = number(roadObject, "alphaq", road.alphaq);
+        road.x0 = number(roadObject, "x0", road.x0);
+    }
+}
+
+void readModel(const Value* model, BvDocumentContents& contents)
+{
+    readRows(arrayMember(model, "products"), contents.products, readProduct);
+    readRows(arrayMember(model, "soil_layers"), contents.soilMaterials, readSoil);
+    readRows(arrayMember(model, "top_layers"), contents.topLayers, readTopLayer);
+    if (const Value* mesh = objectMember(model, "mesh"))
+    {
+        contents.meshSizeFine = number(mesh, "size_fine", contents.meshSizeFine);
+        contents.meshSizeSoil = number(mesh, "size_soil", contents.meshSizeSoil);
+    }
+    if (const Value* selfWeight = objectMember(model, "self_weight"))
+    {
+        contents.selfWeight = boolean(selfWeight, "enabled", contents.selfWeight);
+        contents.gammaSelfWeight = number(selfWeight, "gamma", contents.gammaSelfWeight);
+    }
+    contents.gammaGeneric = number(model, "gamma_generic", contents.gammaGeneric);
+    if (const Value* gamma = objectMember(model, "verification_gamma"))
+    {
+        contents.gammaM0 = number(gamma, "steel", contents.gammaM0);
+        contents.gammaM1 = number(gamma, "M1", contents.gammaM1);
+        contents.gammaM2 = number(gamma, "M2", contents.gammaM2);
+        contents.gammaMsoil = number(gamma, "Msoil", contents.gammaMsoil);
+    }
+    readTraffic(objectMember(model, "traffic"), contents);
+    if (const Value* distributed = objectMember(model, "distributed_load"))
+    {
+        BvGenericDistributedLoad& load = contents.distributedLoad;
+        load.name = string(distributed, "name", load.name);
+        load.stage = integer(distributed, "stage", load.stage);
+        readRows(arrayMember(distributed, "profile"), load.points, readProfilePoint);
+    }
+    if (const Value* lineLoad = objectMember(model, "line_load"))
+    {
+        BvGenericLineLoad& load = contents.lineLoad;
+        load.name = string(lineLoad, "name", load.name);
+        load.stage = integer(lineLoad, "stage", load.stage);
+        readRows(arrayMember(lineLoad, "points"), load.points, readLineLoadPoint);
+    }
+    if (const Value* analysisObject = objectMember(model, "analysis"))
+    {
+        BvAnalysisSettings& analysis = contents.analysisSettings;
+        analysis.maxIter = integer(analysisObject, "max_iter", analysis.maxIter);
+        analysis.numSteps = integer(analysisObject, "num_steps", analysis.numSteps);
+        analysis.numInitialSubSteps =
+            integer(analysisObject, "num_initial_substeps", analysis.numInitialSubSteps);
+        analysis.tolR = number(analysisObject, "tol_r", analysis.tolR);
+        analysis.tolU = number(analysisObject, "tol_u", analysis.tolU);
+        analysis.tieContact = boolean(analysisObject, "tie_contact", analysis.tieContact);
+    }
+    if (const Value* metadata = objectMember(model, "metadata"))
+    {
+        contents.customer = string(metadata, "customer", contents.customer);
+        contents.site = string(metadata, "site", contents.site);
+        contents.project = string(metadata, "project", contents.project);
+        contents.designer = string(metadata, "designer", contents.designer);
+    }
+}
+
+// schema_version above 1 is refused; a missing or non-numeric one, and anything up to 1, is not.
+bool isNewerSchema(const Value& root)
+{
+    const Value* version = member(&root, "schema_version");
+    if (!version || !version->IsNumber())
+        return false;
+    if (version->IsInt64())
+        return version->GetInt64() > 1;
+    if (version->IsUint64())
+        return true; // above the largest int64
+    return std::trunc(version->GetDouble()) > 1.0;
+}
+} // namespace
+
+void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents)
+{
+    const std::string text = readText(in);
+    // JSON allows no NUL byte outside escapes, and the parser would take one for the end of the
+    // text and ignore what follows; parsing the checked text as a C string also keeps a
+    // byte-order mark from being skipped.
+    rapidjson::Document document;
+    if (text.find('\0') != std::string::npos || !parse(text, document))
+        throw std::runtime_error("BvDocumentSerializer::read: malformed JSON document");
+    if (!document.IsObject())
+        throw std::runtime_error("BvDocumentSerializer::read: root is not a JSON object");
+    if (isNewerSchema(document))
+        throw std::runtime_error(
+            "BvDocumentSerializer::read: file schema_version is newer than this application");
+    const Value* model = objectMember(&document, "model");
+    checkTables(model);
+
+    contents = BvDocumentContents();
+    // The stored results are read here, before the model and independently of it.
+    readModel(model, contents);
+}

@@ -1,0 +1,28 @@
+#include "BvDocumentFuzzOracle.h"
+
+#include "DocumentText.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace DocumentFuzz
+{
+using DocumentTest::readText;
+using DocumentTest::writeText;
+
+bool readWriteReadIsStable(const uint8_t* data, size_t size)
+{
+    BvDocumentContents first;
+    try
+    {
+        first = readText(std::string(reinterpret_cast<const char*>(data), size));
+    }
+    catch (const std::runtime_error&)
+    {
+        return true; // a clean refusal
+    }
+    // Whatever was accepted must be writable, and the written text must read back to itself.
+    const std::string once = writeText(first);
+    return writeText(readText(once)) == once;
+}
+} // namespace DocumentFuzz
