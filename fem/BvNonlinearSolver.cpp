@@ -285,32 +285,28 @@ void BvNonlinearSolver::startStage()
 
 void BvNonlinearSolver::resetState()
 {
-    for (const auto& element : m_elements)
-        element->reset();
-    for (const auto& constraint : m_constraints)
-        constraint->reset();
-    for (const auto& load : m_loads)
-        load->reset();
+    callOnAll(&BvElement::reset);
 }
 
 void BvNonlinearSolver::commitState()
 {
-    for (const auto& element : m_elements)
-        element->commit();
-    for (const auto& constraint : m_constraints)
-        constraint->commit();
-    for (const auto& load : m_loads)
-        load->commit();
+    callOnAll(&BvElement::commit);
 }
 
 void BvNonlinearSolver::revertState()
 {
+    callOnAll(&BvElement::revert);
+}
+
+void BvNonlinearSolver::callOnAll(bool (BvElement::*operation)())
+{
+    // Their answers carry nothing the run could act on.
     for (const auto& element : m_elements)
-        element->revert();
+        ((*element).*operation)();
     for (const auto& constraint : m_constraints)
-        constraint->revert();
+        ((*constraint).*operation)();
     for (const auto& load : m_loads)
-        load->revert();
+        ((*load).*operation)();
 }
 
 double BvNonlinearSolver::aggregateImplexError() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Eigen/SparseCore>
+#include <array>
 #include <boost/shared_ptr.hpp>
 #include <exception>
 #include <memory>
@@ -87,6 +88,8 @@ private:
     void resetState();
     void commitState();
     void revertState();
+    // Every element, then every constraint, then every load, in id order.
+    void callOnAll(bool (BvElement::*operation)());
     double aggregateImplexError() const;
     double implexFactor(double err) const;
     double cutbackRatio(int iterTarget) const;
@@ -112,7 +115,12 @@ private:
     void scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const;
     void mergeForces();
     void calibratePenalty();
+    // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
     bool buildMatrix();
+    void learnPattern(std::size_t total);
+    // Adds the buffered values at their learnt positions; false when the triplets do not follow
+    // the learnt sequence.
+    bool addValues();
     bool factorize(bool newPattern);
     bool solveLinear();
     bool iterate();
@@ -122,6 +130,9 @@ private:
     std::vector<boost::shared_ptr<BvConstraint>> m_constraints;
     std::vector<boost::shared_ptr<BvLoad>> m_loads;
     std::vector<AssemblyBuffer> m_buffers;
+    // Stiffness entries of the current stage's elements, constraints and loads (sums of squared dof
+    // counts), from which the buffers are sized before they fill.
+    std::array<std::size_t, 3> m_tripletEstimate{};
     // Position in the matrix's value array of every triplet, in buffer order, while the pattern of
     // the current stage is known; lets later iterations refill the values without a rebuild.
     std::vector<int> m_valuePosition;

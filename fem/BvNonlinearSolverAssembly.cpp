@@ -54,8 +54,11 @@ int equationOf(const BvElement& entity, const std::pair<std::size_t, int>& pair)
 int BvNonlinearSolver::activateDofs()
 {
     BvMesh& mesh = *m_mesh;
-    auto mark = [](const BvElement& entity)
+    m_tripletEstimate.fill(0);
+    auto mark = [](const BvElement& entity, std::size_t& estimate)
     {
+        const std::size_t count = static_cast<std::size_t>(std::max(0, entity.stiffnessDofCount()));
+        estimate += count * count;
         for (const auto& pair : entity.dofs())
         {
             if (pair.first >= entity.nodes.size() || pair.second < 0 || pair.second >= BvNode::DofCount)
@@ -66,11 +69,11 @@ int BvNonlinearSolver::activateDofs()
         }
     };
     for (const auto& entry : mesh.elements)
-        mark(*entry.second);
+        mark(*entry.second, m_tripletEstimate[ElementPhase]);
     for (const auto& entry : mesh.constraints)
-        mark(*entry.second);
+        mark(*entry.second, m_tripletEstimate[ConstraintPhase]);
     for (const auto& entry : mesh.loads)
-        mark(*entry.second);
+        mark(*entry.second, m_tripletEstimate[LoadPhase]);
 
     int counter = 0;
     for (const auto& entry : mesh.nodes)
@@ -126,6 +129,8 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
     if (m_buffers.size() < group + static_cast<std::size_t>(maxThreads))
         m_buffers.resize(PhaseCount * static_cast<std::size_t>(maxThreads));
     const long long count = static_cast<long long>(entities.size());
+    if (count == 0)
+        return;
     // Waking threads for a few entities costs more than it saves, above all on a busy machine.
     const int threads =
         static_cast<int>(std::max(1LL, std::min<long long>(maxThreads, count / minEntitiesPerThread)));
@@ -137,9 +142,17 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
         const long long t = omp_get_thread_num();
         const long long threads = omp_get_num_threads();
         AssemblyBuffer& buffer = m_buffers[group + static_cast<std::size_t>(t)];
+        const long long first = count * t / threads, last = count * (t + 1) / threads;
         try
         {
-            for (long long i = count * t / threads; i < count * (t + 1) / threads; ++i)
+            // This run's share of the stage's estimate, so that the buffer rarely has to grow.
+            const std::size_t share = m_tripletEstimate[static_cast<std::size_t>(phase)] *
+                                          static_cast<std::size_t>(last - first) /
+                                          static_cast<std::size_t>(count) +
+                                      64;
+            if (buffer.triplets.capacity() < share)
+                buffer.triplets.reserve(share);
+            for (long long i = first; i < last; ++i)
                 scatter(*entities[static_cast<std::size_t>(i)], flags, buffer);
         }
         catch (...)
@@ -220,58 +233,102 @@ void BvNonlinearSolver::calibratePenalty()
 
 bool BvNonlinearSolver::buildMatrix()
 {
-    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
     std::size_t total = 0;
     for (const AssemblyBuffer& buffer : m_buffers)
         total += buffer.triplets.size();
+    // Within a stage the triplet sequence repeats, so the pattern learnt at its first build holds.
+    if (m_patternKnown && total == m_valuePosition.size() && addValues())
+        return false;
+    learnPattern(total);
+    addValues();
+    return true;
+}
 
-    if (m_patternKnown && total == m_valuePosition.size())
-    {
-        // Same triplet sequence as when the pattern was learnt: add the values in triplet order,
-        // which is the order in which a rebuild from the triplets sums duplicates.
-        double* values = K.valuePtr();
-        const int* outer = K.outerIndexPtr();
-        const int* inner = K.innerIndexPtr();
-        std::fill(values, values + K.nonZeros(), 0.0);
-        bool same = true;
-        std::size_t k = 0;
-        for (const AssemblyBuffer& buffer : m_buffers)
+void BvNonlinearSolver::learnPattern(std::size_t total)
+{
+    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
+    const int n = static_cast<int>(K.rows());
+    const bool parallel = static_cast<long long>(total) >= minParallelTriplets;
+
+    // Bucket the column of every triplet by row, in triplet order; m_valuePosition first holds
+    // each triplet's bucket slot.
+    std::vector<int> start(static_cast<std::size_t>(n) + 1, 0);
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
+            ++start[static_cast<std::size_t>(triplet.row()) + 1];
+    for (int r = 0; r < n; ++r)
+        start[static_cast<std::size_t>(r) + 1] += start[static_cast<std::size_t>(r)];
+    std::vector<int> next(start.begin(), start.end() - 1);
+    std::vector<int> column(total);
+    m_valuePosition.resize(total);
+    std::size_t k = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
         {
-            for (const auto& triplet : buffer.triplets)
-            {
-                const int p = m_valuePosition[k++];
-                if (p < outer[triplet.row()] || p >= outer[triplet.row() + 1] || inner[p] != triplet.col())
-                {
-                    same = false;
-                    break;
-                }
-                values[p] += triplet.value();
-            }
-            if (!same)
-                break;
+            const int slot = next[static_cast<std::size_t>(triplet.row())]++;
+            column[static_cast<std::size_t>(slot)] = triplet.col();
+            m_valuePosition[k++] = slot;
         }
-        if (same)
-            return false;
+
+    // Per row: its distinct columns in ascending order, and for every slot the index of its
+    // column among them. The distinct columns overwrite the front of the row's bucket.
+    std::vector<int> local(total);
+    std::vector<int> rowSize(static_cast<std::size_t>(n));
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int r = 0; r < n; ++r)
+    {
+        thread_local std::vector<int> distinct;
+        int* first = column.data() + start[static_cast<std::size_t>(r)];
+        int* last = column.data() + start[static_cast<std::size_t>(r) + 1];
+        distinct.assign(first, last);
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (int* c = first; c != last; ++c)
+            local[static_cast<std::size_t>(c - column.data())] =
+                static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), *c) - distinct.begin());
+        std::copy(distinct.begin(), distinct.end(), first);
+        rowSize[static_cast<std::size_t>(r)] = static_cast<int>(distinct.size());
     }
 
-    std::vector<Eigen::Triplet<double, int>> all;
-    all.reserve(total);
+    K.resize(n, n);
+    int* outer = K.outerIndexPtr();
+    outer[0] = 0;
+    for (int r = 0; r < n; ++r)
+        outer[r + 1] = outer[r] + rowSize[static_cast<std::size_t>(r)];
+    K.resizeNonZeros(outer[n]);
+    int* inner = K.innerIndexPtr();
+#pragma omp parallel for schedule(static) if (parallel)
+    for (int r = 0; r < n; ++r)
+        std::copy_n(column.data() + start[static_cast<std::size_t>(r)], rowSize[static_cast<std::size_t>(r)],
+                    inner + outer[r]);
+    k = 0;
     for (const AssemblyBuffer& buffer : m_buffers)
-        all.insert(all.end(), buffer.triplets.begin(), buffer.triplets.end());
-    K.setFromTriplets(all.begin(), all.end());
-    m_valuePosition.resize(total);
+        for (const auto& triplet : buffer.triplets)
+        {
+            int& position = m_valuePosition[k++];
+            position = outer[triplet.row()] + local[static_cast<std::size_t>(position)];
+        }
+    m_patternKnown = true;
+}
+
+bool BvNonlinearSolver::addValues()
+{
+    // In triplet order, which is serial entity order: duplicates are summed the same way for any
+    // thread count.
+    Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
+    double* values = K.valuePtr();
     const int* outer = K.outerIndexPtr();
     const int* inner = K.innerIndexPtr();
-#pragma omp parallel for schedule(static) if (static_cast <long long>(total) >= minParallelTriplets)
-    for (long long k = 0; k < static_cast<long long>(total); ++k)
-    {
-        const auto& triplet = all[static_cast<std::size_t>(k)];
-        const int* first = inner + outer[triplet.row()];
-        const int* last = inner + outer[triplet.row() + 1];
-        m_valuePosition[static_cast<std::size_t>(k)] =
-            static_cast<int>(std::lower_bound(first, last, triplet.col()) - inner);
-    }
-    m_patternKnown = true;
+    std::fill(values, values + K.nonZeros(), 0.0);
+    std::size_t k = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const auto& triplet : buffer.triplets)
+        {
+            const int p = m_valuePosition[k++];
+            if (p < outer[triplet.row()] || p >= outer[triplet.row() + 1] || inner[p] != triplet.col())
+                return false;
+            values[p] += triplet.value();
+        }
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <omp.h>
 
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 
 using namespace SolverTest;
@@ -212,6 +213,34 @@ TEST(BvNonlinearSolver_assembly, duplicateEntriesAreSummed)
     EXPECT_EQ(K.coeff(0, 1), -4e4);
     EXPECT_EQ(K.coeff(0, 0), 4e4 + model.mesh->SP);
     EXPECT_NEAR(model.mesh->history.back().U[6] - model.mesh->history.back().U[0], 10.0 / 4e4, 1e-15);
+}
+
+TEST(BvNonlinearSolver_assembly, patternChangeWithinAStageIsLearntAgain)
+{
+    // A second spring ties node 1 to a held node 2 but leaves its stiffness out of every other
+    // assembly, so the matrix pattern changes between iterations. Newton-Raphson on the partial
+    // tangent still reaches the equilibrium of both springs and both penalty supports:
+    // u1 (k1 + k2 - k1^2 / (SP + k1) - k2^2 / (SP + k2)) = F.
+    const double k1 = 1e4, k2 = 3e4, F = 10.0;
+    SpringModel model(k1, F);
+    const auto n2 = addNode(model.mesh, 2, 2.0);
+    auto hold = boost::make_shared<BvConstraintFix>(1, n2, model.mesh);
+    hold->fixX = true;
+    model.mesh->addConstraint(hold);
+    auto second = boost::make_shared<Spring>(1, model.mesh->node(1), n2, BvNode::Ux, k2, model.mesh);
+    auto calls = std::make_shared<int>(0);
+    second->failure = [calls](const BvMesh&)
+    { return ++*calls % 2 ? Spring::NoFailure : Spring::NoStiffness; };
+    model.mesh->addElement(second);
+    SolverRun run(model.mesh);
+    run.solver.tolR = 1e-10;
+    run.solver.tolU = 1e-16;
+    ASSERT_TRUE(run()) << model.mesh->errorText;
+    // Iteration 0 solves on the partial tangent, iteration 1 on the full one, which lands exactly.
+    EXPECT_EQ(run.monitor.linesStartingWith("         Iteration 2").size(), 1u);
+    const double SP = model.mesh->SP;
+    const double u1 = F / (k1 + k2 - k1 * k1 / (SP + k1) - k2 * k2 / (SP + k2));
+    EXPECT_NEAR(model.mesh->history.back().U[6], u1, 1e-12 * u1);
 }
 
 TEST(BvNonlinearSolver_numbering, contiguousOverActiveDofsInNodeAndDofOrder)

@@ -30,7 +30,8 @@ inline boost::shared_ptr<BvNode> addNode(const boost::shared_ptr<BvMesh>& mesh, 
 
 // Two-node spring on one dof: axial force N = k e + c e^3 with e = u1 - u0, tangent k + 3 c e^2.
 // Its stiffness is scaled by (1 + hardening * commits), a committed state that reset() clears, and
-// `failure` may poison its force (NaN) or its stiffness (zero) for a chosen model state.
+// `failure` may poison its force (NaN) or its stiffness (zero, or none at all) for a chosen model
+// state.
 class Spring : public BvElement
 {
 public:
@@ -38,7 +39,8 @@ public:
     {
         NoFailure,
         NanForce,
-        ZeroStiffness
+        ZeroStiffness,
+        NoStiffness
     };
 
     Spring(int id, const boost::shared_ptr<BvNode>& a, const boost::shared_ptr<BvNode>& b, int dof, double k,
@@ -68,7 +70,7 @@ public:
         const double scale = 1.0 + hardening * commits;
         const double e = model->displacement(*nodes[1], dof) - model->displacement(*nodes[0], dof);
         const Failure failing = failure ? failure(*model) : NoFailure;
-        if (what & StiffnessBit)
+        if ((what & StiffnessBit) && failing != NoStiffness)
         {
             const double kt = failing == ZeroStiffness ? 0.0 : tangentScale * scale * (k + 3.0 * c * e * e);
             result.stiffness.resize(2, 2);

@@ -1,0 +1,237 @@
+// The staged solver on plane-strain blocks of six-node triangles at about 20k, 100k and 400k
+// unknowns: first elastic under self weight, then Drucker-Prager soil under self weight and a strip
+// load. Prints per Newton iteration the assembly, matrix build, factorisation and solve times and
+// the share of assembly plus matrix build in the iteration, the peak memory, then on the final
+// stiffness matrix our factorisation against bare UMFPACK calls, and the assembly time against the
+// thread count. Run it on a quiet machine; OMP_NUM_THREADS and OPENBLAS_NUM_THREADS apply.
+// Arguments: "quick" runs the smallest size only, "verbose" echoes the solver's log.
+
+#include "BvBlockModel.h"
+#include "BvLoadLinear.h"
+#include "BvMaterialDruckerPragerHyperbolic.h"
+#include "BvMaterialElasticIsotropic3D.h"
+#include "BvNonlinearSolver.h"
+#include "BvPardisoLU.h"
+#include "BvProgressMonitorInterface.h"
+
+#include <QString>
+
+#include <omp.h>
+#include <sys/resource.h>
+#include <umfpack.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+using SolverTest::TriangleGrid;
+typedef Eigen::SparseMatrix<double, Eigen::ColMajor, int> ColMatrix;
+
+// Echoes the solver's log to the error stream when asked for ("verbose").
+class EchoMonitor : public BvProgressMonitorInterface
+{
+public:
+    void setRange(double, double) override {}
+    void log(const QString& text) override { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+    void setProgress(double) override {}
+    void setIncrement(double) override {}
+    void step() override {}
+    bool isCancelled() const override { return false; }
+};
+
+bool verbose = false;
+
+double seconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// A 40 m x 20 m soil block of nx x nx/2 cells; with `footing` a 150 kPa strip load on the middle
+// fifth of the top, applied in stage 1 after the self weight of stage 0.
+TriangleGrid makeModel(int nx, bool soil, bool footing)
+{
+    boost::shared_ptr<BvMaterial> material;
+    if (soil)
+        material =
+            boost::make_shared<BvMaterialDruckerPragerHyperbolic>(30e6, 0.3, 1900.0, 10e3, 30.0, 0.0, false);
+    else
+        material = boost::make_shared<BvMaterialElasticIsotropic3D>(30e6, 0.3, 1900.0);
+    TriangleGrid grid = SolverTest::makeBlock(40.0, 20.0, nx, nx / 2, material);
+    if (footing)
+    {
+        const int top = 2 * grid.ny;
+        int id = static_cast<int>(grid.mesh->loads.size());
+        for (int i = 4 * nx / 5; i + 2 <= 6 * nx / 5; i += 2)
+        {
+            auto load = boost::make_shared<BvLoadLinear>(
+                id++,
+                std::vector<boost::shared_ptr<BvNode>>{grid.node(i, top), grid.node(i + 2, top),
+                                                       grid.node(i + 1, top)},
+                0.0, -150e3, grid.mesh);
+            load->stage = 1;
+            grid.mesh->addLoad(load);
+        }
+    }
+    return grid;
+}
+
+// Bare UMFPACK on the column-compressed matrix: analysis plus factorisation, then factorisation
+// with the analysis reused.
+struct BareFigures
+{
+    double full = 1e300;
+    double numeric = 1e300;
+};
+
+BareFigures bareUmfpack(const ColMatrix& a, int repeats)
+{
+    BareFigures figures;
+    double control[UMFPACK_CONTROL], info[UMFPACK_INFO];
+    umfpack_di_defaults(control);
+    const int n = static_cast<int>(a.rows());
+    for (int r = 0; r < repeats; ++r)
+    {
+        void* symbolic = nullptr;
+        void* numeric = nullptr;
+        figures.full = std::min(figures.full,
+                                seconds(
+                                    [&]
+                                    {
+                                        umfpack_di_symbolic(n, n, a.outerIndexPtr(), a.innerIndexPtr(),
+                                                            a.valuePtr(), &symbolic, control, info);
+                                        umfpack_di_numeric(a.outerIndexPtr(), a.innerIndexPtr(), a.valuePtr(),
+                                                           symbolic, &numeric, control, info);
+                                    }));
+        umfpack_di_free_numeric(&numeric);
+        figures.numeric = std::min(
+            figures.numeric, seconds(
+                                 [&]
+                                 {
+                                     umfpack_di_numeric(a.outerIndexPtr(), a.innerIndexPtr(), a.valuePtr(),
+                                                        symbolic, &numeric, control, info);
+                                 }));
+        umfpack_di_free_numeric(&numeric);
+        umfpack_di_free_symbolic(&symbolic);
+    }
+    return figures;
+}
+
+void compareFactorisation(const boost::shared_ptr<BvMesh>& mesh)
+{
+    const auto& K = mesh->globalStiffness;
+    const ColMatrix column = K;
+    const int repeats = K.rows() > 200000 ? 2 : 3;
+    const BareFigures bare = bareUmfpack(column, repeats);
+    double full = 1e300, numeric = 1e300;
+    for (int r = 0; r < repeats; ++r)
+    {
+        BvPardisoLU lu;
+        full = std::min(full, seconds([&] { lu.compute(K); }));
+        numeric = std::min(numeric, seconds([&] { lu.factorize(K); }));
+    }
+    std::printf("  final matrix, n = %ld, nnz = %ld (best of %d)\n", long(K.rows()), long(K.nonZeros()),
+                repeats);
+    std::printf("    analyse + factorise: ours %.3f s, bare UMFPACK %.3f s, ratio %.3f\n", full, bare.full,
+                full / bare.full);
+    std::printf("    factorise, analysis reused: ours %.3f s, bare UMFPACK %.3f s, ratio %.3f\n", numeric,
+                bare.numeric, numeric / bare.numeric);
+}
+
+void runModel(const char* name, int nx, bool soil)
+{
+    TriangleGrid grid = makeModel(nx, soil, soil);
+    BvNonlinearSolver solver(grid.mesh);
+    solver.numSteps = soil ? 2 : 1;
+    solver.numInitialSubSteps = 1;
+    // The program's tolerances (the document's defaults).
+    solver.tolR = 1e-3;
+    solver.tolU = 1e-3;
+    std::ostringstream quiet;
+    std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+    bool ok = false;
+    EchoMonitor echo;
+    const double total = seconds([&] { ok = solver.run(verbose ? &echo : nullptr); });
+    std::cout.rdbuf(previous);
+
+    const auto& times = solver.iterationTimes();
+    std::printf("\n%s: %d elements, %d unknowns, %d OpenMP threads, %s in %.2f s\n", name,
+                int(grid.mesh->elements.size()), times.empty() ? 0 : times.front().equations,
+                omp_get_max_threads(), ok ? "converged" : grid.mesh->errorText.c_str(), total);
+    std::printf("  %4s %10s %10s %10s %10s %10s %8s\n", "iter", "assembly", "build", "factorise", "solve",
+                "total", "asm+bld");
+    for (std::size_t i = 0; i < times.size(); ++i)
+    {
+        const auto& t = times[i];
+        const double sum = t.assembly + t.matrixBuild + t.factorization + t.solve;
+        std::printf("  %4zu %10.4f %10.4f %10.4f %10.4f %10.4f %7.1f%%\n", i, t.assembly, t.matrixBuild,
+                    t.factorization, t.solve, sum, 100.0 * (t.assembly + t.matrixBuild) / sum);
+    }
+    std::printf("  peak memory so far: %.0f MB\n", peakMegabytes());
+    if (!times.empty())
+        compareFactorisation(grid.mesh);
+}
+
+// Mean assembly time per iteration of one elastic solve, per thread count.
+void assemblyScaling(int nx)
+{
+    TriangleGrid grid = makeModel(nx, false, false);
+    const int available = omp_get_max_threads();
+    std::printf("\nassembly against threads (elastic, %d elements)\n", int(grid.mesh->elements.size()));
+    double serial = 0.0;
+    for (int threads = 1; threads <= available; threads *= 2)
+    {
+        omp_set_num_threads(threads);
+        BvNonlinearSolver solver(grid.mesh);
+        solver.numSteps = 1;
+        solver.numInitialSubSteps = 1;
+        std::ostringstream quiet;
+        std::streambuf* previous = std::cout.rdbuf(quiet.rdbuf());
+        solver.run(nullptr);
+        std::cout.rdbuf(previous);
+        double best = 1e300;
+        for (const auto& t : solver.iterationTimes())
+            best = std::min(best, t.assembly);
+        if (threads == 1)
+            serial = best;
+        std::printf("  %2d threads: %.4f s (speed-up %.2f)\n", threads, best, serial / best);
+    }
+    omp_set_num_threads(available);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // 70, 158 and 316 cells across (half as many up) give 20k, 100k and 400k unknowns; "quick"
+    // runs the first only.
+    std::vector<int> sizes{70, 158, 316};
+    setvbuf(stdout, nullptr, _IOLBF, 0);
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "quick")
+            sizes.resize(1);
+        verbose = verbose || std::string(argv[i]) == "verbose";
+    }
+    for (int nx : sizes)
+    {
+        runModel("elastic block", nx, false);
+        runModel("Drucker-Prager block with strip load", nx, true);
+    }
+    assemblyScaling(sizes.size() > 1 ? sizes[1] : sizes[0]);
+    return 0;
+}
