@@ -54,6 +54,8 @@ public:
     double capacity() const { return m_capacity; }
     double slipRatio() const { return m_omega; }
     double contactFactor() const { return m_chi; }
+    // Traction of the last extrapolated (IMPL-EX) update; zero without IMPL-EX.
+    const Eigen::Vector2d& implexTraction() const { return m_implexTraction; }
 
 private:
     // Trial values of one local update.
