@@ -179,8 +179,12 @@ void runModel(const char* name, int nx, bool soil)
     {
         const auto& t = times[i];
         const double sum = t.assembly + t.matrixBuild + t.factorization + t.solve;
-        std::printf("  %4zu %10.4f %10.4f %10.4f %10.4f %10.4f %7.1f%%\n", i, t.assembly, t.matrixBuild,
-                    t.factorization, t.solve, sum, 100.0 * (t.assembly + t.matrixBuild) / sum);
+        // An iteration without a factorisation is the residual check that ends a sub-step.
+        if (t.factorization == 0.0)
+            std::printf("  %4zu %10.4f %54s\n", i, t.assembly, "converged: residual check only");
+        else
+            std::printf("  %4zu %10.4f %10.4f %10.4f %10.4f %10.4f %7.1f%%\n", i, t.assembly, t.matrixBuild,
+                        t.factorization, t.solve, sum, 100.0 * (t.assembly + t.matrixBuild) / sum);
     }
     std::printf("  peak memory so far: %.0f MB\n", peakMegabytes());
     if (!times.empty())
