@@ -161,6 +161,13 @@ bool HxShapeRenderer::upload(GpuPart& gpu)
     }
     if (indices.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return false;
+    // Nothing to draw: keep no buffers (an empty point set is in every shape).
+    if (indices.empty())
+    {
+        gpu.vertexBuffer.release();
+        gpu.indexBuffer.release();
+        return true;
+    }
     std::vector<float> vertices;
     vertices.reserve(part.vertices().size() * floatsPerVertex);
     for (const HxVertex& v : part.vertices())
