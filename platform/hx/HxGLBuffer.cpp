@@ -13,13 +13,13 @@ HxGLBuffer::~HxGLBuffer()
 
 bool HxGLBuffer::isValid() const
 {
-    return m_id != 0 && m_generation == HxManager::instance().contextGeneration();
+    return m_id != 0 && m_generation == HxManager::contextGeneration();
 }
 
 bool HxGLBuffer::upload(const void* data, std::size_t bytes)
 {
     QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current();
-    const std::uint64_t generation = HxManager::instance().contextGeneration();
+    const std::uint64_t generation = HxManager::contextGeneration();
     if (!gl || generation == 0 || bytes > static_cast<std::size_t>(std::numeric_limits<GLsizeiptr>::max()))
         return false;
     if (!isValid())
@@ -44,7 +44,7 @@ void HxGLBuffer::release()
     if (m_id == 0)
         return;
     const GLuint id = m_id;
-    HxManager::instance().freeObjects(m_generation, [id](QOpenGLFunctions_3_3_Core& gl)
+    HxManager::freeObjects(m_generation, [id](QOpenGLFunctions_3_3_Core& gl)
                                       { gl.glDeleteBuffers(1, &id); });
     m_id = 0;
     m_generation = 0;

@@ -13,13 +13,13 @@ HxGLTexture::~HxGLTexture()
 
 bool HxGLTexture::isValid() const
 {
-    return m_id != 0 && m_generation == HxManager::instance().contextGeneration();
+    return m_id != 0 && m_generation == HxManager::contextGeneration();
 }
 
 bool HxGLTexture::upload(const QImage& image)
 {
     QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current();
-    const std::uint64_t generation = HxManager::instance().contextGeneration();
+    const std::uint64_t generation = HxManager::contextGeneration();
     if (image.isNull() || !gl || generation == 0)
         return false;
     if (!isValid())
@@ -50,7 +50,7 @@ void HxGLTexture::release()
     if (m_id == 0)
         return;
     const GLuint id = m_id;
-    HxManager::instance().freeObjects(m_generation, [id](QOpenGLFunctions_3_3_Core& gl)
+    HxManager::freeObjects(m_generation, [id](QOpenGLFunctions_3_3_Core& gl)
                                       { gl.glDeleteTextures(1, &id); });
     m_id = 0;
     m_generation = 0;

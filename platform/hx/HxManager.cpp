@@ -14,6 +14,11 @@
 
 namespace
 {
+// The live base context's generation, 0 without one. A plain global (constant-initialised, never
+// destroyed) because GPU objects ask for it during static destruction too.
+std::uint64_t liveGeneration = 0;
+std::uint64_t lastGeneration = 0;
+
 void releaseAtExit()
 {
     HxManager::instance().releaseBaseContext();
@@ -40,7 +45,15 @@ HxManager::HxManager()
 
 // The manager outlives the application object: by now the base context is gone or was never made,
 // so nothing here may call OpenGL.
-HxManager::~HxManager() = default;
+HxManager::~HxManager()
+{
+    liveGeneration = 0;
+}
+
+std::uint64_t HxManager::contextGeneration()
+{
+    return liveGeneration;
+}
 
 bool HxManager::ensureBaseContext()
 {
@@ -67,7 +80,7 @@ bool HxManager::ensureBaseContext()
     }
     m_context = context;
     m_surface = surface;
-    ++m_generation;
+    liveGeneration = ++lastGeneration;
     // Whichever comes first: a normal quit, or the application object's destruction without one.
     QObject::connect(app, &QCoreApplication::aboutToQuit, [] { HxManager::instance().releaseBaseContext(); });
     qAddPostRoutine(releaseAtExit);
@@ -81,6 +94,7 @@ bool HxManager::makeBaseContextCurrent()
 
 void HxManager::releaseBaseContext()
 {
+    liveGeneration = 0;
     delete m_context;
     m_context = nullptr;
     delete m_surface;
@@ -90,8 +104,13 @@ void HxManager::releaseBaseContext()
 bool HxManager::freeObjects(std::uint64_t generation,
                             const std::function<void(QOpenGLFunctions_3_3_Core&)>& free)
 {
-    if (generation == 0 || generation != contextGeneration())
+    if (generation == 0 || generation != liveGeneration)
         return false;
+    return instance().freeWithBaseContext(free);
+}
+
+bool HxManager::freeWithBaseContext(const std::function<void(QOpenGLFunctions_3_3_Core&)>& free)
+{
     QOpenGLContext* previous = QOpenGLContext::currentContext();
     if (previous && QOpenGLContext::areSharing(previous, m_context))
     {

@@ -47,13 +47,14 @@ public:
     void printInfo(const HxGLWidget* widget) const;
 
     // Identifies the life of the base context: GPU objects remember it when they are made. 0 while
-    // there is no base context; a new number for every base context made.
-    std::uint64_t contextGeneration() const { return m_context ? m_generation : 0; }
+    // there is no base context; a new number for every base context made. Static, so that objects
+    // destroyed at process exit, after the manager, can still ask.
+    static std::uint64_t contextGeneration();
     // Runs free with OpenGL functions of a context that shares the base context's resources (the
     // current one when it does, else the base context made current for the call and the previous
     // context restored). Does nothing and answers false when generation is not the live one: the
     // objects died with their context and must only be forgotten.
-    bool freeObjects(std::uint64_t generation, const std::function<void(QOpenGLFunctions_3_3_Core&)>& free);
+    static bool freeObjects(std::uint64_t generation, const std::function<void(QOpenGLFunctions_3_3_Core&)>& free);
     // Drops the base context; called when the application quits.
     void releaseBaseContext();
 
@@ -61,9 +62,9 @@ private:
     HxManager();
     ~HxManager();
     bool ensureBaseContext();
+    bool freeWithBaseContext(const std::function<void(QOpenGLFunctions_3_3_Core&)>& free);
 
     QOpenGLContext* m_context = nullptr;
     QOffscreenSurface* m_surface = nullptr;
-    std::uint64_t m_generation = 0;
     bool m_creationFailed = false;
 };

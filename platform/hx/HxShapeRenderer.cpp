@@ -82,7 +82,7 @@ HxShapeRenderer::~HxShapeRenderer()
 
 bool HxShapeRenderer::isInitialized() const
 {
-    return m_built && m_generation == HxManager::instance().contextGeneration();
+    return m_built && m_generation == HxManager::contextGeneration();
 }
 
 bool HxShapeRenderer::buildGraphics()
@@ -92,7 +92,7 @@ bool HxShapeRenderer::buildGraphics()
     if (!isInitialized())
         clearGraphics();
     m_built = true;
-    m_generation = HxManager::instance().contextGeneration();
+    m_generation = HxManager::contextGeneration();
     synchronize();
     return true;
 }
