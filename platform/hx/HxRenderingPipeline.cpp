@@ -156,9 +156,13 @@ void HxRenderingPipeline::drawBackground(const HxColor3& top, const HxColor3& bo
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     if (top == bottom)
         return;
+    // Drawn in the overlay state; everything that changes is given back afterwards.
     const HxPipelineState saved = m_state;
+    const Pass savedPass = m_pass;
     double modelView[16];
+    double projection[16];
     std::copy(m_modelView, m_modelView + 16, modelView);
+    std::copy(m_projection, m_projection + 16, projection);
     setIdentity(m_modelView);
     setOverlayState();
     setVertexColors(true);
@@ -170,7 +174,9 @@ void HxRenderingPipeline::drawBackground(const HxColor3& top, const HxColor3& bo
                           0, h, 0, top.r(),    top.g(),    top.b(),    0, -1};
     drawImmediate(Primitive::Faces, GL_TRIANGLE_FAN, quad, 4);
     m_state = saved;
+    m_pass = savedPass;
     std::copy(modelView, modelView + 16, m_modelView);
+    std::copy(projection, projection + 16, m_projection);
 }
 
 HxMatrix4d HxRenderingPipeline::modelViewMatrix() const

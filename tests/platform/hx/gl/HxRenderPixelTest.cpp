@@ -37,6 +37,8 @@ struct PixelCase
     HxColor3 background;
     std::function<std::vector<boost::shared_ptr<HxShape>>()> shapes;
     std::vector<Probe> probes;
+    // The background runs from `background` at the top to black at the bottom.
+    bool gradient = false;
 };
 
 boost::shared_ptr<HxTexture> twoColumns()
@@ -74,6 +76,11 @@ const std::vector<HxVertex> pathPoints = {HxVertex(-0.8, -0.5, 0), HxVertex(0.0,
 const PixelCase pixelCases[] = {
     {"background", HxColor3(0.2f, 0.4f, 0.6f), [] { return std::vector<boost::shared_ptr<HxShape>>(); },
      {{0.0, 0.0, QColor(51, 102, 153)}, {-0.95, 0.95, QColor(51, 102, 153)}}},
+    // Regression: the gradient is drawn in pixel space and must give the view its projection back.
+    {"faceOverGradient", HxColor3(1, 1, 1),
+     [] { return std::vector<boost::shared_ptr<HxShape>>{rectangle(-0.5, -0.5, -0.1, 0.5, 0, flatMaterial(red))}; },
+     {{-0.3, 0.0, QColor(255, 0, 0)}, {0.5, 0.0, QColor(128, 128, 128)}, {0.8, 0.5, QColor(191, 191, 191)}},
+     true},
     {"opaqueFaceAtCentre", HxColor3(1, 1, 1),
      [] { return std::vector<boost::shared_ptr<HxShape>>{rectangle(-0.5, -0.5, 0.5, 0.5, 0, flatMaterial(red))}; },
      {{0.0, 0.0, QColor(255, 0, 0)}, {0.8, 0.8, white}}},
@@ -131,6 +138,11 @@ const PixelCase pixelCases[] = {
      {{-0.7, 0.0, QColor(0, 255, 0)}, {0.7, 0.0, QColor(0, 255, 0)}}},
 };
 
+void PrintTo(const PixelCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class HxRenderPixels : public ::testing::TestWithParam<PixelCase>
 {
 };
@@ -141,7 +153,7 @@ TEST_P(HxRenderPixels, showsTheExpectedColours)
     auto scene = boost::make_shared<HxTestScene>();
     scene->setShapes(c.shapes());
     auto view = makeView(scene);
-    view->setBackground(c.background);
+    view->setBackground(c.background, c.gradient ? HxColor3(0, 0, 0) : c.background);
     const QImage frame = view->grabScreenShotToImage();
     ASSERT_FALSE(frame.isNull());
     for (const Probe& probe : c.probes)
