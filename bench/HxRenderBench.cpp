@@ -19,8 +19,8 @@
 
 #include <QApplication>
 #include <QImage>
-#include <boost/make_shared.hpp>
 #include <algorithm>
+#include <boost/make_shared.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -115,7 +115,8 @@ boost::shared_ptr<HxShape> resultMesh(int triangles, const boost::shared_ptr<HxT
     material->setTextureMode(HxMaterial::TextureModulate);
     material->setTextureOnlyOnFaces(false);
     material->setMeshEdgeColorReduction(0.6f);
-    material->setVisibilityOptionsOverride(boost::make_shared<HxMaterialVisibilityOptions>(true, true, true, false));
+    material->setVisibilityOptionsOverride(
+        boost::make_shared<HxMaterialVisibilityOptions>(true, true, true, false));
     shape->material() = material;
     shape->commitChanges();
     return shape;
@@ -139,8 +140,8 @@ int main(int argc, char* argv[])
     }
     const Time empty = measure([&] { view.grabScreenShotToImage(); }, 5);
     std::printf("empty view frame (read-back baseline): %s ms\n", empty.text().c_str());
-    std::printf("%10s %22s %22s %15s %22s\n", "triangles", "first frame (ms)", "redraw (ms)", "redraw uploads",
-                "after commit (ms)");
+    std::printf("%10s %22s %22s %15s %22s\n", "triangles", "first frame (ms)", "redraw (ms)",
+                "redraw uploads", "after commit (ms)");
     Time redraw100k;
     auto texture = colorMap();
     for (int triangles : {10000, 100000, 400000})
@@ -158,8 +159,8 @@ int main(int argc, char* argv[])
         const long redrawUploads = scene->uploadCount() - uploads;
         shape->faces()[0]->commitChanges();
         const Time committed = measure([&] { view.grabScreenShotToImage(); });
-        std::printf("%10zu %22s %22s %15ld %22s\n", shape->faces()[0]->triangles().size(), first.text().c_str(),
-                    redraw.text().c_str(), redrawUploads, committed.text().c_str());
+        std::printf("%10zu %22s %22s %15ld %22s\n", shape->faces()[0]->triangles().size(),
+                    first.text().c_str(), redraw.text().c_str(), redrawUploads, committed.text().c_str());
         if (triangles == 100000)
         {
             redraw100k = redraw;

@@ -44,17 +44,31 @@ void HxCamera::setViewPoint(Hx::CameraViewPoint viewPoint)
     Eigen::Vector3d up = z;
     switch (viewPoint)
     {
-    case Hx::Bottom: back = -z; up = y; break;
-    case Hx::Front: back = -y; break;
-    case Hx::Back: back = y; break;
-    case Hx::Left: back = -x; break;
-    case Hx::Right: back = x; break;
+    case Hx::Bottom:
+        back = -z;
+        up = y;
+        break;
+    case Hx::Front:
+        back = -y;
+        break;
+    case Hx::Back:
+        back = y;
+        break;
+    case Hx::Left:
+        back = -x;
+        break;
+    case Hx::Right:
+        back = x;
+        break;
     case Hx::View3D:
         back = Eigen::Vector3d(1.0, -1.0, 1.0).normalized();
         up = (z - z.dot(back) * back).normalized();
         break;
     case Hx::Top:
-    default: back = z; up = y; break;
+    default:
+        back = z;
+        up = y;
+        break;
     }
     setRow(m_axes, 0, up.cross(back));
     setRow(m_axes, 1, up);
@@ -100,7 +114,8 @@ void HxCamera::fitBox(const HxBndBox& box, double margin)
     if (m_projection == Hx::Perspective)
     {
         // The whole bounding sphere in the narrower opening.
-        const double opening = aspect() < 1.0 ? std::atan(std::tan(0.5 * fieldOfView) * aspect()) : 0.5 * fieldOfView;
+        const double opening =
+            aspect() < 1.0 ? std::atan(std::tan(0.5 * fieldOfView) * aspect()) : 0.5 * fieldOfView;
         m_distance = std::max(radius * (1.0 + std::max(margin, 0.0)), 1e-9) / std::sin(opening);
         m_halfHeight = m_distance * std::tan(0.5 * fieldOfView);
     }

@@ -50,8 +50,8 @@ void HxGLTexture::release()
     if (m_id == 0)
         return;
     const GLuint id = m_id;
-    HxManager::freeObjects(m_generation, [id](QOpenGLFunctions_3_3_Core& gl)
-                                      { gl.glDeleteTextures(1, &id); });
+    HxManager::freeObjects(m_generation,
+                           [id](QOpenGLFunctions_3_3_Core& gl) { gl.glDeleteTextures(1, &id); });
     m_id = 0;
     m_generation = 0;
 }

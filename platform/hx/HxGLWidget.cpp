@@ -13,7 +13,8 @@
 #include <QWheelEvent>
 #include <cmath>
 
-HxGLWidget::HxGLWidget(const QSurfaceFormat& format, QWidget* parent, const HxGLWidget*) : QOpenGLWidget(parent)
+HxGLWidget::HxGLWidget(const QSurfaceFormat& format, QWidget* parent, const HxGLWidget*)
+    : QOpenGLWidget(parent)
 {
     setFormat(format);
     setFocusPolicy(Qt::StrongFocus);
@@ -51,7 +52,8 @@ void HxGLWidget::initializeGL()
         return;
     m_pipelineImpl = pipeline.get();
     m_pipeline = pipeline;
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &HxGLWidget::releaseGL, Qt::UniqueConnection);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &HxGLWidget::releaseGL,
+            Qt::UniqueConnection);
 }
 
 void HxGLWidget::updateViewportSize()

@@ -24,7 +24,8 @@ class HX_EXPORT HxGLWidget : public QOpenGLWidget
 public:
     // Contexts share resources through Qt's global share context (Qt::AA_ShareOpenGLContexts), so
     // shareWidget only names the intent and may be null.
-    HxGLWidget(const QSurfaceFormat& format, QWidget* parent = nullptr, const HxGLWidget* shareWidget = nullptr);
+    HxGLWidget(const QSurfaceFormat& format, QWidget* parent = nullptr,
+               const HxGLWidget* shareWidget = nullptr);
     ~HxGLWidget() override;
 
     void setProjection(Hx::CameraProjection projection);

@@ -71,7 +71,8 @@ bool HxManager::ensureBaseContext()
     auto* context = new QOpenGLContext();
     context->setFormat(format);
     context->setShareContext(QOpenGLContext::globalShareContext());
-    if (!surface->isValid() || !context->create() || !context->makeCurrent(surface) || !HxGLFunctions::current())
+    if (!surface->isValid() || !context->create() || !context->makeCurrent(surface) ||
+        !HxGLFunctions::current())
     {
         delete context;
         delete surface;

@@ -54,7 +54,8 @@ public:
     // current one when it does, else the base context made current for the call and the previous
     // context restored). Does nothing and answers false when generation is not the live one: the
     // objects died with their context and must only be forgotten.
-    static bool freeObjects(std::uint64_t generation, const std::function<void(QOpenGLFunctions_3_3_Core&)>& free);
+    static bool freeObjects(std::uint64_t generation,
+                            const std::function<void(QOpenGLFunctions_3_3_Core&)>& free);
     // Drops the base context; called when the application quits.
     void releaseBaseContext();
 

@@ -117,7 +117,8 @@ bool HxRenderingPipeline::initialize()
     if (!program->addShaderFromSourceCode(QOpenGLShader::Vertex, vertexShader) ||
         !program->addShaderFromSourceCode(QOpenGLShader::Fragment, fragmentShader) || !program->link())
     {
-        std::cerr << "HxRenderingPipeline: shader program failed: " << program->log().toStdString() << std::endl;
+        std::cerr << "HxRenderingPipeline: shader program failed: " << program->log().toStdString()
+                  << std::endl;
         return false;
     }
     auto vertexArray = std::make_unique<QOpenGLVertexArrayObject>();
@@ -232,7 +233,8 @@ void HxRenderingPipeline::setFaceMaterial(const HxMaterial& material, float alph
     m_state.specular[0] = material.specular.r();
     m_state.specular[1] = material.specular.g();
     m_state.specular[2] = material.specular.b();
-    m_state.shininess = std::isfinite(material.shininess) ? std::clamp(material.shininess, 1.0f, 128.0f) : 1.0f;
+    m_state.shininess =
+        std::isfinite(material.shininess) ? std::clamp(material.shininess, 1.0f, 128.0f) : 1.0f;
     m_state.backFaceReduction =
         std::isfinite(material.backFaceReduction) ? std::clamp(material.backFaceReduction, 0.0f, 1.0f) : 1.0f;
     m_state.vertexColors = material.faceColorsFromNormals;
@@ -296,14 +298,15 @@ bool HxRenderingPipeline::applyState(Primitive kind)
     const Eigen::Matrix3d normalMatrix = modelView.topLeftCorner<3, 3>().inverse().transpose();
     const Eigen::Matrix4f mv = modelView.cast<float>();
     const Eigen::Matrix4f projection = Eigen::Map<const Eigen::Matrix4d>(m_projection).cast<float>();
-    const Eigen::Matrix3f normals = normalMatrix.allFinite() ? normalMatrix.cast<float>().eval()
-                                                             : Eigen::Matrix3f::Identity().eval();
+    const Eigen::Matrix3f normals =
+        normalMatrix.allFinite() ? normalMatrix.cast<float>().eval() : Eigen::Matrix3f::Identity().eval();
     gl->glUniformMatrix4fv(m_program->uniformLocation("uModelView"), 1, GL_FALSE, mv.data());
     gl->glUniformMatrix4fv(m_program->uniformLocation("uProjection"), 1, GL_FALSE, projection.data());
     gl->glUniformMatrix3fv(m_program->uniformLocation("uNormalMatrix"), 1, GL_FALSE, normals.data());
 
     const bool faces = kind == Primitive::Faces;
-    m_program->setUniformValue("uColor", m_state.color[0], m_state.color[1], m_state.color[2], m_state.color[3]);
+    m_program->setUniformValue("uColor", m_state.color[0], m_state.color[1], m_state.color[2],
+                               m_state.color[3]);
     m_program->setUniformValue("uVertexColors", m_state.vertexColors);
     m_program->setUniformValue("uLighting", faces && m_state.lighting);
     m_program->setUniformValue("uSpecular", m_state.specular[0], m_state.specular[1], m_state.specular[2]);
@@ -351,7 +354,8 @@ bool HxRenderingPipeline::applyState(Primitive kind)
     return true;
 }
 
-void HxRenderingPipeline::drawImmediate(Primitive kind, unsigned glMode, const float* vertices, int vertexCount)
+void HxRenderingPipeline::drawImmediate(Primitive kind, unsigned glMode, const float* vertices,
+                                        int vertexCount)
 {
     if (!vertices || vertexCount <= 0 || !applyState(kind))
         return;
@@ -363,8 +367,10 @@ void HxRenderingPipeline::drawImmediate(Primitive kind, unsigned glMode, const f
     gl->glEnableVertexAttribArray(1);
     gl->glEnableVertexAttribArray(2);
     gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(3 * sizeof(float)));
+    gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(6 * sizeof(float)));
     gl->glDrawArrays(glMode, 0, vertexCount);
     m_immediateBuffer->release();
 }

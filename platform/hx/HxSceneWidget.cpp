@@ -12,7 +12,8 @@
 #include <vector>
 
 HxSceneWidget::HxSceneWidget(const QSurfaceFormat& format, QWidget* parent, const HxGLWidget* shareWidget)
-    : HxGLWidget(format, parent, shareWidget), m_backgroundTop(0.0f, 0.0f, 0.0f), m_backgroundBottom(0.0f, 0.0f, 0.0f)
+    : HxGLWidget(format, parent, shareWidget), m_backgroundTop(0.0f, 0.0f, 0.0f),
+      m_backgroundBottom(0.0f, 0.0f, 0.0f)
 {
 }
 
@@ -62,7 +63,8 @@ void HxSceneWidget::setBackground(const HxColor3& top, const HxColor3& bottom)
     update();
 }
 
-void HxSceneWidget::setWorkPlane(double size, int nx, int ny, bool showGrid, bool flag2, bool flag3, bool flag4)
+void HxSceneWidget::setWorkPlane(double size, int nx, int ny, bool showGrid, bool flag2, bool flag3,
+                                 bool flag4)
 {
     m_workPlaneSize = std::isfinite(size) && size > 0.0 ? size : 100.0;
     m_workPlaneCells[0] = std::clamp(nx, 1, 1000);
@@ -111,7 +113,8 @@ void HxSceneWidget::drawWorkPlane(HxRenderingPipeline& pipeline)
     std::vector<float> lines;
     auto line = [&](float x0, float y0, float x1, float y1)
     {
-        for (float value : {x0, y0, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f, x1, y1, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f})
+        for (float value :
+             {x0, y0, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f, x1, y1, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, -1.0f})
             lines.push_back(value);
     };
     for (int i = 0; i <= m_workPlaneCells[0]; ++i)

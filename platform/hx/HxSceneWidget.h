@@ -12,7 +12,8 @@ class HX_EXPORT HxSceneWidget : public HxGLWidget
 {
     Q_OBJECT
 public:
-    HxSceneWidget(const QSurfaceFormat& format, QWidget* parent = nullptr, const HxGLWidget* shareWidget = nullptr);
+    HxSceneWidget(const QSurfaceFormat& format, QWidget* parent = nullptr,
+                  const HxGLWidget* shareWidget = nullptr);
     ~HxSceneWidget() override;
 
     // Shows the scene (kept by shared pointer; an empty pointer shows nothing) and fits the view to it

@@ -119,7 +119,8 @@ void HxShapeRenderer::synchronize()
                     PointKind);
 }
 
-void HxShapeRenderer::synchronizeList(GpuPartList& list, const std::vector<boost::shared_ptr<const HxShapePart>>& parts,
+void HxShapeRenderer::synchronizeList(GpuPartList& list,
+                                      const std::vector<boost::shared_ptr<const HxShapePart>>& parts,
                                       int kind)
 {
     // Parts keep their GPU copies while they stay in place; a list that changed is matched again.
@@ -210,8 +211,10 @@ void HxShapeRenderer::draw(IHxRenderingPipeline& pipeline, const GpuPartList& li
         gl->glEnableVertexAttribArray(1);
         gl->glEnableVertexAttribArray(2);
         gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-        gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+        gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(3 * sizeof(float)));
+        gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(6 * sizeof(float)));
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer.id());
         gl->glDrawElements(gpu->glMode, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }

@@ -50,7 +50,8 @@ private:
     using GpuPartList = std::vector<std::unique_ptr<GpuPart>>;
 
     void synchronize();
-    void synchronizeList(GpuPartList& list, const std::vector<boost::shared_ptr<const HxShapePart>>& parts, int kind);
+    void synchronizeList(GpuPartList& list, const std::vector<boost::shared_ptr<const HxShapePart>>& parts,
+                         int kind);
     bool upload(GpuPart& gpu);
     void draw(IHxRenderingPipeline& pipeline, const GpuPartList& list, int kind);
 

@@ -19,7 +19,8 @@ const std::size_t maxCharacters = 4096;
 const int maxWidth = 8192;
 } // namespace
 
-HxTextLine::HxTextLine(const boost::shared_ptr<HxTextFont>& font, double x, double y, const std::wstring& text)
+HxTextLine::HxTextLine(const boost::shared_ptr<HxTextFont>& font, double x, double y,
+                       const std::wstring& text)
     : m_font(font), m_text(text.substr(0, maxCharacters)), m_rect(x, y, 0.0, 0.0),
       m_texture(std::make_unique<HxTexture>())
 {

@@ -1,5 +1,5 @@
-#include "HxBndBox.h"
 #include "HxCamera.h"
+#include "HxBndBox.h"
 
 #include <Eigen/Core>
 #include <Eigen/LU>
@@ -69,7 +69,8 @@ TEST(HxCamera, fitBoxTightAndWithMargin)
     camera.fitBox(box, 0.0);
     EXPECT_NEAR(camera.worldLengthPerPixel(), 0.02, 1e-15);
     // The orthographic projection maps the box's ends to the clip-space edges.
-    const Eigen::Vector4d end = camera.projectionMatrix(1.0, 10.0) * camera.viewMatrix() * Eigen::Vector4d(0, 1, 0, 1);
+    const Eigen::Vector4d end =
+        camera.projectionMatrix(1.0, 10.0) * camera.viewMatrix() * Eigen::Vector4d(0, 1, 0, 1);
     EXPECT_NEAR(end.x() / end.w(), -0.25, 1e-12);
     EXPECT_NEAR(end.y() / end.w(), 0.0, 1e-12);
     camera.setProjection(Hx::Perspective);

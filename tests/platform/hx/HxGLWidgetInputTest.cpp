@@ -91,12 +91,13 @@ TEST_P(HxGLWidgetInput, changesTheCameraUnlessTheSceneTakesTheEvent)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Mouse, HxGLWidgetInput,
-                         ::testing::Values(InputCase{"leftDragRotates", false, Qt::LeftButton, true, false, false},
-                                           InputCase{"rightDragPans", false, Qt::RightButton, false, true, false},
-                                           InputCase{"middleDragPans", false, Qt::MiddleButton, false, true, false},
-                                           InputCase{"wheelZoomsIn", false, Qt::NoButton, false, false, true},
-                                           InputCase{"sceneTakesTheDrag", true, Qt::LeftButton, false, false, false},
-                                           InputCase{"sceneTakesThePan", true, Qt::RightButton, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Mouse, HxGLWidgetInput,
+    ::testing::Values(InputCase{"leftDragRotates", false, Qt::LeftButton, true, false, false},
+                      InputCase{"rightDragPans", false, Qt::RightButton, false, true, false},
+                      InputCase{"middleDragPans", false, Qt::MiddleButton, false, true, false},
+                      InputCase{"wheelZoomsIn", false, Qt::NoButton, false, false, true},
+                      InputCase{"sceneTakesTheDrag", true, Qt::LeftButton, false, false, false},
+                      InputCase{"sceneTakesThePan", true, Qt::RightButton, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 } // namespace

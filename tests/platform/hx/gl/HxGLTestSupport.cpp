@@ -22,7 +22,8 @@ boost::shared_ptr<HxMaterial> flatMaterial(const HxColor3& color)
     return material;
 }
 
-boost::shared_ptr<HxShape> quad(const std::vector<HxVertex>& corners, const boost::shared_ptr<HxMaterial>& material)
+boost::shared_ptr<HxShape> quad(const std::vector<HxVertex>& corners,
+                                const boost::shared_ptr<HxMaterial>& material)
 {
     auto shape = boost::make_shared<HxShape>();
     auto face = boost::make_shared<HxShapeFace>();
@@ -83,7 +84,8 @@ QPoint pixelOf(const QImage& frame, double x, double y)
 
 int colorDistance(const QColor& a, const QColor& b)
 {
-    return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
+    return std::max(
+        {std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
 int countPixels(const QImage& frame, const QColor& color, int tolerance)

@@ -20,7 +20,8 @@ namespace HxGLTestSupport
 // An unlit material of one colour (faces, edges and points alike), opacity 1.
 boost::shared_ptr<HxMaterial> flatMaterial(const HxColor3& color);
 // A committed shape holding one face of two triangles over the four vertices (counter-clockwise).
-boost::shared_ptr<HxShape> quad(const std::vector<HxVertex>& corners, const boost::shared_ptr<HxMaterial>& material);
+boost::shared_ptr<HxShape> quad(const std::vector<HxVertex>& corners,
+                                const boost::shared_ptr<HxMaterial>& material);
 // The axis-aligned rectangle [x0, x1] x [y0, y1] at height z, normal +z, texture u across x, v = 0.
 boost::shared_ptr<HxShape> rectangle(double x0, double y0, double x1, double y1, double z,
                                      const boost::shared_ptr<HxMaterial>& material);

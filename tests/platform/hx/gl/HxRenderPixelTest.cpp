@@ -8,12 +8,12 @@
 #include "HxTexture.h"
 #include "IHxRenderingPipeline.h"
 
-#include <qopengl.h>
 #include <QImage>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qopengl.h>
 
 using namespace HxGLTestSupport;
 
@@ -70,21 +70,32 @@ boost::shared_ptr<HxShape> lines(int edgeType, const std::vector<HxVertex>& poin
 
 // The polyline and the pairs share three probes: on the first segment, on the second, and the gap
 // between the pairs' segments, which only the polyline draws.
-const std::vector<HxVertex> pathPoints = {HxVertex(-0.8, -0.5, 0), HxVertex(0.0, -0.5, 0), HxVertex(0.0, 0.5, 0),
-                                          HxVertex(0.8, 0.5, 0)};
+const std::vector<HxVertex> pathPoints = {HxVertex(-0.8, -0.5, 0), HxVertex(0.0, -0.5, 0),
+                                          HxVertex(0.0, 0.5, 0), HxVertex(0.8, 0.5, 0)};
 
 const PixelCase pixelCases[] = {
-    {"background", HxColor3(0.2f, 0.4f, 0.6f), [] { return std::vector<boost::shared_ptr<HxShape>>(); },
+    {"background",
+     HxColor3(0.2f, 0.4f, 0.6f),
+     [] { return std::vector<boost::shared_ptr<HxShape>>(); },
      {{0.0, 0.0, QColor(51, 102, 153)}, {-0.95, 0.95, QColor(51, 102, 153)}}},
     // Regression: the gradient is drawn in pixel space and must give the view its projection back.
-    {"faceOverGradient", HxColor3(1, 1, 1),
-     [] { return std::vector<boost::shared_ptr<HxShape>>{rectangle(-0.5, -0.5, -0.1, 0.5, 0, flatMaterial(red))}; },
+    {"faceOverGradient",
+     HxColor3(1, 1, 1),
+     [] {
+         return std::vector<boost::shared_ptr<HxShape>>{
+             rectangle(-0.5, -0.5, -0.1, 0.5, 0, flatMaterial(red))};
+     },
      {{-0.3, 0.0, QColor(255, 0, 0)}, {0.5, 0.0, QColor(128, 128, 128)}, {0.8, 0.5, QColor(191, 191, 191)}},
      true},
-    {"opaqueFaceAtCentre", HxColor3(1, 1, 1),
-     [] { return std::vector<boost::shared_ptr<HxShape>>{rectangle(-0.5, -0.5, 0.5, 0.5, 0, flatMaterial(red))}; },
+    {"opaqueFaceAtCentre",
+     HxColor3(1, 1, 1),
+     [] {
+         return std::vector<boost::shared_ptr<HxShape>>{
+             rectangle(-0.5, -0.5, 0.5, 0.5, 0, flatMaterial(red))};
+     },
      {{0.0, 0.0, QColor(255, 0, 0)}, {0.8, 0.8, white}}},
-    {"halfOpaqueRedOverWhite", HxColor3(1, 1, 1),
+    {"halfOpaqueRedOverWhite",
+     HxColor3(1, 1, 1),
      []
      {
          auto material = flatMaterial(red);
@@ -92,24 +103,34 @@ const PixelCase pixelCases[] = {
          return std::vector<boost::shared_ptr<HxShape>>{rectangle(-0.5, -0.5, 0.5, 0.5, 0, material)};
      },
      {{0.0, 0.0, QColor(255, 128, 128)}, {0.8, 0.8, white}}},
-    {"transparentFaceOverOpaqueFace", HxColor3(1, 1, 1),
+    {"transparentFaceOverOpaqueFace",
+     HxColor3(1, 1, 1),
      []
      {
          auto material = flatMaterial(blue);
          material->setTransparency(0.5f);
          // Drawn first but blended in the second pass, over the red face below it.
-         return std::vector<boost::shared_ptr<HxShape>>{rectangle(-0.5, -0.5, 0.5, 0.5, 0.5, material),
-                                                        rectangle(-0.8, -0.8, 0.0, 0.8, 0, flatMaterial(red))};
+         return std::vector<boost::shared_ptr<HxShape>>{
+             rectangle(-0.5, -0.5, 0.5, 0.5, 0.5, material),
+             rectangle(-0.8, -0.8, 0.0, 0.8, 0, flatMaterial(red))};
      },
-     {{-0.25, 0.0, QColor(128, 0, 128)}, {0.25, 0.0, QColor(128, 128, 255)}, {-0.65, 0.0, QColor(255, 0, 0)}}},
-    {"polylineThroughIndices", HxColor3(1, 1, 1),
+     {{-0.25, 0.0, QColor(128, 0, 128)},
+      {0.25, 0.0, QColor(128, 128, 255)},
+      {-0.65, 0.0, QColor(255, 0, 0)}}},
+    {"polylineThroughIndices",
+     HxColor3(1, 1, 1),
      [] { return std::vector<boost::shared_ptr<HxShape>>{lines(HxShapeEdge::Polyline, pathPoints)}; },
-     {{-0.4, -0.5, QColor(0, 0, 255)}, {0.0, 0.0, QColor(0, 0, 255)}, {0.4, 0.5, QColor(0, 0, 255)},
-      {-0.4, 0.0, white}, {0.4, 0.0, white}}},
-    {"segmentPairs", HxColor3(1, 1, 1),
+     {{-0.4, -0.5, QColor(0, 0, 255)},
+      {0.0, 0.0, QColor(0, 0, 255)},
+      {0.4, 0.5, QColor(0, 0, 255)},
+      {-0.4, 0.0, white},
+      {0.4, 0.0, white}}},
+    {"segmentPairs",
+     HxColor3(1, 1, 1),
      [] { return std::vector<boost::shared_ptr<HxShape>>{lines(HxShapeEdge::Segments, pathPoints)}; },
      {{-0.4, -0.5, QColor(0, 0, 255)}, {0.4, 0.5, QColor(0, 0, 255)}, {0.0, 0.0, white}, {-0.4, 0.0, white}}},
-    {"faceColoursFromVertices", HxColor3(1, 1, 1),
+    {"faceColoursFromVertices",
+     HxColor3(1, 1, 1),
      []
      {
          auto material = flatMaterial(red);
@@ -127,13 +148,16 @@ const PixelCase pixelCases[] = {
          return std::vector<boost::shared_ptr<HxShape>>{shape};
      },
      {{-0.5, -0.5, QColor(0, 255, 0)}, {0.5, 0.5, QColor(0, 0, 255)}}},
-    {"textureReplace", HxColor3(1, 1, 1),
+    {"textureReplace",
+     HxColor3(1, 1, 1),
      [] { return std::vector<boost::shared_ptr<HxShape>>{texturedRectangle(1, HxColor3(0, 1, 0), 0.0)}; },
      {{-0.7, 0.0, QColor(255, 0, 0)}, {0.7, 0.0, QColor(0, 0, 255)}}},
-    {"textureModulate", HxColor3(1, 1, 1),
+    {"textureModulate",
+     HxColor3(1, 1, 1),
      [] { return std::vector<boost::shared_ptr<HxShape>>{texturedRectangle(2, HxColor3(0.5f, 1, 1), 0.0)}; },
      {{-0.7, 0.0, QColor(128, 0, 0)}, {0.7, 0.0, QColor(0, 0, 255)}}},
-    {"negativeVIsPlainColour", HxColor3(1, 1, 1),
+    {"negativeVIsPlainColour",
+     HxColor3(1, 1, 1),
      [] { return std::vector<boost::shared_ptr<HxShape>>{texturedRectangle(2, HxColor3(0, 1, 0), -0.5)}; },
      {{-0.7, 0.0, QColor(0, 255, 0)}, {0.7, 0.0, QColor(0, 255, 0)}}},
 };
@@ -173,14 +197,16 @@ TEST(HxRenderSizes, pointsAndWideLinesHaveTheirSize)
 {
     auto pointMaterial = flatMaterial(red);
     pointMaterial->pointSize = 8.0f;
-    pointMaterial->setVisibilityOptionsOverride(boost::make_shared<HxMaterialVisibilityOptions>(false, false, false, true));
+    pointMaterial->setVisibilityOptionsOverride(
+        boost::make_shared<HxMaterialVisibilityOptions>(false, false, false, true));
     auto point = boost::make_shared<HxShape>();
     point->vertices()->vertices().push_back(HxVertex(0.5, 0.5, 0));
     point->vertices()->indices().push_back(0);
     point->material() = pointMaterial;
     point->commitChanges();
     auto scene = boost::make_shared<HxTestScene>();
-    scene->setShapes({point, lines(HxShapeEdge::Segments, {HxVertex(-0.8, -0.5, 0), HxVertex(0.0, -0.5, 0)})});
+    scene->setShapes(
+        {point, lines(HxShapeEdge::Segments, {HxVertex(-0.8, -0.5, 0), HxVertex(0.0, -0.5, 0)})});
     auto view = makeView(scene);
     const QImage frame = view->grabScreenShotToImage();
     ASSERT_FALSE(frame.isNull());

@@ -116,8 +116,8 @@ TEST_P(HxSceneViewPoints, showTheMarkedCornerWhereItBelongs)
 {
     const ViewPointCase& c = GetParam();
     auto scene = boost::make_shared<HxTestScene>();
-    scene->setShapes({markers({HxVertex(1, 1, -1)}, true),
-                      markers({HxVertex(-1, -1, -1), HxVertex(1, 1, 1)}, false)});
+    scene->setShapes(
+        {markers({HxVertex(1, 1, -1)}, true), markers({HxVertex(-1, -1, -1), HxVertex(1, 1, 1)}, false)});
     auto view = makeView(scene);
     view->setViewPoint(c.viewPoint);
     view->fitAll();
@@ -162,11 +162,13 @@ TEST(HxSceneView, fitAllKeepsTheWholeSceneInTheFrame)
             view->fitAll();
             const QImage frame = view->grabScreenShotToImage();
             const int expected = projection == Hx::Orthographic && v != Hx::View3D ? 4 : 8;
-            EXPECT_EQ(countBlobs(frame, red), expected) << "projection " << projection << ", view point " << v;
+            EXPECT_EQ(countBlobs(frame, red), expected)
+                << "projection " << projection << ", view point " << v;
             for (int i = 0; i < frame.width(); ++i)
                 for (const QPoint& p : {QPoint(i, 0), QPoint(i, frame.height() - 1), QPoint(0, i),
                                         QPoint(frame.width() - 1, i)})
-                    ASSERT_GT(colorDistance(frame.pixelColor(p), red), 30) << "a corner touches the frame's edge";
+                    ASSERT_GT(colorDistance(frame.pixelColor(p), red), 30)
+                        << "a corner touches the frame's edge";
         }
 }
 
@@ -236,7 +238,8 @@ TEST(HxSceneView, textLineDrawsInsideItsRectangle)
     const QImage frame = view->grabScreenShotToImage();
     ASSERT_FALSE(frame.isNull());
     // y upwards in the overlay: the rectangle's rows from the top are height - y - h .. height - y.
-    const QRect inside(static_cast<int>(rect.x()), frame.height() - static_cast<int>(rect.y() + rect.height()),
+    const QRect inside(static_cast<int>(rect.x()),
+                       frame.height() - static_cast<int>(rect.y() + rect.height()),
                        static_cast<int>(rect.width()), static_cast<int>(rect.height()));
     int dark = 0;
     for (int y = 0; y < frame.height(); ++y)

@@ -61,7 +61,8 @@ void drawShape(IHxRenderingPipeline& pipeline, IHxShapeRenderer& renderer, const
         if (visibility.points && !shape.vertices()->vertices().empty())
         {
             pipeline.setPointSize(material.pointSize);
-            pipeline.setColor(material.pointColor.r(), material.pointColor.g(), material.pointColor.b(), alpha);
+            pipeline.setColor(material.pointColor.r(), material.pointColor.g(), material.pointColor.b(),
+                              alpha);
             renderer.drawPoints(pipeline);
         }
     }
