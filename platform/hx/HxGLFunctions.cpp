@@ -15,3 +15,16 @@ QOpenGLFunctions_3_3_Core* HxGLFunctions::current()
     auto* gl = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
     return gl && gl->initializeOpenGLFunctions() ? gl : nullptr;
 }
+
+void HxGLFunctions::setVertexLayout(QOpenGLFunctions_3_3_Core& gl)
+{
+    const GLsizei stride = floatsPerVertex * sizeof(float);
+    gl.glEnableVertexAttribArray(0);
+    gl.glEnableVertexAttribArray(1);
+    gl.glEnableVertexAttribArray(2);
+    gl.glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl.glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<const void*>(3 * sizeof(float)));
+    gl.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                             reinterpret_cast<const void*>(6 * sizeof(float)));
+}

@@ -1,8 +1,5 @@
 #include "HxGLTexture.h"
 
-#include "HxGLFunctions.h"
-#include "HxManager.h"
-
 #include <QImage>
 #include <QOpenGLFunctions_3_3_Core>
 
@@ -11,29 +8,16 @@ HxGLTexture::~HxGLTexture()
     release();
 }
 
-bool HxGLTexture::isValid() const
-{
-    return m_id != 0 && m_generation == HxManager::contextGeneration();
-}
-
 bool HxGLTexture::upload(const QImage& image)
 {
-    QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current();
-    const std::uint64_t generation = HxManager::contextGeneration();
-    if (image.isNull() || !gl || generation == 0)
+    if (image.isNull())
         return false;
-    if (!isValid())
-    {
-        m_id = 0;
-        GLuint id = 0;
-        gl->glGenTextures(1, &id);
-        if (id == 0)
-            return false;
-        m_id = id;
-        m_generation = generation;
-    }
+    QOpenGLFunctions_3_3_Core* gl =
+        prepare([](QOpenGLFunctions_3_3_Core& f, unsigned* id) { f.glGenTextures(1, id); });
+    if (!gl)
+        return false;
     const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
-    gl->glBindTexture(GL_TEXTURE_2D, m_id);
+    gl->glBindTexture(GL_TEXTURE_2D, id());
     gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      rgba.constBits());
@@ -47,11 +31,5 @@ bool HxGLTexture::upload(const QImage& image)
 
 void HxGLTexture::release()
 {
-    if (m_id == 0)
-        return;
-    const GLuint id = m_id;
-    HxManager::freeObjects(m_generation,
-                           [id](QOpenGLFunctions_3_3_Core& gl) { gl.glDeleteTextures(1, &id); });
-    m_id = 0;
-    m_generation = 0;
+    HxGLObject::release([](QOpenGLFunctions_3_3_Core& f, unsigned id) { f.glDeleteTextures(1, &id); });
 }

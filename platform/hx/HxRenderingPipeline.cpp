@@ -90,7 +90,7 @@ void main()
 }
 )";
 
-const int floatsPerVertex = 8;
+const int floatsPerVertex = HxGLFunctions::floatsPerVertex;
 
 void setIdentity(double* m)
 {
@@ -357,20 +357,13 @@ bool HxRenderingPipeline::applyState(Primitive kind)
 void HxRenderingPipeline::drawImmediate(Primitive kind, unsigned glMode, const float* vertices,
                                         int vertexCount)
 {
-    if (!vertices || vertexCount <= 0 || !applyState(kind))
+    // A bound far above any overlay drawing, so the byte count stays in range.
+    if (!vertices || vertexCount <= 0 || vertexCount > (1 << 22) || !applyState(kind))
         return;
     QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current();
     m_immediateBuffer->bind();
     m_immediateBuffer->allocate(vertices, vertexCount * floatsPerVertex * static_cast<int>(sizeof(float)));
-    const GLsizei stride = floatsPerVertex * sizeof(float);
-    gl->glEnableVertexAttribArray(0);
-    gl->glEnableVertexAttribArray(1);
-    gl->glEnableVertexAttribArray(2);
-    gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(3 * sizeof(float)));
-    gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(6 * sizeof(float)));
+    HxGLFunctions::setVertexLayout(*gl);
     gl->glDrawArrays(glMode, 0, vertexCount);
     m_immediateBuffer->release();
 }

@@ -18,7 +18,7 @@ enum Kind
     PointKind
 };
 
-const int floatsPerVertex = 8;
+const int floatsPerVertex = HxGLFunctions::floatsPerVertex;
 
 // The indices to draw, or false when one lies outside the vertex list.
 bool collectIndices(const HxShapePart& part, int kind, std::vector<std::uint32_t>& indices, unsigned& glMode)
@@ -201,20 +201,12 @@ void HxShapeRenderer::draw(IHxRenderingPipeline& pipeline, const GpuPartList& li
     if (!pipeline.applyState(primitive))
         return;
     QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current();
-    const GLsizei stride = floatsPerVertex * sizeof(float);
     for (const auto& gpu : list)
     {
         if (gpu->indexCount == 0 || !gpu->vertexBuffer.isValid() || !gpu->indexBuffer.isValid())
             continue;
         gl->glBindBuffer(GL_ARRAY_BUFFER, gpu->vertexBuffer.id());
-        gl->glEnableVertexAttribArray(0);
-        gl->glEnableVertexAttribArray(1);
-        gl->glEnableVertexAttribArray(2);
-        gl->glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-        gl->glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(3 * sizeof(float)));
-        gl->glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(6 * sizeof(float)));
+        HxGLFunctions::setVertexLayout(*gl);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indexBuffer.id());
         gl->glDrawElements(gpu->glMode, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     }
