@@ -143,6 +143,7 @@ void HxRenderingPipeline::beginFrame(int width, int height)
     m_pass = Pass::Opaque;
     m_textureId = 0;
     m_textureMode = 0;
+    m_faceMaterialSet = false;
     if (QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current())
         gl->glViewport(0, 0, m_width, m_height);
 }
@@ -238,8 +239,10 @@ void HxRenderingPipeline::setFaceMaterial(const HxMaterial& material, float alph
     m_state.backFaceReduction =
         std::isfinite(material.backFaceReduction) ? std::clamp(material.backFaceReduction, 0.0f, 1.0f) : 1.0f;
     m_state.vertexColors = material.faceColorsFromNormals;
-    if (material.unlit)
-        m_state.lighting = false;
+    if (!m_faceMaterialSet)
+        m_lightingBeforeMaterial = m_state.lighting;
+    m_faceMaterialSet = true;
+    m_state.lighting = m_lightingBeforeMaterial && !material.unlit;
 }
 
 void HxRenderingPipeline::resetFaceMaterial()
@@ -249,7 +252,9 @@ void HxRenderingPipeline::resetFaceMaterial()
     m_state.shininess = defaults.shininess;
     m_state.backFaceReduction = defaults.backFaceReduction;
     m_state.vertexColors = false;
-    m_state.lighting = m_pass != Pass::Overlay;
+    if (m_faceMaterialSet)
+        m_state.lighting = m_lightingBeforeMaterial;
+    m_faceMaterialSet = false;
 }
 
 void HxRenderingPipeline::bindTexture(HxTexture& texture, int mode)

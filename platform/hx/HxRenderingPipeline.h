@@ -75,6 +75,9 @@ private:
     int m_width = 0;
     int m_height = 0;
     Pass m_pass = Pass::Opaque;
+    // The lighting switch as it was before a material's face settings turned it off.
+    bool m_lightingBeforeMaterial = true;
+    bool m_faceMaterialSet = false;
     unsigned m_textureId = 0;
     int m_textureMode = 0;
     std::unique_ptr<QOpenGLShaderProgram> m_program;

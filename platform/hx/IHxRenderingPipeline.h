@@ -62,7 +62,7 @@ public:
 
     // Face settings of a material: diffuse colour with the given alpha, specular, shininess, back-face
     // reduction, lighting off for an unlit material, vertex colours from the face switch.
-    // resetFaceMaterial returns to a plain lit face in the current colour.
+    // resetFaceMaterial returns to plain faces in the current colour, lighting as before the material.
     virtual void setFaceMaterial(const HxMaterial& material, float alpha) = 0;
     virtual void resetFaceMaterial() = 0;
 
