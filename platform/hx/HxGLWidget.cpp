@@ -21,9 +21,12 @@ HxGLWidget::HxGLWidget(const QSurfaceFormat& format, QWidget* parent, const HxGL
     setMouseTracking(true);
 }
 
+// The context outlives this part of the object: it must not call back into it while it is destroyed.
 HxGLWidget::~HxGLWidget()
 {
     releaseGL();
+    if (QOpenGLContext* glContext = context())
+        disconnect(glContext, nullptr, this, nullptr);
 }
 
 void HxGLWidget::releaseGL()
