@@ -39,8 +39,8 @@ protected:
         record.hasBeamForces.assign(6, true);
         for (int i = 0; i < 6; ++i)
         {
-            record.beamForces[3 * i] = -250e3 + 10e3 * i;
-            record.beamForces[3 * i + 1] = 6e3 - 500.0 * i;
+            record.beamForces[3 * i] = caseAPoint.N + 10e3 * i;
+            record.beamForces[3 * i + 1] = caseAPoint.M - 500.0 * i;
         }
         record.hasBeamForces[1] = false;
     }
@@ -104,16 +104,8 @@ TEST_F(BvCulvertVerificationEvaluate, nodesGetTheirProductsUsageFactors)
                                     &computed);
     // Node 0 carries case A's hand-worked point (N -250 kN/m, M 6 kN·m/m, σ from the forces).
     ASSERT_TRUE(valid[0]);
-    const Usage caseAUls = {0,
-                            0.3444626352297013,
-                            0.9399051188560062,
-                            0.08503401360544217,
-                            0.08503401360544217,
-                            0.6056201550387597,
-                            0.31584062196307094,
-                            0.9399051188560062};
     for (int c = 0; c < BvVerificationCheck::Count; ++c)
-        EXPECT_NEAR(usage[0][c], caseAUls[c], 1e-9 * caseAUls[c]) << c;
+        EXPECT_NEAR(usage[0][c], caseAPoint.uls[c], 1e-9 * caseAPoint.uls[c]) << c;
 
     const struct
     {

@@ -113,24 +113,13 @@ TEST(BvCulvertVerification_capacities, boltedSeamPerProfileAndClass)
     } cases[] = {
         {"K200 n10 10.9", caseARow(), 0.5, 1.0, 0.08, 98000.0, 70560.0, 41280.0, 412800.0},
         {"K200 n20 8.8",
-         []
-         {
-             BvProductData r = caseARow();
-             r.bolts_per_m = 20;
-             r.bolt_class = BvBoltClass::Class8_8;
-             return r;
-         }(),
+         productRow(BvProfileType::K200, BvThicknessType::K200_3_0, BvSteelGrade::S355MC, 20,
+                    BvBoltClass::Class8_8, 1.5),
          0.6, 0.444, 0.08, 94080.0, 112896.0, 18328.32, 366566.4},
         {"K100 n20 8.8", caseBRow(), 0.6, 0.861, 0.08, 94080.0, 112896.0, 37195.2, 743904.0},
         {"K70 n15 8.8",
-         []
-         {
-             BvProductData r = caseBRow();
-             r.profile = BvProfileType::K70;
-             r.thickness = BvThicknessType::K70_3_0;
-             r.bolts_per_m = 15;
-             return r;
-         }(),
+         productRow(BvProfileType::K70, BvThicknessType::K70_3_0, BvSteelGrade::S235JR, 15,
+                    BvBoltClass::Class8_8, 1.5),
          0.6, 0.861, 0.07, 94080.0, 74088.0, 37195.2, 557928.0},
     };
     for (const auto& c : cases)
@@ -178,7 +167,7 @@ TEST(BvCulvertVerification_capacities, missingBucklingGeometryLeavesPlasticCapac
         Usage usage{};
         BvVerificationDetail detail;
         const std::uint8_t mask =
-            BvCulvertVerification::usageFactors(cap, -250e3, 6e3, 198908832.62122974, false, usage, &detail);
+            BvCulvertVerification::usageFactors(cap, caseAPoint.N, caseAPoint.M, 2e8, false, usage, &detail);
         EXPECT_EQ(usage[BvVerificationCheck::V2], 0.0) << c.name;
         EXPECT_EQ(usage[BvVerificationCheck::V3], 0.0) << c.name;
         EXPECT_EQ(detail.NbRd, 0.0) << c.name;
@@ -238,79 +227,42 @@ TEST(BvCulvertVerification_capacities, unknownRowsGiveTheDefaultRecordWithoutThr
 
 TEST(BvCulvertVerification_evaluatePoint, handWorkedUsageFactors)
 {
-    // V4 = V5 by construction (M_b,Rd = (n/2) F_t,Rd a and F_t,Ed = 2|M|/(n a)).
+    // Load factor 1 for both loads is SLS, 1 + 2e-9 already ULS.
     const struct
     {
         const char* name;
-        BvDocumentContents contents;
-        double topRadius, gammaSelfWeight, gammaGeneric, N, M, kyy;
-        Usage expected;
+        BvDocumentContents (*contents)();
+        double topRadius, loadFactor;
+        const HandWorkedPoint& point;
     } cases[] = {
-        {"A SLS",
-         caseA(),
-         caseATopRadius,
-         1.0,
-         1.0,
-         -250e3,
-         6e3,
-         1.2930879909355164,
-         {0.5883218993022288, 0, 0, 0, 0, 0, 0, 0.5883218993022288}},
-        {"A ULS",
-         caseA(),
-         caseATopRadius,
-         1.35,
-         1.5,
-         -250e3,
-         6e3,
-         1.2930879909355164,
-         {0, 0.3444626352297013, 0.9399051188560062, 0.08503401360544217, 0.08503401360544217,
-          0.6056201550387597, 0.31584062196307094, 0.9399051188560062}},
-        {"A load factor 1 + 2e-9 is ULS",
-         caseA(),
-         caseATopRadius,
-         1.0 + 2e-9,
-         1.0,
-         -250e3,
-         6e3,
-         1.2930879909355164,
-         {0, 0.3444626352297013, 0.9399051188560062, 0.08503401360544217, 0.08503401360544217,
-          0.6056201550387597, 0.31584062196307094, 0.9399051188560062}},
-        {"B compression, V3 not satisfied",
-         caseB(),
-         caseBTopRadius,
-         1.35,
-         1.5,
-         -150e3,
-         1.5e3,
-         1.6072568859738277,
-         {0, 0.5241580637021014, 1.2991111960002923, 0.01328656462585034, 0.01328656462585034,
-          0.20163892115111628, 0.08920979105928085, 1.2991111960002923}},
-        {"B tension: no N_Ed, |N| in V6 and V7",
-         caseB(),
-         caseBTopRadius,
-         1.35,
-         1.5,
-         40e3,
-         2e3,
-         1.0,
-         {0, 0, 0.4284531866205755, 0.017715419501133787, 0.017715419501133787, 0.053770378973631,
-          0.03391237447359896, 0.4284531866205755}},
+        {"A SLS", caseA, caseATopRadius, 1.0, caseAPoint},
+        {"A ULS", caseA, caseATopRadius, 1.35, caseAPoint},
+        {"A load factor 1 + 2e-9", caseA, caseATopRadius, 1.0 + 2e-9, caseAPoint},
+        {"B compression SLS", caseB, caseBTopRadius, 1.0, caseBCompression},
+        {"B compression ULS", caseB, caseBTopRadius, 1.5, caseBCompression},
+        {"B tension ULS", caseB, caseBTopRadius, 1.5, caseBTension},
     };
     for (const auto& c : cases)
     {
-        const Document doc(c.contents, c.gammaSelfWeight, c.gammaGeneric);
+        const bool sls = c.loadFactor == 1.0;
+        const Document doc(c.contents(), c.loadFactor, c.loadFactor);
         const BvSectionCapacities cap = BvCulvertVerification::capacities(0, doc.data, c.topRadius);
-        const double sigma = std::fabs(c.M) / cap.Wel + std::fabs(c.N) / cap.A;
+        const double N = c.point.N;
+        const double M = c.point.M;
+        const double sigma = std::fabs(M) / cap.Wel + std::fabs(N) / cap.A;
         BvVerificationDetail detail;
-        ASSERT_TRUE(BvCulvertVerification::evaluatePoint(0, c.N, c.M, sigma, doc.data, c.topRadius, detail))
+        ASSERT_TRUE(BvCulvertVerification::evaluatePoint(0, N, M, sigma, doc.data, c.topRadius, detail))
             << c.name;
-        expectUsage(detail.usage, c.expected, c.name);
-        expectRel(detail.kyy, c.kyy, c.name);
-        EXPECT_EQ(detail.sls, c.gammaSelfWeight == 1.0 && c.gammaGeneric == 1.0) << c.name;
-        EXPECT_EQ(detail.NEd, c.N < 0 ? -c.N : 0.0) << c.name;
+        const double v1 = c.point.slsV1;
+        expectUsage(detail.usage, sls ? Usage{v1, 0, 0, 0, 0, 0, 0, v1} : c.point.uls, c.name);
+        expectRel(detail.kyy, c.point.kyy, c.name);
+        // V4 and V5 are one number: M_b,Rd = (n/2)·F_t,Rd·a and F_t,Ed = 2|M|/(n·a).
+        expectRel(detail.usage[BvVerificationCheck::V5], detail.usage[BvVerificationCheck::V4], c.name);
+        EXPECT_EQ(detail.sls, sls) << c.name;
+        EXPECT_EQ(detail.NEd, N < 0 ? -N : 0.0) << c.name;
         EXPECT_EQ(detail.sigma, sigma) << c.name;
-        expectRel(detail.FtEd, 2.0 * std::fabs(c.M) / (detail.boltsPerMetre * 0.08), c.name);
-        expectRel(detail.FvEd, std::fabs(c.N) / detail.boltsPerMetre, c.name);
+        expectRel(detail.FtEd, 2.0 * std::fabs(M) / (detail.boltsPerMetre * 0.08), c.name);
+        expectRel(detail.FvEd, std::fabs(N) / detail.boltsPerMetre, c.name);
         EXPECT_EQ(detail.alphaV, cap.alphaV) << c.name;
         EXPECT_EQ(detail.Ncr, cap.Ncr) << c.name;
         expectRel(detail.sigmaLim, cap.fy / 1.05, c.name);

@@ -2,6 +2,7 @@
 
 #include "BvBoltClass.h"
 #include "BvBoltSize.h"
+#include "BvCulvertVerification.h"
 #include "BvDocumentContents.h"
 #include "BvProfileType.h"
 #include "BvSteelGrade.h"
@@ -27,30 +28,31 @@ inline BvSoilMaterial soilRow(double E)
     return row;
 }
 
-inline BvProductData caseARow()
+// A product row with M20 bolts and the given sheet, steel, seam and soil height [m].
+inline BvProductData productRow(int profile, int thickness, int steelGrade, int boltsPerM, int boltClass,
+                                double soilHeight)
 {
     BvProductData row;
-    row.profile = BvProfileType::K200;
-    row.thickness = BvThicknessType::K200_3_0;
-    row.steel_grade = BvSteelGrade::S355MC;
-    row.bolts_per_m = 10;
+    row.profile = profile;
+    row.thickness = thickness;
+    row.steel_grade = steelGrade;
+    row.bolts_per_m = boltsPerM;
     row.bolt_diameter = BvBoltSize::M20;
-    row.bolt_class = BvBoltClass::Class10_9;
-    row.soil_height = 1.5;
+    row.bolt_class = boltClass;
+    row.soil_height = soilHeight;
     return row;
+}
+
+inline BvProductData caseARow()
+{
+    return productRow(BvProfileType::K200, BvThicknessType::K200_3_0, BvSteelGrade::S355MC, 10,
+                      BvBoltClass::Class10_9, 1.5);
 }
 
 inline BvProductData caseBRow()
 {
-    BvProductData row;
-    row.profile = BvProfileType::K100;
-    row.thickness = BvThicknessType::K100_3_0;
-    row.steel_grade = BvSteelGrade::S235JR;
-    row.bolts_per_m = 20;
-    row.bolt_diameter = BvBoltSize::M20;
-    row.bolt_class = BvBoltClass::Class8_8;
-    row.soil_height = 2.5;
-    return row;
+    return productRow(BvProfileType::K100, BvThicknessType::K100_3_0, BvSteelGrade::S235JR, 20,
+                      BvBoltClass::Class8_8, 2.5);
 }
 
 inline BvDocumentContents caseA()
@@ -71,4 +73,38 @@ inline BvDocumentContents caseB()
     contents.topLayers = {asphalt};
     return contents;
 }
+
+// A point of a case with its hand-worked results, σ = |M|/W_el + |N|/A: V1 under SLS, k_yy and
+// the usage factors under ULS (V1 masked, V4 = V5 by construction).
+struct HandWorkedPoint
+{
+    double N; // [N/m]
+    double M; // [N·m/m]
+    double slsV1;
+    double kyy;
+    BvCulvertVerification::UsageFactors uls;
+};
+
+const HandWorkedPoint caseAPoint = {-250e3,
+                                    6e3,
+                                    0.5883218993022288,
+                                    1.2930879909355164,
+                                    {0, 0.3444626352297013, 0.9399051188560062, 0.08503401360544217,
+                                     0.08503401360544217, 0.6056201550387597, 0.31584062196307094,
+                                     0.9399051188560062}};
+// V3 above 1: not satisfied.
+const HandWorkedPoint caseBCompression = {-150e3,
+                                          1.5e3,
+                                          0.6531930429648963,
+                                          1.6072568859738277,
+                                          {0, 0.5241580637021014, 1.2991111960002923, 0.01328656462585034,
+                                           0.01328656462585034, 0.20163892115111628, 0.08920979105928085,
+                                           1.2991111960002923}};
+// Tension: no compressive demand, so V2 = 0 and k_yy = 1, while V6 and V7 take |N|.
+const HandWorkedPoint caseBTension = {40e3,
+                                      2e3,
+                                      0.6555946545692766,
+                                      1.0,
+                                      {0, 0, 0.4284531866205755, 0.017715419501133787, 0.017715419501133787,
+                                       0.053770378973631, 0.03391237447359896, 0.4284531866205755}};
 } // namespace BvVerificationCases
