@@ -81,12 +81,17 @@ TEST(BvMesherDomainMerger, touchingBlocksShareTheirCommonSide)
 TEST(BvMesherDomainMerger, fixXNodeWithoutPartnerIsAppendedWithItsFlags)
 {
     // B's left side lands at x = 2 + 2e-4, farther than 1e-4 from A's right side.
-    auto a = BvTestBlock::make(0.0, 2.0, 0.0, 1.0, nx, 1, false);
-    auto b = BvTestBlock::make(-1.0, 1.0, 0.0, 1.0, nx, 1, false);
+    auto a = BvTestBlock::make(0.0, 2.0, 0.0, 1.0, nx, 1, true);
+    auto b = BvTestBlock::make(-1.0, 1.0, 0.0, 1.0, nx, 1, true);
     const auto merged = BvMesherDomainMerger::merge({part(a, 0.0, 0.0), part(b, 3.0 + 2e-4, 0.0)});
 
     ASSERT_EQ(merged->nodes.size(), a->nodes.size() + b->nodes.size());
     const BvMesherDomain::node& leftOfB = merged->nodes[a->nodes.size() + BvTestBlock::gridNode(nx, 0, 1)];
     EXPECT_TRUE(leftOfB.fixX);
     EXPECT_TRUE(merged->nodes[BvTestBlock::gridNode(nx, 2, 1)].fixX);
+    // Lines and interfaces are renumbered over the merged lists and refer to the appended nodes.
+    ASSERT_EQ(merged->lineQuadraticElements.size(), 2u);
+    EXPECT_EQ(merged->lineQuadraticElements[1].id, 1);
+    EXPECT_EQ(merged->lineQuadraticElements[1].node0, a->lineQuadraticElements[0].node0 + a->nodes.size());
+    EXPECT_EQ(merged->cohesiveQuadraticElements[1].id, 1);
 }
