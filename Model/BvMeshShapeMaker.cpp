@@ -95,6 +95,10 @@ void appendSixNodeShapes(Shapes& shapes, const BvMesherDomain& domain, const std
     auto face = boost::make_shared<HxShapeFace>();
     auto outlines = boost::make_shared<HxShape>();
     auto edge = segmentEdge();
+    face->vertices().reserve(6 * elements.size());
+    face->triangles().reserve(4 * elements.size());
+    edge->vertices().reserve(6 * elements.size());
+    edge->indices().reserve(12 * elements.size());
     for (const SixNodes& e : elements)
     {
         const std::initializer_list<std::int64_t> nodes = {e.nodes[0], e.nodes[1], e.nodes[2],
@@ -117,6 +121,7 @@ void appendTriangles(Shapes& shapes, const BvMesherDomain& domain)
     material->faceColorsFromNormals = true;
     material->lineColorsFromNormals = true;
     std::vector<SixNodes> elements;
+    elements.reserve(domain.triangleQuadraticElements.size());
     for (const BvMesherDomain::triangle_quadratic_element& t : domain.triangleQuadraticElements)
     {
         SixNodes e{{t.node0, t.node1, t.node2, t.mid01, t.mid12, t.mid20}, {}};
