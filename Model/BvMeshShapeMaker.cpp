@@ -36,7 +36,8 @@ std::int32_t appendNodes(Part& part, const BvMesherDomain& domain, std::initiali
     return first;
 }
 
-void appendSegments(HxShapeEdge& edge, std::int32_t first, std::initializer_list<std::pair<int, int>> segments)
+void appendSegments(HxShapeEdge& edge, std::int32_t first,
+                    std::initializer_list<std::pair<int, int>> segments)
 {
     for (const std::pair<int, int>& s : segments)
     {
@@ -67,12 +68,14 @@ void commitAndAppend(Shapes& shapes, const boost::shared_ptr<HxShape>& shape,
     shapes.push_back(shape);
 }
 
-void appendSteelLines(Shapes& shapes, const BvMesherDomain& domain, const boost::shared_ptr<HxMaterial>& steel)
+void appendSteelLines(Shapes& shapes, const BvMesherDomain& domain,
+                      const boost::shared_ptr<HxMaterial>& steel)
 {
     auto shape = boost::make_shared<HxShape>();
     auto edge = segmentEdge();
     for (const BvMesherDomain::line_quadratic_element& e : domain.lineQuadraticElements)
-        appendSegments(*edge, appendNodes(*edge, domain, {e.node0, e.node1, e.mid}, {0, 0, 1}), {{0, 2}, {2, 1}});
+        appendSegments(*edge, appendNodes(*edge, domain, {e.node0, e.node1, e.mid}, {0, 0, 1}),
+                       {{0, 2}, {2, 1}});
     shape->edges().push_back(edge);
     commitAndAppend(shapes, shape, steel);
 }
@@ -146,7 +149,8 @@ void appendInterfaces(Shapes& shapes, const BvMesherDomain& domain)
 
 // One point set of the nodes whose (fixX, fixY) pair is the given one.
 void appendRestrainedNodes(Shapes& shapes, const BvMesherDomain& domain, bool fixX, bool fixY,
-                           const HxColor3& colour, const boost::shared_ptr<HxMaterialVisibilityOptions>& pointsOnly)
+                           const HxColor3& colour,
+                           const boost::shared_ptr<HxMaterialVisibilityOptions>& pointsOnly)
 {
     auto material = boost::make_shared<HxMaterial>(*BvScenePalette::instance().steelMaterial);
     material->setPointColor(colour);

@@ -9,8 +9,8 @@ namespace
 
 // Appends the three quadratic lists of source with node references mapped through map; ids become
 // merged positions unless keepIds.
-void appendElements(BvMesherDomain& target, const BvMesherDomain& source, const std::vector<std::int64_t>& map,
-                    bool keepIds)
+void appendElements(BvMesherDomain& target, const BvMesherDomain& source,
+                    const std::vector<std::int64_t>& map, bool keepIds)
 {
     const auto id = [keepIds](std::int32_t own, size_t position)
     { return keepIds ? own : static_cast<std::int32_t>(position); };

@@ -24,7 +24,8 @@ namespace
 class LoadsUpdatingScope
 {
 public:
-    explicit LoadsUpdatingScope(BvDocumentData& document) : m_document(document), m_saved(document.updatingLoads())
+    explicit LoadsUpdatingScope(BvDocumentData& document)
+        : m_document(document), m_saved(document.updatingLoads())
     {
         m_document.setUpdatingLoads(true);
     }

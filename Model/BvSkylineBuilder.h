@@ -15,7 +15,7 @@ public:
     {
         double offsetX = 0.0;
         double offsetY = 0.0;
-        double soilLeft = 0.0;  // soil block ends and top in the product's own coordinates
+        double soilLeft = 0.0; // soil block ends and top in the product's own coordinates
         double soilRight = 0.0;
         double top = 0.0;
         bool hasAnchors = false; // false: the product adds nothing

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <limits>
 
-void BvStageAssigner::assign(BvMesherDomain& domain, const std::vector<BvSkylinePoint>& skyline, int numLayers)
+void BvStageAssigner::assign(BvMesherDomain& domain, const std::vector<BvSkylinePoint>& skyline,
+                             int numLayers)
 {
     if (skyline.size() < 2)
         return;

@@ -37,7 +37,8 @@ void appendSegment(HxShapeEdge& edge, const Point3& a, const Point3& b)
 }
 
 // The upward unit normal of the surface segment from a to b; straight up when it has no length.
-void upwardNormal(const std::pair<double, double>& a, const std::pair<double, double>& b, double& nx, double& ny)
+void upwardNormal(const std::pair<double, double>& a, const std::pair<double, double>& b, double& nx,
+                  double& ny)
 {
     const double dx = b.first - a.first;
     const double dy = b.second - a.second;

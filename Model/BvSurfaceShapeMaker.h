@@ -15,8 +15,8 @@ class BvSurfaceShapeMaker
 public:
     // The strip of skyline over [x0, x1]: the ends interpolated, the skyline points strictly inside
     // kept in order; zFront 0. The skyline must have at least two points.
-    static BvSurfaceStrip cutStrip(const std::vector<std::pair<double, double>>& skyline, double x0, double x1,
-                                   double zBack);
+    static BvSurfaceStrip cutStrip(const std::vector<std::pair<double, double>>& skyline, double x0,
+                                   double x1, double zBack);
 
     // One committed shape per strip and layer (strips outer, layers inner), thicknesses from the
     // bottom up (m): a face of quads (front and back per segment, top per segment, bottom per

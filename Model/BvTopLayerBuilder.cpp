@@ -174,7 +174,8 @@ void layRun(BvMesherDomain& domain, const std::vector<SurfaceEdge>& run,
 } // namespace
 
 bool BvTopLayerBuilder::build(BvMesherDomain& domain, const std::vector<std::pair<double, double>>& skyline,
-                              const std::vector<double>& thicknesses, double fineMeshSize, double soilMeshSize)
+                              const std::vector<double>& thicknesses, double fineMeshSize,
+                              double soilMeshSize)
 {
     if (skyline.size() < 2 || thicknesses.empty())
         return true;
@@ -207,7 +208,8 @@ bool BvTopLayerBuilder::build(BvMesherDomain& domain, const std::vector<std::pai
         std::ostringstream text;
         text << "ERROR: the top layers would need " << total << " sub-layers over " << edges.size()
              << " surface edges, more than this application lays (" << maxSubLayers << " sub-layers, "
-             << maxNodes << " nodes); check the layer thicknesses and the soil mesh size. No top layer is laid.";
+             << maxNodes
+             << " nodes); check the layer thicknesses and the soil mesh size. No top layer is laid.";
         warn(text.str());
         return false;
     }

@@ -79,7 +79,8 @@ public:
     void setParameters(const BvProductData& row) override { d->row = row; }
     bool parametersCorrected() const override { return false; }
     BvProductBuilderPrivate* privateData() override { return d.get(); }
-    void extents(double& soilLeft, double& soilRight, double& b, double& t, double& sL, double& sR) const override
+    void extents(double& soilLeft, double& soilRight, double& b, double& t, double& sL,
+                 double& sR) const override
     {
         soilLeft = -halfWidth, soilRight = halfWidth, b = bottom, t = top, sL = -radius, sR = radius;
     }
@@ -131,7 +132,8 @@ public:
         const size_t firstSoil = domain->nodes.size();
         std::vector<BvMesherDomain::node> nodes;
         std::vector<BvMesherDomain::triangle_element> triangles;
-        int nextNode = static_cast<int>(firstSoil), nextElement = static_cast<int>(domain->lineElements.size());
+        int nextNode = static_cast<int>(firstSoil),
+            nextElement = static_cast<int>(domain->lineElements.size());
         BvFaceMesher mesher;
         mesher.setFace(TopoDS::Face(face->GetShape()));
         if (!mesher.mesh(nodes, triangles, nextNode, nextElement))
@@ -156,8 +158,8 @@ public:
 // Best-of figures of one rebuild.
 struct Figures
 {
-    double rebuild = 1e300, builds = 1e300, merge = 1e300, skyline = 1e300, topLayers = 1e300,
-           stages = 1e300, meshShapes = 1e300, surfaceShapes = 1e300;
+    double rebuild = 1e300, builds = 1e300, merge = 1e300, skyline = 1e300, topLayers = 1e300, stages = 1e300,
+           meshShapes = 1e300, surfaceShapes = 1e300;
 };
 
 void best(double& figure, double value)
@@ -224,8 +226,7 @@ void timeSteps(const BvProductBuildCache& cache, const BvDocumentData& document,
                                 skyline.emplace_back(p.x, p.surfaceY);
                         }));
     best(f.topLayers, timed(
-                          [&]()
-                          {
+                          [&]() {
                               BvTopLayerBuilder::build(*merged, skyline, heights, document.meshSizeFine(),
                                                        document.meshSizeSoil());
                           }));
@@ -283,11 +284,12 @@ int main(int argc, char** argv)
 
     const BvMesherDomain& d = *cache.mesherDomain();
     const double own = f.merge + f.skyline + f.topLayers + f.stages + f.meshShapes + f.surfaceShapes;
-    std::printf("battery of %zu products, %zu top layers, fine %.2f m, soil %.2f m: %zu nodes, %zu triangles, "
-                "%zu interfaces, %zu steel lines\n",
-                cache.builderCount(), document.topLayers().size(), document.meshSizeFine(),
-                document.meshSizeSoil(), d.nodes.size(), d.triangleQuadraticElements.size(),
-                d.cohesiveQuadraticElements.size(), d.lineQuadraticElements.size());
+    std::printf(
+        "battery of %zu products, %zu top layers, fine %.2f m, soil %.2f m: %zu nodes, %zu triangles, "
+        "%zu interfaces, %zu steel lines\n",
+        cache.builderCount(), document.topLayers().size(), document.meshSizeFine(), document.meshSizeSoil(),
+        d.nodes.size(), d.triangleQuadraticElements.size(), d.cohesiveQuadraticElements.size(),
+        d.lineQuadraticElements.size());
     std::printf("product builds          %8.4f s\n", f.builds);
     std::printf("merge                   %8.4f s\n", f.merge);
     std::printf("skyline                 %8.4f s\n", f.skyline);
@@ -295,7 +297,8 @@ int main(int argc, char** argv)
     std::printf("stages                  %8.4f s\n", f.stages);
     std::printf("mesh shapes             %8.4f s (%zu vertices)\n", f.meshShapes, meshVertices(cache));
     std::printf("surface shapes          %8.4f s\n", f.surfaceShapes);
-    std::printf("cache's own steps       %8.4f s = %.1f %% of the product builds\n", own, 100.0 * own / f.builds);
+    std::printf("cache's own steps       %8.4f s = %.1f %% of the product builds\n", own,
+                100.0 * own / f.builds);
     std::printf("whole rebuild           %8.4f s (builds, steps, loads update)\n", f.rebuild);
     std::printf("top-layer change        %8.4f s (rebuilds every product)\n", layerChange);
     return 0;

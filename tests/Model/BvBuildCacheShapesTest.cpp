@@ -30,7 +30,8 @@ BvMesherDomain::node node(double x, double y, bool fixX, bool fixY)
 TEST(BvMeshShapeMaker, steelOnlyDomainGivesTheLinesAndThreePointSets)
 {
     BvMesherDomain d;
-    d.nodes = {node(0, 0, true, true), node(2, 0, true, false), node(1, 0, false, true), node(5, 5, false, false)};
+    d.nodes = {node(0, 0, true, true), node(2, 0, true, false), node(1, 0, false, true),
+               node(5, 5, false, false)};
     d.lineQuadraticElements.push_back({0, 1, 2, 0, 1, BvMesherDomain::SteelLine, 0});
 
     const std::vector<boost::shared_ptr<HxShape>> shapes = BvMeshShapeMaker::make(d);
@@ -85,8 +86,11 @@ TEST(BvMeshShapeMaker, trianglesAreColouredByStage)
     {
         int stage;
         double r, g, b;
-    } colours[] = {{0, 0.9, 0.9, 0.9}, {1, 0.9, 0.9, 0.9}, {2, 183 / 255.0, 121 / 255.0, 100 / 255.0},
-                   {5, 1.0, 200 / 255.0, 158 / 255.0}, {6, 183 / 255.0, 121 / 255.0, 100 / 255.0}};
+    } colours[] = {{0, 0.9, 0.9, 0.9},
+                   {1, 0.9, 0.9, 0.9},
+                   {2, 183 / 255.0, 121 / 255.0, 100 / 255.0},
+                   {5, 1.0, 200 / 255.0, 158 / 255.0},
+                   {6, 183 / 255.0, 121 / 255.0, 100 / 255.0}};
     for (const auto& c : colours)
     {
         double r, g, b;
@@ -104,7 +108,9 @@ TEST(BvSurfaceShapeMaker, stripsCutTheSkylineAtTheBlockEnds)
     {
         double x0, x1;
         std::vector<std::pair<double, double>> points; // hand-interpolated
-    } cases[] = {{1, 5, {{1, 1}, {2, 2}, {4, 2}, {5, 1}}}, {2, 4, {{2, 2}, {4, 2}}}, {-1, 3, {{-1, 0}, {0, 0}, {2, 2}, {3, 2}}}};
+    } cases[] = {{1, 5, {{1, 1}, {2, 2}, {4, 2}, {5, 1}}},
+                 {2, 4, {{2, 2}, {4, 2}}},
+                 {-1, 3, {{-1, 0}, {0, 0}, {2, 2}, {3, 2}}}};
     for (const auto& c : cases)
     {
         const BvSurfaceStrip strip = BvSurfaceShapeMaker::cutStrip(skyline, c.x0, c.x1, -4.8);

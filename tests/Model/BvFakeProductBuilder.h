@@ -18,10 +18,10 @@ public:
     enum class Failure
     {
         None,
-        Bv,    // BvException "fake failure" from function "fake"
-        Occ,   // Standard_Failure "fake failure"
-        Std,   // std::runtime_error "fake failure"
-        Other, // an int
+        Bv,        // BvException "fake failure" from function "fake"
+        Occ,       // Standard_Failure "fake failure"
+        Std,       // std::runtime_error "fake failure"
+        Other,     // an int
         Incomplete // build gives a domain without interfaces
     };
 

@@ -1,4 +1,3 @@
-#include "BvProductBuildCache.h"
 #include "BvDocumentData.h"
 #include "BvEquilibriumCheck.h"
 #include "BvFakeProductBuilder.h"
@@ -6,6 +5,7 @@
 #include "BvHistoryRecord.h"
 #include "BvMesh.h"
 #include "BvMesherDomain.h"
+#include "BvProductBuildCache.h"
 #include "BvTrafficLoadScheme.h"
 
 #include <QCoreApplication>

@@ -50,7 +50,8 @@ struct Battery
     }
     BvProductData row(size_t k) { return document.productData(k); }
 
-    boost::shared_ptr<BvFakeProductBuilder::Script> script = boost::make_shared<BvFakeProductBuilder::Script>();
+    boost::shared_ptr<BvFakeProductBuilder::Script> script =
+        boost::make_shared<BvFakeProductBuilder::Script>();
     BvDocumentData document;
     std::unique_ptr<BvProductBuildCache> cache;
     int completed = 0;
@@ -74,14 +75,16 @@ TEST(BvProductBuildCache, changesOfOnePassCoalesceIntoOneRebuild)
         std::function<void(BvDocumentData&)> change;
         std::vector<int> rebuilt;
     } cases[] = {
-        {"three changes of row 1", 4,
+        {"three changes of row 1",
+         4,
          [](BvDocumentData& d)
          {
              for (double cover : {1.5, 2.0, 2.5})
                  setCover(d, 1, cover);
          },
          {1}},
-        {"rows 1 and 3", 4,
+        {"rows 1 and 3",
+         4,
          [](BvDocumentData& d)
          {
              setCover(d, 1, 2.0);
@@ -140,11 +143,13 @@ TEST(BvProductBuildCache, failureTextsAreShownAndLaterCleared)
         Failure failure;
         const char* text;
     } cases[] = {
-        {true, Failure::Bv, "Bv exception: fake failure\nFunction: fake\nFile: BvFakeProductBuilder.cpp, Line: 7"},
+        {true, Failure::Bv,
+         "Bv exception: fake failure\nFunction: fake\nFile: BvFakeProductBuilder.cpp, Line: 7"},
         {false, Failure::Occ, "OCC exception: fake failure"},
         {true, Failure::Std, "STD exception: fake failure"},
         {false, Failure::Other, "Unknown exception"},
-        {false, Failure::Incomplete, "Product 2: the finite-element mesh is incomplete (see the messages above)"},
+        {false, Failure::Incomplete,
+         "Product 2: the finite-element mesh is incomplete (see the messages above)"},
     };
     for (const auto& c : cases)
     {
@@ -234,7 +239,8 @@ TEST(BvProductBuildCache, layerCountReslicesWithoutRebuilding)
     EXPECT_EQ(b.completed, 1);
     EXPECT_TRUE(b.script->made.empty());
     int topStage = -1;
-    for (const BvMesherDomain::triangle_quadratic_element& t : b.cache->mesherDomain()->triangleQuadraticElements)
+    for (const BvMesherDomain::triangle_quadratic_element& t :
+         b.cache->mesherDomain()->triangleQuadraticElements)
         if (t.flags & BvMesherDomain::TopLayerTriangle)
             topStage = t.stage;
     EXPECT_EQ(topStage, 3 + 2);

@@ -24,7 +24,8 @@ TEST(BvProductDomainCheck, refusesIncompleteAndMalformedDomains)
         {"a linear interface left", [](BvMesherDomain& d) { d.cohesiveElements.resize(1); }, false},
         {"node id not its position", [](BvMesherDomain& d) { d.nodes[3].id = 4; }, false},
         {"triangle past the nodes",
-         [](BvMesherDomain& d) { d.triangleQuadraticElements[1].mid20 = static_cast<std::int64_t>(d.nodes.size()); },
+         [](BvMesherDomain& d)
+         { d.triangleQuadraticElements[1].mid20 = static_cast<std::int64_t>(d.nodes.size()); },
          false},
         {"negative line node", [](BvMesherDomain& d) { d.lineQuadraticElements[0].mid = -1; }, false},
         {"interface past the nodes", [](BvMesherDomain& d) { d.cohesiveQuadraticElements[0].bMid = 1 << 30; },

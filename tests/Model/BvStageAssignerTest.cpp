@@ -22,7 +22,7 @@ size_t triangle(BvMesherDomain& d, double yc, int flags, int stage)
 {
     const auto first = static_cast<std::int64_t>(d.nodes.size());
     for (const BvMesherDomain::node& n : {at(-0.3, yc - 0.1), at(0.3, yc - 0.1), at(0.0, yc + 0.2),
-                                           at(0.0, yc - 0.1), at(0.15, yc + 0.05), at(-0.15, yc + 0.05)})
+                                          at(0.0, yc - 0.1), at(0.15, yc + 0.05), at(-0.15, yc + 0.05)})
         d.nodes.push_back(n);
     BvMesherDomain::triangle_quadratic_element t;
     t.node0 = first, t.node1 = first + 1, t.node2 = first + 2;

@@ -7,8 +7,8 @@ std::int64_t BvTestBlock::gridNode(int nx, int i, int j)
     return static_cast<std::int64_t>(j) * (2 * nx + 1) + i;
 }
 
-boost::shared_ptr<BvMesherDomain> BvTestBlock::make(double x0, double x1, double y0, double y1, int nx, int ny,
-                                                    bool steel)
+boost::shared_ptr<BvMesherDomain> BvTestBlock::make(double x0, double x1, double y0, double y1, int nx,
+                                                    int ny, bool steel)
 {
     auto d = boost::make_shared<BvMesherDomain>();
     for (int j = 0; j <= 2 * ny; ++j)

@@ -60,12 +60,12 @@ TEST(BvTopLayerBuilder, subLayersLevelsAndGridSizes)
     const Counts before = counts(*s.domain);
     ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1, 1.0}, fine, soilSize));
     const Counts after = counts(*s.domain);
-    EXPECT_EQ(after.nodes - before.nodes, 5u * 9u); // (2M + 1)(2N + 1)
-    EXPECT_EQ(after.triangles - before.triangles, 16u); // 2 M N
+    EXPECT_EQ(after.nodes - before.nodes, 5u * 9u);      // (2M + 1)(2N + 1)
+    EXPECT_EQ(after.triangles - before.triangles, 16u);  // 2 M N
     EXPECT_EQ(after.interfaces - before.interfaces, 2u); // M
 
     // Column 0 from the skyline up: 0, 0.05, 0.1, then thirds of 1.0 with their midpoints.
-    const double levels[] = {0.0, 0.05, 0.1, 0.1 + 1.0 / 6, 0.1 + 2.0 / 6, 0.1 + 3.0 / 6,
+    const double levels[] = {0.0,           0.05,          0.1, 0.1 + 1.0 / 6, 0.1 + 2.0 / 6, 0.1 + 3.0 / 6,
                              0.1 + 4.0 / 6, 0.1 + 5.0 / 6, 1.1};
     for (size_t l = 0; l < 9; ++l)
     {
@@ -87,7 +87,8 @@ TEST(BvTopLayerBuilder, subLayersLevelsAndGridSizes)
         }
     }
     // The interfaces join the soil's surface edge to the lowest new row above it.
-    const BvMesherDomain::cohesive_quadratic_element& c = s.domain->cohesiveQuadraticElements[before.interfaces];
+    const BvMesherDomain::cohesive_quadratic_element& c =
+        s.domain->cohesiveQuadraticElements[before.interfaces];
     EXPECT_EQ(c.flags, BvMesherDomain::SkylineTopLayerInterface);
     EXPECT_EQ(c.a0, BvTestBlock::gridNode(2, 0, 4));
     EXPECT_EQ(c.a1, BvTestBlock::gridNode(2, 2, 4));
