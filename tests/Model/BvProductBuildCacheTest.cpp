@@ -344,3 +344,32 @@ TEST(BvProductBuildCache, destroyedCacheRunsNothingPending)
         EXPECT_TRUE(b.document.productBuildError(1).isEmpty());
     }
 }
+
+// Regression: with the last row failed the skyline stopped at the last built product's right
+// anchor, inside its soil block, so loads were clamped to a too-short width.
+TEST(BvProductBuildCache, skylineSpansTheLastBuiltBlockWhenTheLastRowFails)
+{
+    BvFakeProductBuilder::Behaviour failing;
+    failing.build = Failure::Std;
+    testing::internal::CaptureStderr();
+    Battery b(3, {{2, failing}});
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(b.cache->skyline().empty());
+    EXPECT_EQ(b.cache->skyline().front().first, -3.0);
+    EXPECT_EQ(b.cache->skyline().back().first, 9.0); // row 1's block ends 3 m right of its origin at 6
+}
+
+TEST(BvProductBuildCache, refusedTopLayersLeaveNoSurfaceShapes)
+{
+    Battery b(2);
+    b.document.setTopLayerCount(2);
+    BvTopLayer flat = b.document.topLayer(1);
+    flat.height = 0.0;
+    b.document.setTopLayer(1, flat);
+    testing::internal::CaptureStderr();
+    settle();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("No top layer is laid"), std::string::npos);
+    EXPECT_EQ(b.cache->productShapes().size(), 2u); // the products' own shapes only
+    for (const BvMesherDomain::triangle_quadratic_element& t : b.cache->mesherDomain()->triangleQuadraticElements)
+        EXPECT_FALSE(t.flags & BvMesherDomain::TopLayerTriangle);
+}
