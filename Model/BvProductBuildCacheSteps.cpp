@@ -134,28 +134,28 @@ void BvProductBuildCache::updateLoads()
     const double w = m_skyline.back().first - m_skyline.front().first;
     if (!(w > 0.0))
         return;
-    const auto clamp = [w](double x) { return std::min(w, std::max(0.0, x)); };
-    if (document.distributedProfilePointCount() >= 2)
-        for (std::size_t i = 0; i < document.distributedProfilePointCount(); ++i)
-        {
-            BvDistributedProfilePoint p = document.distributedProfilePoint(i);
-            const double x = clamp(p.x);
-            if (x != p.x)
-            {
-                p.x = x;
-                document.setDistributedProfilePoint(i, p);
-            }
-        }
-    for (std::size_t i = 0; i < document.lineLoadPointCount(); ++i)
+    // Writes back, through set, every point whose x lies outside [0, w]; the loads stay as they are.
+    const auto clampAll = [w](std::size_t count, auto get, auto set)
     {
-        BvLineLoadPoint p = document.lineLoadPoint(i);
-        const double x = clamp(p.x);
-        if (x != p.x)
+        for (std::size_t i = 0; i < count; ++i)
         {
-            p.x = x;
-            document.setLineLoadPoint(i, p);
+            auto point = get(i);
+            const double x = std::min(w, std::max(0.0, point.x));
+            if (x == point.x)
+                continue;
+            point.x = x;
+            set(i, point);
         }
-    }
+    };
+    if (document.distributedProfilePointCount() >= 2)
+        clampAll(
+            document.distributedProfilePointCount(),
+            [&](std::size_t i) { return document.distributedProfilePoint(i); },
+            [&](std::size_t i, const BvDistributedProfilePoint& p)
+            { document.setDistributedProfilePoint(i, p); });
+    clampAll(
+        document.lineLoadPointCount(), [&](std::size_t i) { return document.lineLoadPoint(i); },
+        [&](std::size_t i, const BvLineLoadPoint& p) { document.setLineLoadPoint(i, p); });
 }
 
 void BvProductBuildCache::updateMeshShapes()
