@@ -230,10 +230,7 @@ TEST_P(CatalogueRow, fitsTheBuildersGeometry)
     // The developed length is the interval count times the profile's interval, to the cm (exact
     // where whole-interval arcs need it).
     EXPECT_NEAR(developed, N * info.interval, g == Group::C ? 0.005 + 1e-9 : 1e-9);
-    if (g != Group::HPA)
-    {
-        EXPECT_EQ(number("Sovrap-long"), info.interval == 0.235 ? 100.0 : 50.0);
-    }
+    EXPECT_EQ(number("Sovrap-long"), info.interval == 0.235 ? 100.0 : 50.0);
 
     const double S = number("Luce max");
     const double Rt = number("Rt") / 1000.0, at = number("at");
