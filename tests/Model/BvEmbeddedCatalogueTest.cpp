@@ -172,8 +172,14 @@ TEST(BvEmbeddedCatalogue, catalogueSizesCodesAndTypes)
         ASSERT_TRUE(catalogue->document().IsArray());
         ASSERT_EQ(catalogue->document().Size(), rapidjson::SizeType(c.rows));
         total += c.rows;
+        double previousSpan = 0.0;
         for (const rapidjson::Value& row : catalogue->document().GetArray())
         {
+            // Sizes grow with the code number.
+            ASSERT_TRUE(row.IsObject());
+            const double span = row["Luce max"].GetDouble();
+            EXPECT_GE(span, previousSpan) << row["Codice"].GetString();
+            previousSpan = span;
             ASSERT_TRUE(row.IsObject());
             std::vector<std::string> names;
             for (const auto& member : row.GetObject())

@@ -242,11 +242,11 @@ void addLists(BvCatalogueRow& row, const Rings& rings, bool reversedGroup, bool 
     row.addIntArray("Intervalli-offset-long", offsets);
 }
 
-// A new row with its code and profile name.
-BvCatalogueRow startRow(const std::string& code, const Profile& p)
+// A new row with its profile name; the code is given once the rows are ordered by span.
+BvCatalogueRow startRow(const Profile& p)
 {
     BvCatalogueRow row;
-    row.addText("Codice", code);
+    row.addText("Codice", "");
     row.addText("Tipologia", p.name);
     return row;
 }
@@ -331,7 +331,7 @@ RowMaker circular(const Profile& p, int firstIntervals, int intervalStep)
             rt = std::ceil(r0);
         rt /= 1000.0;
         const Rings rings = layRings({N}, p.maxPlate);
-        BvCatalogueRow row = startRow("C-" + std::to_string(k), p);
+        BvCatalogueRow row = startRow(p);
         row.addDouble("Luce max", 2.0 * rt - 0.01, metres);
         row.addDouble("Area", pi * rt * rt, areaPlacesCircle);
         addDevelopment(row, p, N);
@@ -396,7 +396,7 @@ struct PipeArchSeries
     double cornerAngle;  // degrees
 };
 
-RowMaker pipeArch(const PipeArchSeries& series, const std::function<std::string(int)>& code)
+RowMaker pipeArch(const PipeArchSeries& series)
 {
     return [=](int k)
     {
@@ -406,7 +406,7 @@ RowMaker pipeArch(const PipeArchSeries& series, const std::function<std::string(
         const int rest = N - 2 * nc;
         const int nt = static_cast<int>(std::lround(rest * series.topShare));
         const int nb = rest - nt;
-        BvCatalogueRow row = startRow(code(k), p);
+        BvCatalogueRow row = startRow(p);
         const double L = intervalLength(p, N);
         const RShape s = solvePipeArch(L, nc, nt, nb, series.cornerAngle);
         const double th = rad((360.0 - s.at) / 2.0);
@@ -434,7 +434,7 @@ RowMaker pipeArch(const PipeArchSeries& series, const std::function<std::string(
 // ---------------------------------------------------------------------------------------------
 // E and HPE: an upright oval of two side arcs (radius Rc, angle ac) and a top and bottom arc (radius
 // Rt, angle at = 180 - ac). HPE adds the concrete footings at its shoulders.
-RowMaker oval(const Profile& p, const char* prefix, int firstIntervals, bool footings)
+RowMaker oval(const Profile& p, int firstIntervals, bool footings)
 {
     return [=](int k)
     {
@@ -443,7 +443,7 @@ RowMaker oval(const Profile& p, const char* prefix, int firstIntervals, bool foo
         const int ns = N / 2 - nt;
         const double ac = 96.0 + 2.0 * (k % 5);
         const double at = 180.0 - ac;
-        BvCatalogueRow row = startRow(std::string(prefix) + "-" + std::to_string(k), p);
+        BvCatalogueRow row = startRow(p);
         const double L = intervalLength(p, N);
         const double rc = roundedRadius(ns * L / rad(ac));
         const double rt = roundedRadius(nt * L / rad(at));
@@ -480,10 +480,10 @@ RowMaker singleArch(const Profile& p)
 {
     return [=](int k)
     {
-        const int evenN = 12 + 2 * ((k - 1) / 2);
-        const double sweeps[] = {120.0, 135.0, 150.0, 165.0, 180.0, 195.0};
-        const double target = sweeps[(k - 1) % 6];
-        BvCatalogueRow row = startRow("A-" + std::to_string(k), p);
+        const int evenN = 12 + 2 * ((k - 1) / 3);
+        const double sweeps[] = {180.0, 150.0, 120.0};
+        const double target = sweeps[(k - 1) % 3];
+        BvCatalogueRow row = startRow(p);
         const double L = intervalLength(p, evenN);
         const double rt = roundedRadius(evenN * L / rad(target));
         const double at = BvCatalogueRow::rounded(deg(evenN * L / rt), degreesPlaces);
@@ -513,7 +513,7 @@ RowMaker highArch(const Profile& p)
         const double ac = 50.0 + (k % 3);
         const double af = 28.0 + (k % 4);
         const double at = 180.0 - 2.0 * ac;
-        BvCatalogueRow row = startRow("HPA-" + std::to_string(k), p);
+        BvCatalogueRow row = startRow(p);
         const double L = intervalLength(p, N);
         const double rt = roundedRadius(nt * L / rad(at));
         const double rc = roundedRadius(nc * L / rad(ac));
@@ -554,7 +554,7 @@ RowMaker lowArch(const Profile& p)
         const double e = 14.0 + 2.0 * (k % 4);
         const double ac = upper + e;
         const double at = 180.0 - 2.0 * upper;
-        BvCatalogueRow row = startRow("LPA-" + std::to_string(k), p);
+        BvCatalogueRow row = startRow(p);
         const double L = intervalLength(p, N);
         const double rt = roundedRadius(nt * L / rad(at));
         const double rc = roundedRadius(nc * L / rad(ac));
@@ -619,36 +619,61 @@ struct Catalogue
     const char* name;
     int rows;
     RowMaker make;
-    const char* givenFirstRow; // null when row 1 is generated too
+    std::function<std::string(int)> code; // code of row k (from 1)
+    const char* givenFirstRow;            // null when row 1 is generated too
+    double givenSpan;                     // "Luce max" of the given row
 };
 
-std::string numbered(const char* prefix, int k)
+std::function<std::string(int)> numbered(const std::string& prefix)
 {
-    return std::string(prefix) + "-" + std::to_string(k);
+    return [prefix](int k) { return prefix + "-" + std::to_string(k); };
 }
 
 std::vector<Catalogue> catalogues()
 {
-    using namespace std::placeholders;
     return {
-        {"K70_C", 11, circular(k70, 8, 2), nullptr},
-        {"K100_C", 18, circular(k100, 14, 2), nullptr},
-        {"K200_C", 79, circular(k200, 21, 1), givenC1},
-        {"K100_E", 7, oval(k100, "E", 18, false), nullptr},
-        {"K200_E", 35, oval(k200, "E", 22, false), nullptr},
-        {"K100_R", 13,
-         pipeArch({&k100, 22, 4, 6, 0.6, 85.0},
-                  [](int k) { return "R-" + std::to_string(k) + (k <= 2 ? "N" : ""); }),
-         nullptr},
-        {"K200_R", 21, pipeArch({&k200, 26, 4, 7, 11.0 / 18.0, 85.0}, std::bind(numbered, "R", _1)), givenR1},
-        {"K200_RA", 29, pipeArch({&k200, 26, 3, 8, 0.6, 80.0}, std::bind(numbered, "RA", _1)), nullptr},
-        {"K200_TC", 29, pipeArch({&k200, 30, 5, 10, 0.55, 88.0}, std::bind(numbered, "TC", _1)), nullptr},
-        {"K200_TR", 25, pipeArch({&k200, 32, 4, 8, 0.6, 82.0}, std::bind(numbered, "TR", _1)), nullptr},
-        {"K200_A", 90, singleArch(k200), nullptr},
-        {"K200_HPE", 42, oval(k200, "HPE", 22, true), nullptr},
-        {"K200_LPA", 42, lowArch(k200), nullptr},
-        {"K200_HPA", 20, highArch(k200), nullptr},
+        {"K70_C", 11, circular(k70, 8, 2), numbered("C"), nullptr, 0.0},
+        {"K100_C", 18, circular(k100, 14, 2), numbered("C"), nullptr, 0.0},
+        {"K200_C", 79, circular(k200, 21, 1), numbered("C"), givenC1, 1.57},
+        {"K100_E", 7, oval(k100, 18, false), numbered("E"), nullptr, 0.0},
+        {"K200_E", 35, oval(k200, 22, false), numbered("E"), nullptr, 0.0},
+        {"K100_R", 13, pipeArch({&k100, 22, 4, 6, 0.6, 85.0}),
+         [](int k) { return "R-" + std::to_string(k) + (k <= 2 ? "N" : ""); }, nullptr, 0.0},
+        {"K200_R", 21, pipeArch({&k200, 26, 4, 7, 11.0 / 18.0, 85.0}), numbered("R"), givenR1, 2.194238},
+        {"K200_RA", 29, pipeArch({&k200, 26, 3, 8, 0.6, 80.0}), numbered("RA"), nullptr, 0.0},
+        {"K200_TC", 29, pipeArch({&k200, 30, 5, 10, 0.55, 88.0}), numbered("TC"), nullptr, 0.0},
+        {"K200_TR", 25, pipeArch({&k200, 32, 4, 8, 0.6, 82.0}), numbered("TR"), nullptr, 0.0},
+        {"K200_A", 90, singleArch(k200), numbered("A"), nullptr, 0.0},
+        {"K200_HPE", 42, oval(k200, 22, true), numbered("HPE"), nullptr, 0.0},
+        {"K200_LPA", 42, lowArch(k200), numbered("LPA"), nullptr, 0.0},
+        {"K200_HPA", 20, highArch(k200), numbered("HPA"), nullptr, 0.0},
     };
+}
+
+// The catalogue's text: the generated rows ordered by span (so sizes grow with the code number),
+// after the given first row when there is one.
+std::string catalogueText(const Catalogue& c)
+{
+    const int first = c.givenFirstRow ? 2 : 1;
+    std::vector<BvCatalogueRow> rows;
+    for (int k = first; k <= c.rows; ++k)
+        rows.push_back(c.make(k));
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const BvCatalogueRow& a, const BvCatalogueRow& b)
+                     { return a.number("Luce max") < b.number("Luce max"); });
+    std::string text = "[\n";
+    if (c.givenFirstRow)
+    {
+        if (!rows.empty() && rows.front().number("Luce max") < c.givenSpan)
+            throw std::runtime_error("a generated row is smaller than the given first row");
+        text += std::string(c.givenFirstRow) + (rows.empty() ? "\n" : ",\n");
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        rows[i].setText("Codice", c.code(first + static_cast<int>(i)));
+        text += rows[i].toJson() + (i + 1 < rows.size() ? ",\n" : "\n");
+    }
+    return text + "]\n";
 }
 } // namespace
 
@@ -662,21 +687,16 @@ int main(int argc, char* argv[])
     const std::string folder = argv[1];
     for (const Catalogue& c : catalogues())
     {
-        std::string text = "[\n";
-        for (int k = 1; k <= c.rows; ++k)
+        std::string text;
+        try
         {
-            try
-            {
-                text += k == 1 && c.givenFirstRow ? std::string(c.givenFirstRow) : c.make(k).toJson();
-            }
-            catch (const std::exception& e)
-            {
-                std::cerr << c.name << " row " << k << ": " << e.what() << "\n";
-                return 1;
-            }
-            text += k < c.rows ? ",\n" : "\n";
+            text = catalogueText(c);
         }
-        text += "]\n";
+        catch (const std::exception& e)
+        {
+            std::cerr << c.name << ": " << e.what() << "\n";
+            return 1;
+        }
         const std::string path = folder + "/" + c.name + ".json";
         std::ofstream out(path, std::ios::binary);
         out << text;

@@ -28,6 +28,25 @@ void BvCatalogueRow::addText(const char* key, const std::string& value)
     m_members.emplace_back(key, "\"" + value + "\"");
 }
 
+void BvCatalogueRow::setText(const char* key, const std::string& value)
+{
+    for (auto& member : m_members)
+        if (member.first == key)
+        {
+            member.second = "\"" + value + "\"";
+            return;
+        }
+    throw std::runtime_error(std::string("no member ") + key);
+}
+
+double BvCatalogueRow::number(const char* key) const
+{
+    for (const auto& member : m_members)
+        if (member.first == key)
+            return std::stod(member.second);
+    throw std::runtime_error(std::string("no member ") + key);
+}
+
 void BvCatalogueRow::addInt(const char* key, int value)
 {
     m_members.emplace_back(key, std::to_string(value));

@@ -12,6 +12,10 @@ class BvCatalogueRow
 {
 public:
     void addText(const char* key, const std::string& value);
+    // Replaces the text of a member added before; throws when there is none.
+    void setText(const char* key, const std::string& value);
+    // The number a member holds; throws when there is none.
+    double number(const char* key) const;
     void addInt(const char* key, int value);
     // value rounded half away from zero to decimals places; trailing zeros dropped down to one.
     // Returns the double the text stands for, which is what a reader of the file gets.
