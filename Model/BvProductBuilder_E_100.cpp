@@ -1,0 +1,16 @@
+#include "BvProductBuilder_E_100.h"
+
+BvProductBuilder_E_100::BvProductBuilder_E_100() : BvProductBuilderCommon("BvProductBuilder_E_100", "K100_E")
+{
+}
+
+BvProfileType::Value BvProductBuilder_E_100::profileType() const
+{
+    return BvProfileType::K100;
+}
+
+const QString& BvProductBuilder_E_100::displayName() const
+{
+    static const QString name(QStringLiteral("K100 E"));
+    return name;
+}

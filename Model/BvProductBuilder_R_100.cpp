@@ -1,0 +1,16 @@
+#include "BvProductBuilder_R_100.h"
+
+BvProductBuilder_R_100::BvProductBuilder_R_100() : BvProductBuilderCommon("BvProductBuilder_R_100", "K100_R")
+{
+}
+
+BvProfileType::Value BvProductBuilder_R_100::profileType() const
+{
+    return BvProfileType::K100;
+}
+
+const QString& BvProductBuilder_R_100::displayName() const
+{
+    static const QString name(QStringLiteral("K100 R"));
+    return name;
+}
