@@ -15,7 +15,7 @@ public:
     {
         std::ostringstream text;
         text.imbue(std::locale::classic());
-        (text << ... << args);
+        ((text << args), ...);
         return text.str();
     }
 };
