@@ -1,5 +1,6 @@
 #include "BuilderFixtures.h"
 
+#include "BvException.h"
 #include "BvPresetCatalog.h"
 #include "BvProductBuilderCommon.h"
 #include "BvProductBuilderFactory.h"
@@ -198,6 +199,27 @@ Row rowOfType(BvProductType::Value type)
     default:
         return rowR1();
     }
+}
+
+BvProductData rowAt(BvProductType::Value type, int64_t index)
+{
+    BvProductData row;
+    row.category = type;
+    row.product_index = index;
+    return row;
+}
+
+std::string messageOf(const std::function<void()>& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const BvException& e)
+    {
+        return e.what();
+    }
+    return std::string();
 }
 
 PresetFolder::~PresetFolder()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "BvProductData.h"
 #include "BvProductType.h"
 #include "VantrelTestSupport.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,11 @@ Row rowHPA();
 Row rowLPA();
 // The fixture row of a product type's parameter group.
 Row rowOfType(BvProductType::Value type);
+
+// A product row of type that selects the catalogue row at index; the other fields are the defaults.
+BvProductData rowAt(BvProductType::Value type, int64_t index);
+// The message of the BvException that call raises, or "" when it raises none.
+std::string messageOf(const std::function<void()>& call);
 
 // A user preset folder; the catalogues read it while the object lives and forget it afterwards.
 class PresetFolder

@@ -17,20 +17,13 @@
 
 using BuilderTest::PresetFolder;
 using BuilderTest::Row;
+using BuilderTest::rowAt;
 
 namespace
 {
 boost::shared_ptr<BvProductBuilder> newBuilder(BvProductType::Value type)
 {
     return BvProductBuilderFactory::instance().createBuilder(type);
-}
-
-BvProductData rowAt(BvProductType::Value type, int64_t index)
-{
-    BvProductData row;
-    row.category = type;
-    row.product_index = index;
-    return row;
 }
 
 template <typename Record> const Record& record(const boost::shared_ptr<BvProductBuilder>& builder)

@@ -15,9 +15,7 @@ namespace
 boost::shared_ptr<BvProductBuilder> parameterised(PresetFolder& folder, BvProductType::Value type,
                                                   double levelY)
 {
-    BvProductData row;
-    row.category = type;
-    row.product_index = folder.install(type, {BuilderTest::rowOfType(type)});
+    BvProductData row = BuilderTest::rowAt(type, folder.install(type, {BuilderTest::rowOfType(type)}));
     row.level_y = levelY;
     row.soil_height = 1.0;
     row.soil_width_left = 2.0;

@@ -12,35 +12,16 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+using BuilderTest::messageOf;
 using BuilderTest::PresetFolder;
 using BuilderTest::Row;
+using BuilderTest::rowAt;
 
 namespace
 {
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
 const double pi = 3.141592653589793;
-
-BvProductData rowAt(BvProductType::Value type, int64_t index)
-{
-    BvProductData row;
-    row.category = type;
-    row.product_index = index;
-    return row;
-}
-
-std::string messageOf(const std::function<void()>& call)
-{
-    try
-    {
-        call();
-    }
-    catch (const BvException& e)
-    {
-        return e.what();
-    }
-    return std::string();
-}
 
 // The "R-1" soil threshold with the default mesh sizes: max(0.06, 4 x 0.005 x 2.194238) = 0.06.
 std::string soilText(const char* what, const char* threshold)
