@@ -3,6 +3,7 @@
 #include "../Document/DocumentTestHelpers.h"
 #include "BuilderFixtures.h"
 #include "BvConfigurationReader.h"
+#include "BvPresetCatalog.h"
 #include "BvProductBuilderCommon.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivateA.h"
@@ -295,4 +296,23 @@ TEST(BvProductBuilderParameters, derivedValuesFollowTheGroupRules)
         rowAt(BvProductType::A_200, folder.install(BvProductType::A_200, {BuilderTest::rowA()})));
     EXPECT_EQ(a->privateData()->minMeshSize, 0.2);
     EXPECT_EQ(record<BvProductBuilderPrivateA>(a).rise, 0.5);
+}
+
+// Every embedded catalogue row passes the parameter stage with a new product row, the corner fits
+// of the footing products included.
+TEST(BvProductBuilderParameters, everyEmbeddedRowParameterisesWithTheDefaultRow)
+{
+    BvPresetCatalog::setCustomCulvertsDir(QString());
+    for (const auto& [type, shared] : BvProductBuilderFactory::instance().registry())
+    {
+        const auto builder = newBuilder(type);
+        const QStringList& codes = builder->configurationCodes();
+        EXPECT_FALSE(codes.isEmpty()) << BvProductType::toString(type);
+        for (int index = 0; index < codes.size(); ++index)
+        {
+            SCOPED_TRACE(BvProductType::toString(type) + " " + codes[index].toStdString());
+            EXPECT_NO_THROW(builder->setParameters(rowAt(type, index)));
+            EXPECT_FALSE(builder->parametersCorrected());
+        }
+    }
 }
