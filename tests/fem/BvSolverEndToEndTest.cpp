@@ -1,4 +1,6 @@
 #include "BvBlockModel.h"
+#include "BvException.h"
+#include "BvLoadNodal.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvNonlinearSolver.h"
 #include "BvSolverTestSupport.h"
@@ -147,5 +149,51 @@ TEST(BvSolverEndToEnd_ring, internalPressureGivesLameStresses)
         EXPECT_NEAR(s[6], e[2], 1e-9 * p);
         EXPECT_NEAR(s[7], e[1], 1e-9 * p);
         EXPECT_NEAR(s[8], e[0], 1e-9 * p);
+    }
+}
+
+// Regression: a nodal load always listed the rotation of its node, so a point load on a node of a
+// six-node triangle added an equation that nothing stiffens and the factorisation failed. Without a
+// moment it acts on ux, uy only; a moment on a node without rotation stiffness is refused by name.
+TEST(BvSolverEndToEnd_nodalLoad, pointLoadOnTriangleNodeSolvesAndMomentIsRefused)
+{
+    for (const double moment : {0.0, 1.0})
+    {
+        SCOPED_TRACE(moment);
+        const auto mesh = BvMesh::create();
+        const double corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+        std::vector<boost::shared_ptr<BvNode>> nodes;
+        for (int i = 0; i < 6; ++i)
+            nodes.push_back(addNode(mesh, i, corners[i][0], corners[i][1]));
+        mesh->addElement(boost::make_shared<BvElementTriangle2D6N>(
+            0, nodes, boost::make_shared<BvMaterialElasticIsotropic3D>(20e6, 0.3, 0.0), mesh));
+        for (int i : {0, 2, 5})
+        {
+            auto fix = boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), nodes[i], mesh);
+            fix->fixX = fix->fixY = true;
+            mesh->addConstraint(fix);
+        }
+        mesh->addLoad(boost::make_shared<BvLoadNodal>(0, nodes[1], 0.0, -1.0, moment, mesh));
+        if (moment != 0.0)
+        {
+            try
+            {
+                solveQuietly(mesh);
+                ADD_FAILURE() << "a moment on a triangle node was accepted";
+            }
+            catch (const BvException& e)
+            {
+                EXPECT_STREQ(e.what(), "Load 0 acts on rz of node 1, which no element or support stiffens in stage 1.");
+            }
+            continue;
+        }
+        ASSERT_TRUE(solveQuietly(mesh)) << mesh->errorText;
+        // Equilibrium: the held edge carries the unit load.
+        const BvHistoryRecord& r = mesh->history.back();
+        double carried = 0.0;
+        for (int i : {0, 2, 5})
+            carried += r.reaction[3 * static_cast<std::size_t>(i) + 1];
+        EXPECT_NEAR(carried, 1.0, 1e-9);
+        EXPECT_LT(r.U[6 * 1 + 1], 0.0);
     }
 }
