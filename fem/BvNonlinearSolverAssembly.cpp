@@ -351,9 +351,12 @@ bool BvNonlinearSolver::addValues()
     return true;
 }
 
-bool BvNonlinearSolver::factorize(bool newPattern)
+bool BvNonlinearSolver::factorize(bool newPattern, bool& reused)
 {
     const auto& K = m_mesh->globalStiffness;
+    reused = !newPattern && reuseFactorization && m_lu && m_lu->holdsFactorsOf(K);
+    if (reused)
+        return true;
     // While the pattern stays, the symbolic analysis of the first factorisation is reused; UMFPACK's
     // analysis reads only the pattern, so the factors are the same as from a full computation.
     if (newPattern || !m_lu)
@@ -419,7 +422,7 @@ bool BvNonlinearSolver::iterate()
         const bool newPattern = buildMatrix();
         times.matrixBuild = secondsSince(start);
         start = Clock::now();
-        const bool factorised = factorize(newPattern);
+        const bool factorised = factorize(newPattern, times.factorizationReused);
         times.factorization = secondsSince(start);
         bool solved = false;
         if (factorised)

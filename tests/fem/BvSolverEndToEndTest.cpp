@@ -1,6 +1,8 @@
 #include "BvBlockModel.h"
 #include "BvException.h"
+#include "BvLoadLinear.h"
 #include "BvLoadNodal.h"
+#include "BvMaterialDruckerPragerHyperbolic.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvNonlinearSolver.h"
 #include "BvSolverTestSupport.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <omp.h>
 
 using namespace SolverTest;
 
@@ -196,4 +200,93 @@ TEST(BvSolverEndToEnd_nodalLoad, pointLoadOnTriangleNodeSolvesAndMomentIsRefused
         EXPECT_NEAR(carried, 1.0, 1e-9);
         EXPECT_LT(r.U[6 * 1 + 1], 0.0);
     }
+}
+
+namespace
+{
+// A 40 m x 20 m Drucker-Prager soil block of 24 x 12 cells (576 triangles, enough for four assembly
+// threads) under self weight in stage 0 and a 150 kPa strip load on the middle fifth of its top in
+// stage 1, which yields the soil under the strip.
+TriangleGrid makeStripFooting()
+{
+    TriangleGrid grid = makeBlock(
+        40.0, 20.0, 24, 12,
+        boost::make_shared<BvMaterialDruckerPragerHyperbolic>(30e6, 0.3, 1900.0, 10e3, 30.0, 0.0, false));
+    const int top = 2 * grid.ny;
+    for (int i = 20; i < 28; i += 2)
+    {
+        auto load = boost::make_shared<BvLoadLinear>(
+            static_cast<int>(grid.mesh->loads.size()),
+            std::vector<boost::shared_ptr<BvNode>>{grid.node(i, top), grid.node(i + 2, top), grid.node(i + 1, top)},
+            0.0, -150e3, grid.mesh);
+        load->stage = 1;
+        grid.mesh->addLoad(load);
+    }
+    return grid;
+}
+
+struct StagedRun
+{
+    std::vector<BvHistoryRecord> history;
+    std::vector<BvNonlinearSolver::IterationTimes> iterations;
+};
+
+StagedRun runStaged(const boost::shared_ptr<BvMesh>& mesh, int threads, bool reuse, int steps = 2)
+{
+    const int previous = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    BvNonlinearSolver solver(mesh);
+    solver.numSteps = steps;
+    solver.numInitialSubSteps = 2;
+    solver.reuseFactorization = reuse;
+    VantrelTest::StreamCapture quiet(std::cout);
+    const bool ok = solver.run(nullptr);
+    omp_set_num_threads(previous);
+    EXPECT_TRUE(ok) << mesh->errorText;
+    return {mesh->history, solver.iterationTimes()};
+}
+
+void expectSameBits(const StagedRun& a, const StagedRun& b)
+{
+    ASSERT_EQ(a.iterations.size(), b.iterations.size());
+    ASSERT_EQ(a.history.size(), b.history.size());
+    for (std::size_t k = 0; k < a.history.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(a.history[k].lambda, b.history[k].lambda);
+        EXPECT_EQ(std::memcmp(a.history[k].U.data(), b.history[k].U.data(), sizeof(double) * a.history[k].U.size()), 0);
+        EXPECT_EQ(a.history[k].stress, b.history[k].stress);
+        EXPECT_EQ(a.history[k].plasticStatus, b.history[k].plasticStatus);
+    }
+}
+} // namespace
+
+// The same document must give the same iterations and results on every machine: the assembly is
+// summed in a fixed order and the BLAS under the factorisation runs a fixed thread count, so one
+// and four assembly threads agree bit for bit on a model that yields.
+TEST(BvSolverEndToEnd_plastic, oneAndFourThreadsGiveTheSameBits)
+{
+    const StagedRun serial = runStaged(makeStripFooting().mesh, 1, true, 1);
+    const StagedRun parallel = runStaged(makeStripFooting().mesh, 4, true, 1);
+    expectSameBits(serial, parallel);
+    bool yielded = false;
+    const std::vector<double>& status = serial.history.back().plasticStatus;
+    for (std::size_t i = 0; i < status.size(); i += 2)
+        yielded = yielded || status[i] > 0.0;
+    EXPECT_TRUE(yielded) << "the strip load should yield the soil";
+}
+
+// Reusing the factors of a bit-identical matrix changes no bit of the results. An elastic block
+// needs one factorisation per stage: every later matrix of the stage is the same.
+TEST(BvSolverEndToEnd_factorisation, identicalMatrixKeepsItsFactors)
+{
+    auto model = []
+    { return makeBlock(40.0, 20.0, 8, 4, boost::make_shared<BvMaterialElasticIsotropic3D>(30e6, 0.3, 1900.0)); };
+    const StagedRun reused = runStaged(model().mesh, 2, true);
+    const StagedRun fresh = runStaged(model().mesh, 2, false);
+    expectSameBits(reused, fresh);
+    int factorisations = 0;
+    for (const auto& t : reused.iterations)
+        factorisations += t.factorization > 0.0 && !t.factorizationReused ? 1 : 0;
+    EXPECT_EQ(factorisations, 1);
 }
