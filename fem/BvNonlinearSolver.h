@@ -28,6 +28,7 @@ public:
     // Wall-clock seconds of one Newton iteration (0 for a phase that did not run in it).
     struct IterationTimes
     {
+        int stage = 0;
         int equations = 0;
         double assembly = 0.0;
         double matrixBuild = 0.0;

@@ -398,6 +398,7 @@ bool BvNonlinearSolver::iterate()
     for (int i = 0; i < maxIter; ++i)
     {
         IterationTimes times;
+        times.stage = mesh.currentStage;
         times.equations = static_cast<int>(mesh.U.size());
         Clock::time_point start = Clock::now();
         clearBuffers();
