@@ -34,8 +34,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,7 +199,8 @@ void runModel(const char* name, int nx, bool soil)
         const double sum = t.assembly + t.matrixBuild + t.factorization + t.solve;
         // An iteration without a factorisation is the residual check that ends a sub-step.
         if (t.factorizationReused)
-            std::printf("  %4zu %10.4f %10.4f %10s %10.4f\n", i, t.assembly, t.matrixBuild, "reused", t.solve);
+            std::printf("  %4zu %10.4f %10.4f %10s %10.4f\n", i, t.assembly, t.matrixBuild, "reused",
+                        t.solve);
         else if (t.factorization == 0.0)
             std::printf("  %4zu %10.4f %54s\n", i, t.assembly, "converged: residual check only");
         else
@@ -326,7 +327,8 @@ void threadRuns(const std::vector<int>& sizes)
         }
         for (const auto& entry : best)
             std::printf("  %9d %5d %10.3f %12.3f %8.3f %8.2f\n", entry.second.equations, entry.first,
-                        entry.second.assembly, entry.second.factorisation, entry.second.solve, entry.second.run);
+                        entry.second.assembly, entry.second.factorisation, entry.second.solve,
+                        entry.second.run);
     }
     BvBlasThreads::setCount(BvBlasThreads::programCount);
 }

@@ -86,10 +86,10 @@ int BvNonlinearSolver::activateDofs()
         for (const auto& pair : load.dofs())
             if (pair.first < load.nodes.size() && pair.second >= 0 && pair.second < BvNode::DofCount &&
                 !load.nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)].active)
-                throw BvException("Load " + std::to_string(load.id) + " acts on " +
-                                  dofName(pair.second) + " of node " + std::to_string(load.nodes[pair.first]->id) +
-                                  ", which no element or support stiffens in stage " +
-                                  std::to_string(mesh.currentStage + 1) + ".",
+                throw BvException("Load " + std::to_string(load.id) + " acts on " + dofName(pair.second) +
+                                      " of node " + std::to_string(load.nodes[pair.first]->id) +
+                                      ", which no element or support stiffens in stage " +
+                                      std::to_string(mesh.currentStage + 1) + ".",
                                   __FILE__, __LINE__, "BvNonlinearSolver::activateDofs");
         mark(load, m_tripletEstimate[LoadPhase]);
     }

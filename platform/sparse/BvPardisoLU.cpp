@@ -137,9 +137,11 @@ bool BvPardisoLU::holdsFactorsOf(const MatrixType& matrix) const
     // Compared as bytes: a value that compares equal but differs in its bits (-0.0, another NaN)
     // would not give the same factors.
     return nnz == f.matrix.nonZeros() &&
-           std::equal(matrix.outerIndexPtr(), matrix.outerIndexPtr() + m_size + 1, f.matrix.outerIndexPtr()) &&
+           std::equal(matrix.outerIndexPtr(), matrix.outerIndexPtr() + m_size + 1,
+                      f.matrix.outerIndexPtr()) &&
            std::equal(matrix.innerIndexPtr(), matrix.innerIndexPtr() + nnz, f.matrix.innerIndexPtr()) &&
-           std::memcmp(matrix.valuePtr(), f.matrix.valuePtr(), static_cast<std::size_t>(nnz) * sizeof(double)) == 0;
+           std::memcmp(matrix.valuePtr(), f.matrix.valuePtr(),
+                       static_cast<std::size_t>(nnz) * sizeof(double)) == 0;
 }
 
 bool BvPardisoLU::storeMatrix(const MatrixType& matrix)

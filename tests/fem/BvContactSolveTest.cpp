@@ -46,17 +46,18 @@ struct BeamOnBlock
         {
             const int a = 2 * k, b = 2 * k + 2, m = 2 * k + 1;
             const std::vector<boost::shared_ptr<BvNode>> beamNodes{line[a], line[b], line[m]};
-            mesh->addElement(boost::make_shared<BvElementBeam2D3N>(static_cast<int>(mesh->elements.size()),
-                                                                   beamNodes, BvThicknessType::K100_2_0, mesh));
+            mesh->addElement(boost::make_shared<BvElementBeam2D3N>(
+                static_cast<int>(mesh->elements.size()), beamNodes, BvThicknessType::K100_2_0, mesh));
             mesh->addConstraint(boost::make_shared<BvConstraintInterface2D6N>(
                 static_cast<int>(mesh->constraints.size()),
-                std::vector<boost::shared_ptr<BvNode>>{block.node(a, top), block.node(b, top), block.node(m, top),
-                                                       line[a], line[b], line[m]},
+                std::vector<boost::shared_ptr<BvNode>>{block.node(a, top), block.node(b, top),
+                                                       block.node(m, top), line[a], line[b], line[m]},
                 contact, mesh));
-            mesh->addLoad(boost::make_shared<BvLoadLinear>(static_cast<int>(mesh->loads.size()), beamNodes, 0.0,
-                                                           -q, mesh));
+            mesh->addLoad(boost::make_shared<BvLoadLinear>(static_cast<int>(mesh->loads.size()), beamNodes,
+                                                           0.0, -q, mesh));
         }
-        auto hold = boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), line[0], mesh);
+        auto hold =
+            boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), line[0], mesh);
         hold->fixX = true;
         mesh->addConstraint(hold);
     }

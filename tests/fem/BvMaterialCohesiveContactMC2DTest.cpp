@@ -72,8 +72,10 @@ TEST(BvMaterialCohesiveContactMC2D, implicitTangentFollowsTheBranch)
     const Case cases[] = {
         {"zero jump: closed and sticking", 0.5, 0.0, 0.0, (Eigen::Matrix2d() << 1000, 0, 0, 1000).finished()},
         {"compressed, sticking", 0.5, 0.0005, -0.002, (Eigen::Matrix2d() << 1000, 0, 0, 1000).finished()},
-        {"compressed, sliding forward", 0.5, 0.005, -0.002, (Eigen::Matrix2d() << 0, -500, 0, 1000).finished()},
-        {"compressed, sliding backward", 0.5, -0.005, -0.002, (Eigen::Matrix2d() << 0, 500, 0, 1000).finished()},
+        {"compressed, sliding forward", 0.5, 0.005, -0.002,
+         (Eigen::Matrix2d() << 0, -500, 0, 1000).finished()},
+        {"compressed, sliding backward", 0.5, -0.005, -0.002,
+         (Eigen::Matrix2d() << 0, 500, 0, 1000).finished()},
         {"frictionless at zero jump", 0.0, 0.0, 0.0, (Eigen::Matrix2d() << 1000, 0, 0, 1000).finished()},
         {"frictionless, compressed", 0.0, 0.001, -0.002, (Eigen::Matrix2d() << 0, 0, 0, 1000).finished()},
         {"open", 0.5, 0.0, 0.001, Eigen::Matrix2d::Zero()},

@@ -173,7 +173,8 @@ TEST(BvSolverEndToEnd_nodalLoad, pointLoadOnTriangleNodeSolvesAndMomentIsRefused
             0, nodes, boost::make_shared<BvMaterialElasticIsotropic3D>(20e6, 0.3, 0.0), mesh));
         for (int i : {0, 2, 5})
         {
-            auto fix = boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), nodes[i], mesh);
+            auto fix = boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()),
+                                                           nodes[i], mesh);
             fix->fixX = fix->fixY = true;
             mesh->addConstraint(fix);
         }
@@ -187,7 +188,8 @@ TEST(BvSolverEndToEnd_nodalLoad, pointLoadOnTriangleNodeSolvesAndMomentIsRefused
             }
             catch (const BvException& e)
             {
-                EXPECT_STREQ(e.what(), "Load 0 acts on rz of node 1, which no element or support stiffens in stage 1.");
+                EXPECT_STREQ(e.what(),
+                             "Load 0 acts on rz of node 1, which no element or support stiffens in stage 1.");
             }
             continue;
         }
@@ -217,7 +219,8 @@ TriangleGrid makeStripFooting()
     {
         auto load = boost::make_shared<BvLoadLinear>(
             static_cast<int>(grid.mesh->loads.size()),
-            std::vector<boost::shared_ptr<BvNode>>{grid.node(i, top), grid.node(i + 2, top), grid.node(i + 1, top)},
+            std::vector<boost::shared_ptr<BvNode>>{grid.node(i, top), grid.node(i + 2, top),
+                                                   grid.node(i + 1, top)},
             0.0, -150e3, grid.mesh);
         load->stage = 1;
         grid.mesh->addLoad(load);
@@ -254,7 +257,9 @@ void expectSameBits(const StagedRun& a, const StagedRun& b)
     {
         SCOPED_TRACE(k);
         EXPECT_EQ(a.history[k].lambda, b.history[k].lambda);
-        EXPECT_EQ(std::memcmp(a.history[k].U.data(), b.history[k].U.data(), sizeof(double) * a.history[k].U.size()), 0);
+        EXPECT_EQ(
+            std::memcmp(a.history[k].U.data(), b.history[k].U.data(), sizeof(double) * a.history[k].U.size()),
+            0);
         EXPECT_EQ(a.history[k].stress, b.history[k].stress);
         EXPECT_EQ(a.history[k].plasticStatus, b.history[k].plasticStatus);
     }
@@ -280,8 +285,10 @@ TEST(BvSolverEndToEnd_plastic, oneAndFourThreadsGiveTheSameBits)
 // needs one factorisation per stage: every later matrix of the stage is the same.
 TEST(BvSolverEndToEnd_factorisation, identicalMatrixKeepsItsFactors)
 {
-    auto model = []
-    { return makeBlock(40.0, 20.0, 8, 4, boost::make_shared<BvMaterialElasticIsotropic3D>(30e6, 0.3, 1900.0)); };
+    auto model = [] {
+        return makeBlock(40.0, 20.0, 8, 4,
+                         boost::make_shared<BvMaterialElasticIsotropic3D>(30e6, 0.3, 1900.0));
+    };
     const StagedRun reused = runStaged(model().mesh, 2, true);
     const StagedRun fresh = runStaged(model().mesh, 2, false);
     expectSameBits(reused, fresh);

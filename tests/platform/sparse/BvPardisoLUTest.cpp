@@ -1,5 +1,5 @@
-#include "BvBlasThreads.h"
 #include "BvPardisoLU.h"
+#include "BvBlasThreads.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
