@@ -17,7 +17,6 @@
 #include "BvAnalysisSettings.h"
 #include "BvBlasThreads.h"
 #include "BvBlockModel.h"
-#include "BvLoadLinear.h"
 #include "BvMaterialDruckerPragerHyperbolic.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvNonlinearSolver.h"
@@ -85,20 +84,7 @@ TriangleGrid makeModel(int nx, bool soil, bool footing)
         material = boost::make_shared<BvMaterialElasticIsotropic3D>(30e6, 0.3, 1900.0);
     TriangleGrid grid = SolverTest::makeBlock(40.0, 20.0, nx, nx / 2, material);
     if (footing)
-    {
-        const int top = 2 * grid.ny;
-        int id = static_cast<int>(grid.mesh->loads.size());
-        for (int i = 4 * nx / 5; i + 2 <= 6 * nx / 5; i += 2)
-        {
-            auto load = boost::make_shared<BvLoadLinear>(
-                id++,
-                std::vector<boost::shared_ptr<BvNode>>{grid.node(i, top), grid.node(i + 2, top),
-                                                       grid.node(i + 1, top)},
-                0.0, -150e3, grid.mesh);
-            load->stage = 1;
-            grid.mesh->addLoad(load);
-        }
-    }
+        grid.addTopPressure(4 * nx / 5, 6 * nx / 5, 150e3, 1);
     return grid;
 }
 

@@ -1,6 +1,5 @@
 #include "BvBlockModel.h"
 #include "BvException.h"
-#include "BvLoadLinear.h"
 #include "BvLoadNodal.h"
 #include "BvMaterialDruckerPragerHyperbolic.h"
 #include "BvMaterialElasticIsotropic3D.h"
@@ -214,17 +213,7 @@ TriangleGrid makeStripFooting()
     TriangleGrid grid = makeBlock(
         40.0, 20.0, 24, 12,
         boost::make_shared<BvMaterialDruckerPragerHyperbolic>(30e6, 0.3, 1900.0, 10e3, 30.0, 0.0, false));
-    const int top = 2 * grid.ny;
-    for (int i = 20; i < 28; i += 2)
-    {
-        auto load = boost::make_shared<BvLoadLinear>(
-            static_cast<int>(grid.mesh->loads.size()),
-            std::vector<boost::shared_ptr<BvNode>>{grid.node(i, top), grid.node(i + 2, top),
-                                                   grid.node(i + 1, top)},
-            0.0, -150e3, grid.mesh);
-        load->stage = 1;
-        grid.mesh->addLoad(load);
-    }
+    grid.addTopPressure(20, 28, 150e3, 1);
     return grid;
 }
 
