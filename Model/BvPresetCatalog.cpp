@@ -168,9 +168,11 @@ void BvPresetCatalog::loadUserFile(const QString& path)
         writeLine(std::cerr, m_tag, "] Error: Could not open user preset " + utf8(path) + "\n");
         return;
     }
-    const QByteArray bytes = file.read(maxUserFileBytes + 1);
+    // The size is checked before reading, and again on what was read, in case the file grew.
+    const qint64 size = file.size();
+    const QByteArray bytes = size > maxUserFileBytes ? QByteArray() : file.read(size + 1);
     file.close();
-    if (bytes.size() > maxUserFileBytes)
+    if (size > maxUserFileBytes || bytes.size() > maxUserFileBytes)
     {
         writeLine(std::cerr, m_tag,
                   "] Error: user preset " + utf8(path) + " is larger than " +

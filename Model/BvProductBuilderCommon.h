@@ -1,47 +1,99 @@
 #pragma once
 
 #include "BvProductBuilder.h"
+#include "BvProductBuilderIdentity.h"
 
-// What the fourteen product builders share: their names, the catalogue lookup, mesh sizes, the
-// corrected flag, the offset that moves the display shapes, and the lists a build fills. The
-// parameter groups derive from it and bring their own record (derived from BvProductBuilderPrivate).
+#include <rapidjson/fwd.h>
+#include <string>
+
+class BvConfigurationReader;
+struct BvConfigurationLayout;
+
+// What the fourteen product builders share: their names, the catalogue lookup, the parameter stage
+// (row copy, catalogue reading, checks), extents, offset, anchor points and the lists a build fills.
+// The parameter groups derive from it, bring their own record (derived from
+// BvProductBuilderPrivate) and answer the group hooks below; every message names the leaf class.
 class BvProductBuilderCommon : public BvProductBuilder
 {
 public:
+    // More elements than this (estimated from the sheet length and the soil block) are refused: the
+    // mesher makes about 11,000 triangles a second on the GUI thread.
+    static constexpr int maxEstimatedElements = 500000;
+
     // The builder's class name (the tag of its catalogue's log lines) and its catalogue name.
-    const char* className() const { return m_className; }
-    const char* catalogueName() const { return m_catalogueName; }
+    const char* className() const { return m_identity.className; }
+    const char* catalogueName() const { return m_identity.catalogueName; }
+    const char* configurationWord() const { return m_identity.configurationWord; }
+    const char* sourceFile() const { return m_identity.sourceFile; }
 
     const QStringList& configurationCodes() const override;
     BvProductBuilderVRepContainer visualShapes() const override;
     void setMeshSizes(double fineMeshSize, double soilMeshSize) override;
+    // Clears the corrected flag, copies the row, reads the catalogue row, derives the working values,
+    // checks them and (footing products) fits the concrete corners. Throws BvException on the first
+    // failure; a repairable soil value is first corrected in the row copy and the flag set.
+    void setParameters(const BvProductData& row) override;
+    // The last setParameters corrected a value of the row copy before it threw.
     bool parametersCorrected() const override;
     BvProductBuilderPrivate* privateData() override;
+    void extents(double& soilLeft, double& soilRight, double& bottom, double& top, double& structureLeft,
+                 double& structureRight) const override;
     // Moves every structure, footing and soil shape by the change of offset; no move when the offset
     // is unchanged. The mesher domain stays in the product's own coordinates.
     void setOffset(double x, double y) override;
     void offset(double& x, double& y) const override;
     boost::shared_ptr<BvMesherDomain> mesherDomain() const override;
-    // False until a group that can place the anchors overrides it.
+    // Closed products: the ends of the bottom arc once built. Open products: the leftmost and
+    // rightmost pinned steel node of the domain (lowest node index on equal x).
     bool slopeAnchorPoints(double& x1, double& y1, double& x2, double& y2) const override;
-
-    // The parameter reading, extents and build of each group override these; until then they throw
-    // BvException "<class>::<operation>: not available yet".
+    // Plate laying and the domain come with later work; until then BvException
+    // "<class>::build: not available".
     void build() override;
-    void setParameters(const BvProductData& row) override;
-    void extents(double& soilLeft, double& soilRight, double& bottom, double& top, double& structureLeft,
-                 double& structureRight) const override;
 
 protected:
-    // className and catalogueName must live for the whole run (string literals). data is the group's
-    // record; a fresh builder gets the defaults of BvProductBuilderPrivate.
-    BvProductBuilderCommon(const char* className, const char* catalogueName,
+    // data is the group's record, made by the leaf's constructor.
+    BvProductBuilderCommon(const BvProductBuilderIdentity& identity,
                            const boost::shared_ptr<BvProductBuilderPrivate>& data);
-    BvProductBuilderCommon(const char* className, const char* catalogueName);
+
+    // Group hooks.
+    // The optional keys the group reads and the fields they fill.
+    virtual void configurationLayout(BvConfigurationLayout& layout) = 0;
+    // The group's derived values (lapOffsetUnit, bottomDepth and angles); after the common ones.
+    virtual void deriveGroupValues() = 0;
+    // Checks of catalogue values beyond the common ones; a failure calls invalidValue.
+    virtual void checkGroupValues() const {}
+    // Footing products: fits the concrete corners after the checks (fitConcreteCorner).
+    virtual void fitArcs() {}
+    // The structure's height above levelY including the soil under it, and its half width.
+    virtual void structureBox(double& height, double& halfWidth) const = 0;
+    // Closed products: the circle (radius r around (0, c)) and the angles of the anchors, left then
+    // right, in degrees. False for the open products, whose anchors come from the domain.
+    virtual bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const;
+
+    // Helpers for the groups.
+    // max(depth of the class's profile / 3, 0.005 span): the lap unit of groups A, C and E.
+    double profileLapOffsetUnit() const;
+    // Refuses a catalogue value: "Invalid parameter value in <word> configuration: <key>".
+    [[noreturn]] void invalidValue(const char* key) const;
+    // Finds the angles a1 on the corner arc (centre (rc - width/2, top - dropC)) and a2 on the top arc
+    // (centre (0, top - rt)) whose points are (x1, x2) apart, a1 in (180 - limit, 180) and a2 in
+    // (90, 180 - limit), degrees; the fit is checked against its own tolerance, and a fit that misses
+    // throws "Concrete corner does not fit x1 and x2 in <word> configuration.".
+    void fitConcreteCorner(double rc, double rt, double width, double dropC, double top, double limitDeg,
+                           double x1, double x2, double& a1, double& a2) const;
 
 private:
-    [[noreturn]] void notAvailable(const char* operation) const;
+    // Reads the catalogue row at the product index into the record (function "getParameters").
+    void getParameters();
+    void readConfiguration(const BvConfigurationReader& reader, const rapidjson::Value& configuration,
+                           const BvConfigurationLayout& layout);
+    // Ten checks in order with their corrections, the catalogue values and the element estimate.
+    void validateParameters();
+    void checkCatalogueValues(const BvConfigurationLayout& layout) const;
+    [[noreturn]] void refuse(const std::string& message, const char* function) const;
+    // Writes the repaired value into the row copy, sets the corrected flag, then refuses.
+    [[noreturn]] void correctAndRefuse(double& rowField, double value, const std::string& message);
+    bool pinnedLineAnchors(double& x1, double& y1, double& x2, double& y2) const;
 
-    const char* m_className;
-    const char* m_catalogueName;
+    BvProductBuilderIdentity m_identity;
 };

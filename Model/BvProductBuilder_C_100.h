@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderC.h"
 
 // The K100 C culvert: a closed circular pipe of K100 sheet.
-class BvProductBuilder_C_100 : public BvProductBuilderCommon
+class BvProductBuilder_C_100 : public BvProductBuilderC
 {
 public:
     BvProductBuilder_C_100();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderC.h"
 
 // The K200 C culvert: a closed circular pipe of K200 sheet.
-class BvProductBuilder_C_200 : public BvProductBuilderCommon
+class BvProductBuilder_C_200 : public BvProductBuilderC
 {
 public:
     BvProductBuilder_C_200();

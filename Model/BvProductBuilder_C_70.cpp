@@ -1,6 +1,9 @@
 #include "BvProductBuilder_C_70.h"
 
-BvProductBuilder_C_70::BvProductBuilder_C_70() : BvProductBuilderCommon("BvProductBuilder_C_70", "K70_C") {}
+BvProductBuilder_C_70::BvProductBuilder_C_70()
+    : BvProductBuilderC({"BvProductBuilder_C_70", "K70_C", "C", __FILE__})
+{
+}
 
 BvProfileType::Value BvProductBuilder_C_70::profileType() const
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderC.h"
 
 // The K70 C culvert: a closed circular pipe of K70 sheet.
-class BvProductBuilder_C_70 : public BvProductBuilderCommon
+class BvProductBuilder_C_70 : public BvProductBuilderC
 {
 public:
     BvProductBuilder_C_70();

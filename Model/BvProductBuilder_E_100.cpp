@@ -1,6 +1,7 @@
 #include "BvProductBuilder_E_100.h"
 
-BvProductBuilder_E_100::BvProductBuilder_E_100() : BvProductBuilderCommon("BvProductBuilder_E_100", "K100_E")
+BvProductBuilder_E_100::BvProductBuilder_E_100()
+    : BvProductBuilderE({"BvProductBuilder_E_100", "K100_E", "R", __FILE__})
 {
 }
 

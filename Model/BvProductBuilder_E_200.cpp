@@ -1,6 +1,7 @@
 #include "BvProductBuilder_E_200.h"
 
-BvProductBuilder_E_200::BvProductBuilder_E_200() : BvProductBuilderCommon("BvProductBuilder_E_200", "K200_E")
+BvProductBuilder_E_200::BvProductBuilder_E_200()
+    : BvProductBuilderE({"BvProductBuilder_E_200", "K200_E", "R", __FILE__})
 {
 }
 

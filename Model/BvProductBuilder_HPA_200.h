@@ -1,13 +1,23 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderArch.h"
 
-// The K200 HPA culvert: a high open arch of top, corner and foot arcs on concrete footings.
-class BvProductBuilder_HPA_200 : public BvProductBuilderCommon
+struct BvProductBuilderPrivateHPA;
+
+// The K200 HPA culvert: a high open arch of foot, corner and top arcs on concrete footings. It reads
+// the foot arcs "Rf", "af" and no overlap; the corner may use the whole corner arc.
+class BvProductBuilder_HPA_200 : public BvProductBuilderArch
 {
 public:
     BvProductBuilder_HPA_200();
 
     BvProfileType::Value profileType() const override;
     const QString& displayName() const override;
+
+protected:
+    void configurationLayout(BvConfigurationLayout& layout) override;
+    void fitArcs() override;
+
+private:
+    BvProductBuilderPrivateHPA& data() const;
 };

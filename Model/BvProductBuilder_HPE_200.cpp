@@ -1,7 +1,13 @@
 #include "BvProductBuilder_HPE_200.h"
 
+#include "BvConfigurationLayout.h"
+#include "BvProductBuilderPrivateHPE.h"
+
+#include <boost/make_shared.hpp>
+
 BvProductBuilder_HPE_200::BvProductBuilder_HPE_200()
-    : BvProductBuilderCommon("BvProductBuilder_HPE_200", "K200_HPE")
+    : BvProductBuilderE({"BvProductBuilder_HPE_200", "K200_HPE", "HPE", __FILE__},
+                        boost::make_shared<BvProductBuilderPrivateHPE>())
 {
 }
 
@@ -14,4 +20,45 @@ const QString& BvProductBuilder_HPE_200::displayName() const
 {
     static const QString name(QStringLiteral("K200 HPE"));
     return name;
+}
+
+BvProductBuilderPrivateHPE& BvProductBuilder_HPE_200::data() const
+{
+    return static_cast<BvProductBuilderPrivateHPE&>(*d);
+}
+
+void BvProductBuilder_HPE_200::configurationLayout(BvConfigurationLayout& layout)
+{
+    BvProductBuilderE::configurationLayout(layout);
+    BvProductBuilderPrivateHPE& p = data();
+    layout.footX1 = &p.footX1;
+    layout.footX2 = &p.footX2;
+}
+
+void BvProductBuilder_HPE_200::deriveGroupValues()
+{
+    BvProductBuilderPrivateHPE& p = data();
+    p.lapOffsetUnit = 0.005 * p.span;
+    p.bottomDepth = p.rise;
+    p.halfCornerAngle = p.cornerAngle * 0.5;
+}
+
+void BvProductBuilder_HPE_200::fitArcs()
+{
+    // The side arcs' centres lie at half the rise; the corner may use half the side arc.
+    BvProductBuilderPrivateHPE& p = data();
+    fitConcreteCorner(p.cornerRadius, p.topRadius, p.span, p.rise * 0.5, p.rise, p.cornerAngle / 2.0,
+                      p.footX1, p.footX2, p.fittedCornerAngle, p.fittedTopAngle);
+    p.fittedCornerSupplement = 180.0 - p.fittedCornerAngle;
+    p.fittedTopSupplement = 180.0 - p.fittedTopAngle;
+}
+
+bool BvProductBuilder_HPE_200::anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const
+{
+    const BvProductBuilderPrivateHPE& p = data();
+    r = p.topRadius;
+    c = p.levelY + p.bottomDepth + p.topRadius;
+    leftDeg = p.halfCornerAngle - 180.0;
+    rightDeg = -p.halfCornerAngle;
+    return true;
 }

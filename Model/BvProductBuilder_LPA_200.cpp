@@ -1,7 +1,14 @@
 #include "BvProductBuilder_LPA_200.h"
 
+#include "BvConfigurationLayout.h"
+#include "BvProductBuilderPrivateLPA.h"
+
+#include <boost/make_shared.hpp>
+#include <cmath>
+
 BvProductBuilder_LPA_200::BvProductBuilder_LPA_200()
-    : BvProductBuilderCommon("BvProductBuilder_LPA_200", "K200_LPA")
+    : BvProductBuilderArch({"BvProductBuilder_LPA_200", "K200_LPA", "LPA", __FILE__},
+                           boost::make_shared<BvProductBuilderPrivateLPA>())
 {
 }
 
@@ -14,4 +21,35 @@ const QString& BvProductBuilder_LPA_200::displayName() const
 {
     static const QString name(QStringLiteral("K200 LPA"));
     return name;
+}
+
+BvProductBuilderPrivateLPA& BvProductBuilder_LPA_200::data() const
+{
+    return static_cast<BvProductBuilderPrivateLPA&>(*d);
+}
+
+void BvProductBuilder_LPA_200::configurationLayout(BvConfigurationLayout& layout)
+{
+    BvProductBuilderArch::configurationLayout(layout);
+    layout.longOverlap = &data().longOverlap;
+}
+
+void BvProductBuilder_LPA_200::deriveGroupValues()
+{
+    BvProductBuilderArch::deriveGroupValues();
+    BvProductBuilderPrivateLPA& p = data();
+    p.footCornerAngle = std::asin((p.rise - p.upperRise) / p.cornerRadius) * 180.0 / 3.141592653589793;
+}
+
+void BvProductBuilder_LPA_200::checkGroupValues() const
+{
+    const BvProductBuilderPrivateLPA& p = data();
+    if (!(std::fabs(p.rise - p.upperRise) <= p.cornerRadius))
+        invalidValue("Rc");
+}
+
+void BvProductBuilder_LPA_200::fitArcs()
+{
+    const BvProductBuilderPrivateLPA& p = data();
+    fitArch(p.cornerAngle - p.footCornerAngle);
 }

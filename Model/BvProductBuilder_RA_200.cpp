@@ -1,7 +1,7 @@
 #include "BvProductBuilder_RA_200.h"
 
 BvProductBuilder_RA_200::BvProductBuilder_RA_200()
-    : BvProductBuilderCommon("BvProductBuilder_RA_200", "K200_RA")
+    : BvProductBuilderR({"BvProductBuilder_RA_200", "K200_RA", "RA", __FILE__})
 {
 }
 

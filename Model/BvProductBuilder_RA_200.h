@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderR.h"
 
 // The K200 RA culvert: a pipe-arch of the R family from its own catalogue.
-class BvProductBuilder_RA_200 : public BvProductBuilderCommon
+class BvProductBuilder_RA_200 : public BvProductBuilderR
 {
 public:
     BvProductBuilder_RA_200();

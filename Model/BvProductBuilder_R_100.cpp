@@ -1,6 +1,7 @@
 #include "BvProductBuilder_R_100.h"
 
-BvProductBuilder_R_100::BvProductBuilder_R_100() : BvProductBuilderCommon("BvProductBuilder_R_100", "K100_R")
+BvProductBuilder_R_100::BvProductBuilder_R_100()
+    : BvProductBuilderR({"BvProductBuilder_R_100", "K100_R", "R", __FILE__})
 {
 }
 

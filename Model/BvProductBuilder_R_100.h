@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderR.h"
 
 // The K100 R culvert: a closed pipe-arch of top, corner and bottom arcs, K100 sheet.
-class BvProductBuilder_R_100 : public BvProductBuilderCommon
+class BvProductBuilder_R_100 : public BvProductBuilderR
 {
 public:
     BvProductBuilder_R_100();

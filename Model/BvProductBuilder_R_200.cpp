@@ -1,6 +1,7 @@
 #include "BvProductBuilder_R_200.h"
 
-BvProductBuilder_R_200::BvProductBuilder_R_200() : BvProductBuilderCommon("BvProductBuilder_R_200", "K200_R")
+BvProductBuilder_R_200::BvProductBuilder_R_200()
+    : BvProductBuilderR({"BvProductBuilder_R_200", "K200_R", "R", __FILE__})
 {
 }
 

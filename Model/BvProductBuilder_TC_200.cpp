@@ -1,7 +1,7 @@
 #include "BvProductBuilder_TC_200.h"
 
 BvProductBuilder_TC_200::BvProductBuilder_TC_200()
-    : BvProductBuilderCommon("BvProductBuilder_TC_200", "K200_TC")
+    : BvProductBuilderR({"BvProductBuilder_TC_200", "K200_TC", "TC", __FILE__})
 {
 }
 

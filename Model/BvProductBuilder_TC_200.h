@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderR.h"
 
 // The K200 TC culvert: a pipe-arch of the R family from its own catalogue.
-class BvProductBuilder_TC_200 : public BvProductBuilderCommon
+class BvProductBuilder_TC_200 : public BvProductBuilderR
 {
 public:
     BvProductBuilder_TC_200();

@@ -1,7 +1,7 @@
 #include "BvProductBuilder_TR_200.h"
 
 BvProductBuilder_TR_200::BvProductBuilder_TR_200()
-    : BvProductBuilderCommon("BvProductBuilder_TR_200", "K200_TR")
+    : BvProductBuilderR({"BvProductBuilder_TR_200", "K200_TR", "TR", __FILE__})
 {
 }
 

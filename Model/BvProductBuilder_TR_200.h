@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BvProductBuilderCommon.h"
+#include "BvProductBuilderR.h"
 
 // The K200 TR culvert: a pipe-arch of the R family from its own catalogue.
-class BvProductBuilder_TR_200 : public BvProductBuilderCommon
+class BvProductBuilder_TR_200 : public BvProductBuilderR
 {
 public:
     BvProductBuilder_TR_200();

@@ -221,8 +221,16 @@ TEST_F(BvPresetCatalogTest, reloadAddsUserRowsAndNotifiesOnce)
     VantrelTest::TempDir temp;
     writeFile(temp.filePath("K70_C.json"), R"([{"Codice": "MY-1"}, {"Codice": "MY-2"}])");
     QSignalSpy spy(BvProductPresetNotifier::instance(), &BvProductPresetNotifier::presetsReloaded);
+    // The signal comes after every catalogue was reloaded and outside the registry's lock: a
+    // receiver reads the new rows and may ask for a catalogue.
+    QStringList seenBySlot;
+    const QMetaObject::Connection connection = QObject::connect(
+        BvProductPresetNotifier::instance(), &BvProductPresetNotifier::presetsReloaded,
+        [&] { seenBySlot = BvPresetCatalog::get("K70_C", "BvProductBuilder_C_70")->codes(); });
     BvPresetCatalog::setCustomCulvertsDir(temp.path());
+    QObject::disconnect(connection);
     EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(seenBySlot, embedded + QStringList({"MY-1", "MY-2"}));
     EXPECT_EQ(BvPresetCatalog::customCulvertsDir(), temp.path());
     // The same list object, its content reloaded.
     EXPECT_EQ(codes, embedded + QStringList({"MY-1", "MY-2"}));

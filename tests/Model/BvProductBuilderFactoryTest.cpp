@@ -162,17 +162,11 @@ TEST(BvProductBuilder, freshBuilderAnswersWithItsDefaults)
     }
 }
 
-TEST(BvProductBuilder, operationsOfTheBuilderFamilyAreRefusedUntilBuilt)
+TEST(BvProductBuilder, buildIsRefusedUntilPlateLayingExists)
 {
     const auto builder = factory().createBuilder(BvProductType::E_100);
-    double a, b, c, d, e, f;
-    DocumentTest::expectBvException([&] { builder->build(); },
-                                    "BvProductBuilder_E_100::build: not available yet", "build");
-    DocumentTest::expectBvException([&] { builder->setParameters(BvProductData()); },
-                                    "BvProductBuilder_E_100::setParameters: not available yet",
-                                    "setParameters");
-    DocumentTest::expectBvException([&] { builder->extents(a, b, c, d, e, f); },
-                                    "BvProductBuilder_E_100::extents: not available yet", "extents");
+    DocumentTest::expectBvException([&] { builder->build(); }, "BvProductBuilder_E_100::build: not available",
+                                    "build", "Model/BvProductBuilder_E_100.cpp");
 }
 
 TEST(BvProductBuilder, offsetMovesEveryShapeByTheChange)
