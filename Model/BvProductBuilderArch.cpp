@@ -55,16 +55,6 @@ void BvProductBuilderArch::fitArch(double limitDeg)
     p.fittedTopSupplement = 180.0 - p.fittedTopAngle;
 }
 
-void BvProductBuilderArch::resetBuildOutputs()
-{
-    BvProductBuilderCommon::resetBuildOutputs();
-    BvProductBuilderPrivateArch& p = archData();
-    p.leftFootingEdges.clear();
-    p.rightFootingEdges.clear();
-    p.referenceLeftFootingEdges.clear();
-    p.referenceRightFootingEdges.clear();
-}
-
 void BvProductBuilderArch::layStructure()
 {
     layInTwoPasses(archData(), true);

@@ -30,7 +30,6 @@ protected:
     virtual std::vector<BvLayingArc> crossSection() const = 0;
     // Position in crossSection of the left corner arc; the top arc follows it.
     virtual size_t cornerArcIndex() const = 0;
-    void resetBuildOutputs() override;
     // Both passes, the first with its plate ends put on levelY.
     void layStructure() override;
     // The cross-section, feet checked on y = 0 (not moved), raised by levelY.

@@ -79,8 +79,8 @@ protected:
     // right, in degrees. False for the open products, whose anchors come from the domain.
     virtual bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const;
 
-    // Build stages. Empties every build output and sets built to false; groups with lists of their
-    // own extend it.
+    // Build stages. Empties every build output (the corner lists too) and sets built to false;
+    // groups with lists of their own extend it.
     virtual void resetBuildOutputs();
     // The laying part of build: ring 1, the centreline (joined before any offset), the contour step,
     // the lap offsets of ring 1 and ring 2. The arch and the footing products have their own.

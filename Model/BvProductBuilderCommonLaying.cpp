@@ -62,6 +62,13 @@ void BvProductBuilderCommon::resetBuildOutputs()
     d->footingShapes.clear();
     d->soilShapes.clear();
     d->mesherDomain.reset();
+    if (auto* footing = dynamic_cast<BvProductBuilderPrivateFooting*>(d.get()))
+    {
+        footing->leftFootingEdges.clear();
+        footing->rightFootingEdges.clear();
+        footing->referenceLeftFootingEdges.clear();
+        footing->referenceRightFootingEdges.clear();
+    }
 }
 
 void BvProductBuilderCommon::layStructure()

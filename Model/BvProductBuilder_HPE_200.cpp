@@ -75,16 +75,6 @@ std::vector<BvLayingArc> BvProductBuilder_HPE_200::crossSection() const
     return arcs;
 }
 
-void BvProductBuilder_HPE_200::resetBuildOutputs()
-{
-    BvProductBuilderE::resetBuildOutputs();
-    BvProductBuilderPrivateHPE& p = data();
-    p.leftFootingEdges.clear();
-    p.rightFootingEdges.clear();
-    p.referenceLeftFootingEdges.clear();
-    p.referenceRightFootingEdges.clear();
-}
-
 void BvProductBuilder_HPE_200::layStructure()
 {
     layInTwoPasses(data(), false);

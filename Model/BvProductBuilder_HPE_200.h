@@ -24,7 +24,6 @@ protected:
 
     // The oval of E with the break angles a1 | a2, 180 - a2 | 180 - a1 and a bottom arc to ac/2 - 180.
     std::vector<BvLayingArc> crossSection() const override;
-    void resetBuildOutputs() override;
     // Both passes (the plate ends stay where the arcs put them).
     void layStructure() override;
     // The cross-section with its per-arc lists, the ring's closure checked but not moved, raised.

@@ -407,6 +407,12 @@ TEST(BvProductBuilderLaying, centrelineIsRingOneUnoffsetAndUnturned)
             EXPECT_EQ(line.front().y, Y);
             EXPECT_EQ(line.back().y, Y);
             EXPECT_NEAR(line.front().x, -std::sqrt(0.75), 1e-12);
+            // The foot plates of both rings get no lap offset: all four feet stay exactly on Y.
+            for (const EdgeList* ring : {&p.plateEdges, &p.secondRingPlateEdges})
+            {
+                EXPECT_EQ(ring->front()->vertices().front().y, Y);
+                EXPECT_EQ(ring->back()->vertices().back().y, Y);
+            }
         }
     }
 }
