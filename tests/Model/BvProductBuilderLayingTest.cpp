@@ -360,6 +360,19 @@ TEST(BvProductBuilderLaying, lapOffsetsAndSecondRingFollowTheGroupRules)
             SCOPED_TRACE("ring 2");
             expectPlatesOnArcs(p.secondRingPlateEdges, arcs, c.plateArc, c.ring2, c.u, c.closed);
         }
+        // Laying again on the same builder starts from scratch and gives the same rings.
+        const auto verticesOf = [](const EdgeList& ring)
+        {
+            std::vector<HxVertex> all;
+            for (const auto& plate : ring)
+                all.insert(all.end(), plate->vertices().begin(), plate->vertices().end());
+            return all;
+        };
+        const std::vector<HxVertex> ring1 = verticesOf(p.plateEdges);
+        const std::vector<HxVertex> ring2 = verticesOf(p.secondRingPlateEdges);
+        probe->lay();
+        EXPECT_EQ(verticesOf(p.plateEdges), ring1);
+        EXPECT_EQ(verticesOf(p.secondRingPlateEdges), ring2);
     }
 }
 
