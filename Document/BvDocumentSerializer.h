@@ -20,10 +20,12 @@ public:
 
     // The most memory reading one document may take: its text plus everything the JSON parser
     // allocates for it (the tree and the parser's stacks), counted by an allocator that refuses
-    // the allocation that would go beyond it. A parse costs about 16 bytes per JSON value, so a
-    // text of realistic numbers takes about 2.5 times its size in all, while hostile shapes take
-    // 8 to 25 times theirs (arrays of zeros, nesting) and are refused early. Together with the row
-    // and text limits below, which keep what a read fills to about 2 MB, reading never needs more.
+    // the allocation that would go beyond it, and by the system's refusal of memory. The tree costs
+    // about 16 bytes per JSON value: a text of stored results (about 10 bytes per number) takes
+    // about 2.7 times its size in all, while hostile shapes (long arrays of zeros or empty objects,
+    // deep nesting, unclosed brackets) take 13 to 40 times theirs and are refused once the budget is
+    // spent. With the row and text limits below, which keep what a read fills to a few MB, reading
+    // never needs more (figures: bench/BvDocumentReadBench.cpp).
     static constexpr std::size_t maxReadBytes = std::size_t(1) << 30;
     // Largest document text read or written (1 GiB): a text that alone fills the read budget.
     static constexpr std::size_t maxDocumentBytes = maxReadBytes;

@@ -6,7 +6,9 @@
 //
 // Every case is written to a file first; then a fresh child process reads it, so the peak resident
 // memory (ru_maxrss of that child, from wait4) belongs to that one read. "baseline" is a child that
-// reads nothing. "budget" is what the reader counted against its budget (text and parse).
+// reads nothing. "time" is the wall time of the read, "cpu" the child's user and system time (a
+// fairer figure on a loaded machine), "budget" what the reader counted against its budget (text and
+// parse, the most at once).
 //
 // Usage: BvDocumentRead_bench [quick] [sizes=10,100,400] [steps=1,10,100] [nodes=100000]
 //                             [budget=MB, 0 for none] [limit-as=MB] [dir=folder] [keep]
@@ -252,6 +254,7 @@ struct Measurement
 {
     std::string outcome;
     double seconds = 0;
+    double cpuSeconds = 0; // user and system time of the reading child: less affected by other load
     double budgetMB = 0;
     double maxRssMB = 0;
 };
@@ -313,6 +316,8 @@ Measurement measure(const std::string& path, const Options& options)
     wait4(child, &status, 0, &usage);
     Measurement m;
     m.maxRssMB = usage.ru_maxrss / 1024.0;
+    m.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
     if (WIFSIGNALED(status))
     {
         m.outcome = std::string("CRASH: killed by signal ") + std::to_string(WTERMSIG(status)) + " (" +
@@ -327,8 +332,8 @@ Measurement measure(const std::string& path, const Options& options)
 
 void printRow(const std::string& name, double textMB, const Measurement& m)
 {
-    std::printf("%-24s %10.1f %9.2f %11.1f %11.1f   %s\n", name.c_str(), textMB, m.seconds, m.budgetMB, m.maxRssMB,
-                m.outcome.c_str());
+    std::printf("%-24s %10.1f %9.2f %9.2f %11.1f %11.1f   %s\n", name.c_str(), textMB, m.seconds, m.cpuSeconds,
+                m.budgetMB, m.maxRssMB, m.outcome.c_str());
     std::fflush(stdout);
 }
 
@@ -389,8 +394,8 @@ int main(int argc, char** argv)
     std::printf("Reading document files: budget %s, address-space limit %s, files in %s\n", budget.c_str(),
                 options.limitAsMB > 0 ? (std::to_string(int(options.limitAsMB)) + " MB").c_str() : "none",
                 options.dir.c_str());
-    std::printf("%-24s %10s %9s %11s %11s   %s\n", "case", "text MB", "time s", "budget MB", "max RSS MB",
-                "outcome");
+    std::printf("%-24s %10s %9s %9s %11s %11s   %s\n", "case", "text MB", "time s", "cpu s", "budget MB",
+                "max RSS MB", "outcome");
     const std::string base = options.dir + "/bv-read-bench-" + std::to_string(getpid());
     printRow("baseline (no read)", 0, measure("", options));
 
