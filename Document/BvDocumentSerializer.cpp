@@ -47,10 +47,10 @@ public:
     ObjectBuilder& string(const char* key, const std::string& text)
     {
         if (text.size() > BvDocumentSerializer::maxTextBytes)
-            throw std::runtime_error(std::string("BvDocumentSerializer::write: \"") + key + "\" holds a text of " +
-                                     std::to_string(text.size()) + " bytes, more than the " +
-                                     std::to_string(BvDocumentSerializer::maxTextBytes) +
-                                     " a document may hold");
+            throw std::runtime_error(
+                std::string("BvDocumentSerializer::write: \"") + key + "\" holds a text of " +
+                std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(BvDocumentSerializer::maxTextBytes) + " a document may hold");
         return member(key, Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), m_allocator));
     }
     ObjectBuilder& member(const char* key, Value&& value)
@@ -72,8 +72,8 @@ Value arrayOf(const char* key, std::size_t limit, const std::vector<Row>& rows, 
 {
     if (rows.size() > limit)
         throw std::runtime_error(std::string("BvDocumentSerializer::write: \"") + key + "\" has " +
-                                 std::to_string(rows.size()) + " rows, more than the " + std::to_string(limit) +
-                                 " a document may hold");
+                                 std::to_string(rows.size()) + " rows, more than the " +
+                                 std::to_string(limit) + " a document may hold");
     Value array(rapidjson::kArrayType);
     array.Reserve(static_cast<rapidjson::SizeType>(rows.size()), allocator);
     for (const Row& row : rows)
@@ -176,10 +176,10 @@ Value modelObject(const BvDocumentContents& contents, Allocator& allocator)
     return ObjectBuilder(allocator)
         .member("products",
                 arrayOf("products", BvDocumentSerializer::maxProducts, contents.products, allocator, product))
-        .member("soil_layers", arrayOf("soil_layers", BvDocumentSerializer::maxSoilRows, contents.soilMaterials,
-                                       allocator, soil))
-        .member("top_layers",
-                arrayOf("top_layers", BvDocumentSerializer::maxTopLayers, contents.topLayers, allocator, topLayer))
+        .member("soil_layers", arrayOf("soil_layers", BvDocumentSerializer::maxSoilRows,
+                                       contents.soilMaterials, allocator, soil))
+        .member("top_layers", arrayOf("top_layers", BvDocumentSerializer::maxTopLayers, contents.topLayers,
+                                      allocator, topLayer))
         .member("mesh", ObjectBuilder(allocator)
                             .number("size_fine", contents.meshSizeFine)
                             .number("size_soil", contents.meshSizeSoil)
@@ -200,14 +200,14 @@ Value modelObject(const BvDocumentContents& contents, Allocator& allocator)
                 ObjectBuilder(allocator)
                     .string("name", distributed.name)
                     .integer("stage", distributed.stage)
-                    .member("profile", arrayOf("profile", BvDocumentSerializer::maxLoadPoints, distributed.points,
-                                               allocator, profilePoint))
+                    .member("profile", arrayOf("profile", BvDocumentSerializer::maxLoadPoints,
+                                               distributed.points, allocator, profilePoint))
                     .take())
         .member("line_load", ObjectBuilder(allocator)
                                  .string("name", lineLoad.name)
                                  .integer("stage", lineLoad.stage)
                                  .member("points", arrayOf("points", BvDocumentSerializer::maxLoadPoints,
-                                                         lineLoad.points, allocator, lineLoadPoint))
+                                                           lineLoad.points, allocator, lineLoadPoint))
                                  .take())
         .member("analysis", ObjectBuilder(allocator)
                                 .integer("max_iter", analysis.maxIter)

@@ -118,7 +118,8 @@ struct Refusal
 class NumberCheckingHandler
 {
 public:
-    NumberCheckingHandler(BvJsonDocument& document, Refusal& refusal) : m_document(document), m_refusal(refusal)
+    NumberCheckingHandler(BvJsonDocument& document, Refusal& refusal)
+        : m_document(document), m_refusal(refusal)
     {
     }
 
@@ -184,11 +185,13 @@ private:
     {
         if (length <= BvDocumentSerializer::maxTextBytes)
             return true;
-        const std::string limit = " bytes, more than the " + std::to_string(BvDocumentSerializer::maxTextBytes) +
+        const std::string limit = " bytes, more than the " +
+                                  std::to_string(BvDocumentSerializer::maxTextBytes) +
                                   " this application accepts";
-        m_refusal.message = "BvDocumentSerializer::read: " +
-                            (m_lastKey.empty() ? std::string("a text") : "\"" + m_lastKey + "\" holds a text") +
-                            " of " + std::to_string(length) + limit;
+        m_refusal.message =
+            "BvDocumentSerializer::read: " +
+            (m_lastKey.empty() ? std::string("a text") : "\"" + m_lastKey + "\" holds a text") + " of " +
+            std::to_string(length) + limit;
         return false;
     }
 

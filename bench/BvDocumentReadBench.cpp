@@ -71,7 +71,9 @@ double megabytes(double bytes)
 
 std::uint64_t fileSize(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     return stat(path.c_str(), &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
 }
 
@@ -106,7 +108,8 @@ void writeResultsDocument(const std::string& path, int nodes, int steps)
     w.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     std::mt19937_64 random(42);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
-    const auto kind = [](int node) { return node % 100; }; // 0-89 soil, 90-94 beam, 95-98 interface, 99 support
+    const auto kind = [](int node)
+    { return node % 100; }; // 0-89 soil, 90-94 beam, 95-98 interface, 99 support
     const auto isBeam = [&](int node) { return kind(node) >= 90 && kind(node) < 95; };
     const auto isInterface = [&](int node) { return kind(node) >= 95 && kind(node) < 99; };
     const auto isSupport = [&](int node) { return kind(node) == 99; };
@@ -227,17 +230,20 @@ void writeResultsDocument(const std::string& path, int nodes, int steps)
         doubles("U", 6, displacement);
         doubles("U_rel", 6, displacement);
         // Sxx, Syy, Szz, Sxy, 0, 0, then eight derived measures.
-        doubles("stress", 14, [&](int n, int c)
-                { return isBeam(n) || c == 4 || c == 5 ? 0.0 : 1e5 * unit(random); });
+        doubles("stress", 14,
+                [&](int n, int c) { return isBeam(n) || c == 4 || c == 5 ? 0.0 : 1e5 * unit(random); });
         flags("hasStress", [&](int n) { return !isBeam(n); });
         doubles("beamForces", 3, [&](int n, int) { return isBeam(n) ? 1e5 * unit(random) : 0.0; });
         flags("hasBeamForces", isBeam);
         doubles("beamStress", 3, [&](int n, int) { return isBeam(n) ? 1e8 * unit(random) : 0.0; });
         flags("hasBeamStress", isBeam);
-        doubles("interfaceTractions", 2, [&](int n, int) { return isInterface(n) ? 1e4 * unit(random) : 0.0; });
+        doubles("interfaceTractions", 2,
+                [&](int n, int) { return isInterface(n) ? 1e4 * unit(random) : 0.0; });
         flags("hasInterfaceTractions", isInterface);
-        doubles("plasticStatus", 2, [&](int n, int c)
-                { return isBeam(n) ? 0.0 : c == 0 ? double(n % 3) : double(n % 7); });
+        doubles("plasticStatus", 2,
+                [&](int n, int c) { return isBeam(n) ? 0.0
+                                           : c == 0  ? double(n % 3)
+                                                     : double(n % 7); });
         flags("hasPlasticStatus", [&](int n) { return !isBeam(n); });
         doubles("reaction", 3, [&](int n, int) { return isSupport(n) ? 1e5 * unit(random) : 0.0; });
         flags("hasReaction", isSupport);
@@ -332,8 +338,8 @@ Measurement measure(const std::string& path, const Options& options)
 
 void printRow(const std::string& name, double textMB, const Measurement& m)
 {
-    std::printf("%-24s %10.1f %9.2f %9.2f %11.1f %11.1f   %s\n", name.c_str(), textMB, m.seconds, m.cpuSeconds,
-                m.budgetMB, m.maxRssMB, m.outcome.c_str());
+    std::printf("%-24s %10.1f %9.2f %9.2f %11.1f %11.1f   %s\n", name.c_str(), textMB, m.seconds,
+                m.cpuSeconds, m.budgetMB, m.maxRssMB, m.outcome.c_str());
     std::fflush(stdout);
 }
 
@@ -384,11 +390,13 @@ int main(int argc, char** argv)
             options.dir = v;
         else
         {
-            std::fprintf(stderr, "unknown argument %s (see the comment at the top of the source)\n", arg.c_str());
+            std::fprintf(stderr, "unknown argument %s (see the comment at the top of the source)\n",
+                         arg.c_str());
             return 2;
         }
     }
-    std::string budget = options.budgetMB < 0   ? std::to_string(BvDocumentSerializer::maxReadBytes >> 20) + " MB"
+    std::string budget = options.budgetMB < 0
+                             ? std::to_string(BvDocumentSerializer::maxReadBytes >> 20) + " MB"
                          : options.budgetMB == 0 ? std::string("none")
                                                  : std::to_string(int(options.budgetMB)) + " MB";
     std::printf("Reading document files: budget %s, address-space limit %s, files in %s\n", budget.c_str(),
@@ -434,10 +442,12 @@ int main(int argc, char** argv)
         writeResultsDocument(path, options.nodes, steps);
         const double written = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         const double values = double(options.nodes) * steps * 45.0;
-        std::printf("  (results: %d nodes x %d steps = %.0f M stored values, %.1f bytes of text per stored value, written in "
+        std::printf("  (results: %d nodes x %d steps = %.0f M stored values, %.1f bytes of text per stored "
+                    "value, written in "
                     "%.1f s)\n",
                     options.nodes, steps, values / 1e6, double(fileSize(path)) / values, written);
-        runCase("results " + std::to_string(options.nodes / 1000) + "k x " + std::to_string(steps), path, options);
+        runCase("results " + std::to_string(options.nodes / 1000) + "k x " + std::to_string(steps), path,
+                options);
     }
     return 0;
 }

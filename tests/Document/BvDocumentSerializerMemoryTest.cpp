@@ -101,7 +101,10 @@ protected:
     {
         if (m_size < 0)
             return pos_type(off_type(-1));
-        m_position = (dir == std::ios_base::end ? m_size : dir == std::ios_base::cur ? m_position : 0) + offset;
+        m_position = (dir == std::ios_base::end   ? m_size
+                      : dir == std::ios_base::cur ? m_position
+                                                  : 0) +
+                     offset;
         return pos_type(m_position);
     }
     pos_type seekpos(pos_type position, std::ios_base::openmode) override
@@ -138,14 +141,15 @@ TEST(BvDocumentSerializer_readMemory, hostileShapesAreRefusedWithinTheBudget)
         std::string withProgramBudget; // the outcome with 1 GiB: "" is accepted
         std::string withSmallBudget;
     };
-    const std::string longText = "BvDocumentSerializer::read: \"customer\" holds a text of 2000000 bytes, more than "
-                                 "the 4096 this application accepts";
+    const std::string longText =
+        "BvDocumentSerializer::read: \"customer\" holds a text of 2000000 bytes, more than "
+        "the 4096 this application accepts";
     const Case cases[] = {
         {"zerosArray", DocumentTest::zerosArray, "", tooLarge},
         {"balancedNesting", DocumentTest::balancedNesting, "", tooLarge},
         {"emptyObjects", DocumentTest::emptyObjects, "", tooLarge},
-        {"unclosedBrackets", DocumentTest::unclosedBrackets, "BvDocumentSerializer::read: malformed JSON document",
-         tooLarge},
+        {"unclosedBrackets", DocumentTest::unclosedBrackets,
+         "BvDocumentSerializer::read: malformed JSON document", tooLarge},
         // A long text is refused for its length before it costs memory beyond its own bytes.
         {"longCustomer", DocumentTest::longCustomer, longText, longText},
     };
@@ -236,7 +240,8 @@ TEST(BvDocumentSerializer_readMemory, textsLongerThanTheLimitAreRefused)
          "BvDocumentSerializer::read: \"notes\" holds a text of 5000 bytes," + limit},
         {"memberName", "{\"" + std::string(4097, 'k') + "\": 1}",
          "BvDocumentSerializer::read: a text of 4097 bytes," + limit},
-        {"rootString", "\"" + std::string(10000, 'r') + "\"", "BvDocumentSerializer::read: a text of 10000 bytes," + limit},
+        {"rootString", "\"" + std::string(10000, 'r') + "\"",
+         "BvDocumentSerializer::read: a text of 10000 bytes," + limit},
     };
     for (const Case& c : cases)
     {

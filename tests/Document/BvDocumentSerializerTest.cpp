@@ -145,7 +145,8 @@ TEST(BvDocumentSerializer_write, valuesThatCannotBeWrittenFailBeforeAnyOutput)
          "BvDocumentSerializer::write: \"width\" is not a finite number"},
         // What the reader would refuse is not written either.
         {"longCustomer", [](BvDocumentContents& c) { c.customer.assign(4097, 'x'); },
-         "BvDocumentSerializer::write: \"customer\" holds a text of 4097 bytes, more than the 4096 a document "
+         "BvDocumentSerializer::write: \"customer\" holds a text of 4097 bytes, more than the 4096 a "
+         "document "
          "may hold"},
         {"longSoilName", [](BvDocumentContents& c) { c.soilMaterials[0].name.assign(100000, 'x'); },
          "BvDocumentSerializer::write: \"name\" holds a text of 100000 bytes, more than the 4096 a document "

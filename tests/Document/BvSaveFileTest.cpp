@@ -2,8 +2,8 @@
 // leaves the previous file byte for byte and leaves no temporary file. The failures are real: a
 // file-size limit (RLIMIT_FSIZE, as `ulimit -f`) and a full file system (a small tmpfs mounted in a
 // private mount namespace), each in a child process so the test runner itself is never limited.
-#include "BvDocumentSerializer.h"
 #include "BvSaveFile.h"
+#include "BvDocumentSerializer.h"
 #include "ChildProcess.h"
 #include "DocumentTestHelpers.h"
 #include "DocumentText.h"
@@ -161,7 +161,8 @@ TEST(BvSaveFile, failuresNameTheFileAndTheReason)
     writeBytes(blocker, "x");
     BvSaveFile inFile(blocker + "/out.bin");
     EXPECT_FALSE(inFile.open());
-    EXPECT_EQ(inFile.errorString().toStdString().rfind("cannot write \"" + blocker.toStdString() + "/out.bin\": ", 0),
+    EXPECT_EQ(inFile.errorString().toStdString().rfind(
+                  "cannot write \"" + blocker.toStdString() + "/out.bin\": ", 0),
               0u)
         << inFile.errorString().toStdString();
 }

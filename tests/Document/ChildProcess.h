@@ -30,8 +30,8 @@ struct ChildOutcome
 {
     bool exited = false; // ended by _exit, with exitCode
     int exitCode = -1;
-    int signal = 0;      // the signal that ended it, when it did not exit
-    std::string message; // what the child reported
+    int signal = 0;               // the signal that ended it, when it did not exit
+    std::string message;          // what the child reported
     std::string describe() const; // for failure messages
 };
 

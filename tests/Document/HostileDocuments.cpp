@@ -4,7 +4,8 @@ namespace DocumentTest
 {
 namespace
 {
-std::string repeated(const std::string& head, const std::string& piece, std::size_t count, const std::string& tail)
+std::string repeated(const std::string& head, const std::string& piece, std::size_t count,
+                     const std::string& tail)
 {
     std::string text;
     text.reserve(head.size() + piece.size() * count + tail.size());
@@ -47,10 +48,8 @@ std::string longCustomer(std::size_t bytes)
 const std::vector<HostileShape>& hostileShapes()
 {
     static const std::vector<HostileShape> shapes = {
-        {"zerosArray", zerosArray},
-        {"balancedNesting", balancedNesting},
-        {"emptyObjects", emptyObjects},
-        {"unclosedBrackets", unclosedBrackets},
+        {"zerosArray", zerosArray},     {"balancedNesting", balancedNesting},
+        {"emptyObjects", emptyObjects}, {"unclosedBrackets", unclosedBrackets},
         {"longCustomer", longCustomer},
     };
     return shapes;
