@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sstream>
 #include <streambuf>
 #include <sys/resource.h>
@@ -255,7 +256,7 @@ TEST(BvDocumentSerializer_readMemory, textsLongerThanTheLimitAreRefused)
 
 // The reported crash: with the address space limited, RapidJSON got null back from malloc and
 // wrote through it. Each shape (about 8 MB, needing 70 to 200 MB as a tree) is read in a child
-// process whose address space may grow by only 64 MB over what it holds, with the program's own
+// process whose address space may grow by only 32 MB over what it holds, with the program's own
 // 1 GiB budget: the system refuses memory first, and the read must still end in a clean refusal,
 // never a signal. A real document reads under the same limit.
 TEST(BvDocumentSerializer_readMemory, addressSpaceLimitGivesACleanRefusal)
@@ -288,13 +289,14 @@ TEST(BvDocumentSerializer_readMemory, addressSpaceLimitGivesACleanRefusal)
         const DocumentTest::ChildOutcome outcome = DocumentTest::runInChild(
             [&](std::string& report)
             {
+                malloc_trim(0); // what the runner's heap holds free is not room for the read
                 const std::size_t inUse = DocumentTest::addressSpaceInUse();
                 if (inUse == 0)
                 {
                     report = "cannot read VmSize";
                     return 3;
                 }
-                const rlim_t bytes = inUse + (64 << 20);
+                const rlim_t bytes = inUse + (32 << 20);
                 const rlimit limit{bytes, bytes};
                 if (setrlimit(RLIMIT_AS, &limit) != 0)
                 {
