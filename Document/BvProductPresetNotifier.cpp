@@ -1,0 +1,7 @@
+#include "BvProductPresetNotifier.h"
+
+BvProductPresetNotifier* BvProductPresetNotifier::instance()
+{
+    static BvProductPresetNotifier notifier;
+    return &notifier;
+}

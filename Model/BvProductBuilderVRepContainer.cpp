@@ -1,0 +1,6 @@
+#include "BvProductBuilderVRepContainer.h"
+
+int registerProductBuilderVRepContainerMetaType()
+{
+    return qRegisterMetaType<BvProductBuilderVRepContainer>("BvProductBuilderVRepContainer");
+}

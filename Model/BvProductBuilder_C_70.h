@@ -1,0 +1,13 @@
+#pragma once
+
+#include "BvProductBuilderC.h"
+
+// The K70 C culvert: a closed circular pipe of K70 sheet.
+class BvProductBuilder_C_70 : public BvProductBuilderC
+{
+public:
+    BvProductBuilder_C_70();
+
+    BvProfileType::Value profileType() const override;
+    const QString& displayName() const override;
+};
