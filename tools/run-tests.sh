@@ -9,6 +9,8 @@ t0=$(date +%s)
 t1=$(date +%s)
 "$root/tools/build.sh" "$@"
 t2=$(date +%s)
+# Where the build time went (meaningful for a clean build such as CI's).
+python3 "$root/tools/build-times.py" "$build" --top 5 || true
 export QT_QPA_PLATFORM=offscreen
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
