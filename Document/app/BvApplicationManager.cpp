@@ -44,8 +44,9 @@ BvApplicationManager::BvApplicationManager() : d(std::make_unique<Private>())
     BvFaceMesher::setTerminalOutput(this);
 }
 
-// At process exit there is no event loop any more, so the companion is deleted here rather than
-// scheduled with deleteLater, which would never run.
+// At process exit there is no event loop any more: the companion is deleted here rather than
+// scheduled with deleteLater, and the companions that the released commands scheduled for deletion
+// are deleted before the manager goes.
 BvApplicationManager::~BvApplicationManager()
 {
     if (BvFaceMesher::terminalOutput() == this)
@@ -55,6 +56,7 @@ BvApplicationManager::~BvApplicationManager()
     delete m_qObject;
     m_qObject = nullptr;
     d.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void BvApplicationManager::connectDocumentData()

@@ -91,6 +91,8 @@ void AppFixture::TearDown()
     OvFileDialogManager::setDialogFunctions(OvFileDialogFunctions());
     manager().productBuildCache()->setBuilderCreation({});
     boxes.reset();
+    // The commands released by the test scheduled their companions for deletion.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::string AppFixture::savedDocument(const QString& name)

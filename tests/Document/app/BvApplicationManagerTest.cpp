@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <boost/make_shared.hpp>
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
 using namespace AppTest;
@@ -259,6 +260,21 @@ TEST_F(BvApplicationManagerReactions, contentsAppliedByNewAreNotAnEdit)
     manager().newDocument();
     EXPECT_FALSE(manager().activeDocument()->isModified());
     EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
+}
+
+// Regression: a listener that throws while new applies the contents used to leave the loading flag
+// set, after which no edit ever marked the document modified (and exit asked nothing).
+TEST_F(BvApplicationManagerReactions, loadingFlagIsClearedWhenApplyingContentsThrows)
+{
+    BvDocumentData& data = manager().documentData();
+    auto thrower = QObject::connect(&data, &BvDocumentData::numLayersChanged,
+                                    [] { throw std::runtime_error("listener failed"); });
+    EXPECT_THROW(manager().newDocument(), std::runtime_error);
+    QObject::disconnect(thrower);
+    ASSERT_TRUE(manager().activeDocument());
+    manager().activeDocument()->setNew(false);
+    emit data.soilMaterialChanged(0);
+    EXPECT_TRUE(manager().activeDocument()->isModified());
 }
 
 class BvApplicationManagerUi : public AppFixture
