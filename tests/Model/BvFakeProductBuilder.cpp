@@ -59,8 +59,11 @@ BvFakeProductBuilder::creation(const boost::shared_ptr<Script>& script)
 
 BvFakeProductBuilder::Behaviour BvFakeProductBuilder::behaviour() const
 {
-    const auto it = m_script->rows.find(index);
-    return it == m_script->rows.end() ? Behaviour() : it->second;
+    const boost::shared_ptr<Script> script = m_script.lock();
+    if (!script)
+        return Behaviour();
+    const auto it = script->rows.find(index);
+    return it == script->rows.end() ? Behaviour() : it->second;
 }
 
 const QString& BvFakeProductBuilder::displayName() const

@@ -4,6 +4,7 @@
 #include "BvProductType.h"
 
 #include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 #include <functional>
 #include <map>
 #include <vector>
@@ -76,7 +77,8 @@ public:
 private:
     Behaviour behaviour() const;
 
-    boost::shared_ptr<Script> m_script;
+    // Weak: the script keeps its builders.
+    boost::weak_ptr<Script> m_script;
     boost::shared_ptr<BvMesherDomain> m_domain;
     BvProductBuilderVRepContainer m_shapes;
 };
