@@ -362,8 +362,9 @@ void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QS
         << span(bodyStyle, tr("  (envelope max UF = %1)").arg(fixed(data.maxUsageFactor, 3))) << "</p>";
     out << BvReportGenerator::imageParagraph(images, QStringLiteral("uf_%1").arg(7), 520);
     out << "<p align=\"center\">"
+        // A plain sentence whose "<" and ">" must not read as markup.
         << span(noteStyle,
-                tr("Envelope of the active checks. Green < 0.8, orange 0.8-1.0, red > 1.0 (limit)."))
+                esc(tr("Envelope of the active checks. Green < 0.8, orange 0.8-1.0, red > 1.0 (limit).")))
         << "</p>";
     BvReportGenerator::writeSubheading(out, tr("Checks summary"));
     {

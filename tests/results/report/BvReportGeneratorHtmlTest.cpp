@@ -218,22 +218,16 @@ TEST(BvReportGenerator_buildHtml, headingsTablesAndNumbers)
     data.topLayers = {{"Asphalt", 0.08, 3e10, 0.2, 2500.0}};
     const QString html = BvReportGenerator::buildHtml(data, {{"geometry", "/tmp/shot_1.png"}}, reportTime);
     const QString text = plainText(html);
-    const char* headings[] = {"Calculation Report",
-                              "Vantrel (Buried Corrugated-Steel Culvert Verification)",
-                              "Culverts in the model",
-                              "Model geometry",
-                              "Geotechnical characteristics of the soil layers",
-                              "Characteristics of the asphalt layers (elastic)",
-                              "Mesh",
-                              "External loads",
-                              "Model output",
-                              "Support reactions at the fixed points (open sections)",
-                              "Structural Verification Report",
-                              "Overall result: SATISFIED (envelope max UF = 0.588)",
-                              "Checks summary",
-                              "SLE stress (V1)\nServiceability (SLS)",
-                              "Worst point: Culvert 1 (K200 K200_3_0) \u2013 point (1.500; -0.250) m",
-                              "Result: VERIFIED"};
+    const char* headings[] = {
+        "Calculation Report", "Vantrel (Buried Corrugated-Steel Culvert Verification)",
+        "Culverts in the model", "Model geometry", "Geotechnical characteristics of the soil layers",
+        "Characteristics of the asphalt layers (elastic)", "Mesh", "External loads", "Model output",
+        "Support reactions at the fixed points (open sections)", "Structural Verification Report",
+        "Overall result: SATISFIED (envelope max UF = 0.588)",
+        // Regression: the "<" of this sentence opened a tag that ate the text.
+        "Envelope of the active checks. Green < 0.8, orange 0.8-1.0, red > 1.0 (limit).", "Checks summary",
+        "SLE stress (V1)\nServiceability (SLS)",
+        "Worst point: Culvert 1 (K200 K200_3_0) \u2013 point (1.500; -0.250) m", "Result: VERIFIED"};
     int at = 0;
     for (const char* heading : headings)
     {
