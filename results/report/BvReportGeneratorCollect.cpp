@@ -18,6 +18,7 @@
 #include "BvTrafficLoadScheme.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
