@@ -1,0 +1,52 @@
+#pragma once
+
+#include "BvReportData.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+
+class BvDocumentData;
+class BvMesh;
+class BvProductBuildCache;
+class QTextStream;
+
+// The verification report's content: gathers the report record from the document, its analysis
+// model and the build cache, prints each check's formulas with the values of its worst point and
+// writes the whole report as one HTML text. Every data string is HTML-escaped where it is
+// inserted; the style and markup helpers take markup. GUI thread only.
+class BvReportGenerator
+{
+public:
+    BvReportGenerator() = delete;
+
+    // The record of the active document of the application manager (stepIndex -1: the document's
+    // selected step, else the last). valid is false when there is nothing to report.
+    static BvReportData collectReportData(int stepIndex);
+    // The same from explicit inputs; mesh and cache may be null (nothing to report then).
+    static BvReportData collectReportData(int stepIndex, const BvDocumentData& document, const BvMesh* mesh,
+                                          const BvProductBuildCache* cache);
+    // Metadata, soil and top layers, profiles, steel grades, bolts and loads of the document.
+    static void collectModelData(BvReportData& data, const BvDocumentData& document);
+
+    // The formulas of one check with the values of its worst point, as an HTML fragment in the
+    // default locale, ending with the check's "UF = " line.
+    static QString formulaBlock(const BvReportCheck& check);
+
+    // The whole report. images maps an image key ("geometry", "mesh", "out_N", "uf_7", ...) to the
+    // file written by the image grab; a missing key leaves its picture out. when is the date and
+    // time printed in the report's header.
+    static QString buildHtml(const BvReportData& data, const QMap<QString, QString>& images,
+                             const QDateTime& when = QDateTime::currentDateTime());
+
+    // Markup helpers; style, content and text are markup and are not escaped.
+    static QString styledSpan(const QString& style, const QString& text);
+    static QString tableCell(const QString& content, const QString& align, bool shaded);
+    // The image paragraph, or an empty text when images has no non-empty path for key.
+    static QString imageParagraph(const QMap<QString, QString>& images, const QString& key, int width);
+    static QString verdictText(bool passed);
+    static QString worstPointText(const BvReportData& data, const BvReportCheck& check);
+    static void writeSubheading(QTextStream& out, const QString& text);
+    static void writeKeyValueRow(QTextStream& out, const QString& key, const QString& value);
+    static void writeSupportRow(QTextStream& out, const QString& label, const BvReportSupport& support);
+};
