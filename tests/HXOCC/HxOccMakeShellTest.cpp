@@ -1,4 +1,5 @@
 #include "HxOccMakeShell.h"
+#include "HxOccHealingTestHelpers.h"
 #include "HxOccTestShapes.h"
 #include "VantrelTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace HxOccHealingTestHelpers;
 using namespace HxOccTestShapes;
 using VantrelTest::StreamCapture;
 using ShapePtr = boost::shared_ptr<HxOccShape>;
@@ -43,16 +45,6 @@ std::vector<TopoDS_Face> looseCubeFaces()
             quad(p(0, 1, 0), p(1, 1, 0), p(1, 1, 1), p(0, 1, 1)),
             quad(p(0, 0, 0), p(0, 1, 0), p(0, 1, 1), p(0, 0, 1)),
             quad(p(1, 0, 0), p(1, 1, 0), p(1, 1, 1), p(1, 0, 1))};
-}
-
-TopoDS_Shell shellOf(const std::vector<TopoDS_Shape>& faces)
-{
-    BRep_Builder builder;
-    TopoDS_Shell shell;
-    builder.MakeShell(shell);
-    for (const TopoDS_Shape& face : faces)
-        builder.Add(shell, face);
-    return shell;
 }
 
 HxOccMakeShell::input_item_t everyFace(int id)
@@ -107,13 +99,6 @@ int checkTrace(const HxOccShape& output, const HxOccShapeToShapeMap& sources)
     }
     EXPECT_TRUE(sources.reserved.empty());
     return unmapped;
-}
-
-void expectValid(const TopoDS_Shape& shape)
-{
-    for (TopAbs_ShapeEnum type : {TopAbs_SOLID, TopAbs_SHELL, TopAbs_FACE})
-        for (TopExp_Explorer it(shape, type); it.More(); it.Next())
-            EXPECT_TRUE(BRepCheck_Analyzer(it.Current()).IsValid());
 }
 
 // One sewing call with its outputs and what it wrote on the standard streams.

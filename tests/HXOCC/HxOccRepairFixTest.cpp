@@ -1,4 +1,5 @@
 #include "HxOccRepairFix.h"
+#include "HxOccHealingTestHelpers.h"
 #include "HxOccShape.h"
 #include "HxOccTestShapes.h"
 #include "VantrelTestSupport.h"
@@ -21,6 +22,7 @@
 #include <stdexcept>
 #include <vector>
 
+using namespace HxOccHealingTestHelpers;
 using namespace HxOccTestShapes;
 using VantrelTest::StreamCapture;
 
@@ -31,24 +33,10 @@ TopoDS_Shell boxShell()
     return BRepPrimAPI_MakeBox(1.0, 1.0, 1.0).Shell();
 }
 
-// The right half of the unit box's boundary: a shell with a free boundary.
+// A shell of one square: open, its whole boundary is free.
 TopoDS_Shell openShell()
 {
-    BRep_Builder builder;
-    TopoDS_Shell shell;
-    builder.MakeShell(shell);
-    builder.Add(shell, rectangleFace(0, 0, 1, 1));
-    return shell;
-}
-
-TopoDS_Compound compoundOf(const std::vector<TopoDS_Shape>& children)
-{
-    BRep_Builder builder;
-    TopoDS_Compound compound;
-    builder.MakeCompound(compound);
-    for (const TopoDS_Shape& child : children)
-        builder.Add(compound, child);
-    return compound;
+    return shellOf({rectangleFace(0, 0, 1, 1)});
 }
 
 int occurrences(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
@@ -72,21 +60,6 @@ double volume(const TopoDS_Shape& shape)
     GProp_GProps props;
     BRepGProp::VolumeProperties(shape, props);
     return props.Mass();
-}
-
-double area(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
-
-// Every solid, shell and face of shape passes OpenCASCADE's full check.
-void expectValid(const TopoDS_Shape& shape)
-{
-    for (TopAbs_ShapeEnum type : {TopAbs_SOLID, TopAbs_SHELL, TopAbs_FACE})
-        for (TopExp_Explorer it(shape, type); it.More(); it.Next())
-            EXPECT_TRUE(BRepCheck_Analyzer(it.Current()).IsValid()) << "sub-shape of type " << type;
 }
 
 // A repair object with only the steps that setup switches on.
