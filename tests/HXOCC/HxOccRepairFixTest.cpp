@@ -14,10 +14,12 @@
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <gp_Circ.hxx>
+#include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -167,8 +169,11 @@ TEST(HxOccRepairFix, makeSolidConvertsTheClosedShellsOfACompound)
 // compound beside its new solid, so the faces occurred twice.
 TEST(HxOccRepairFix, makeSolidReplacesNestedShellsInANewCompound)
 {
+    // The nested compound is placed 5 along x, so the rebuilt one must keep that placement.
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(5, 0, 0));
     const TopoDS_Compound inner = compoundOf({boxShell()});
-    const TopoDS_Compound input = compoundOf({inner, openShell()});
+    const TopoDS_Compound input = compoundOf({inner.Moved(TopLoc_Location(shift)), openShell()});
     const HxOccShape wrapped(input);
     HxOccRepairFix fix;
     fix.disableAll();
@@ -183,6 +188,12 @@ TEST(HxOccRepairFix, makeSolidReplacesNestedShellsInANewCompound)
               std::vector<TopAbs_ShapeEnum>{TopAbs_SOLID});
     EXPECT_EQ(occurrences(fix.outputShape, TopAbs_FACE), 7);
     expectValid(fix.outputShape);
+    const TopoDS_Shape solid = TopExp_Explorer(fix.outputShape, TopAbs_SOLID).Current();
+    GProp_GProps props;
+    BRepGProp::VolumeProperties(solid, props);
+    // The unit cube moved by (5, 0, 0): volume 1, centre (5.5, 0.5, 0.5).
+    EXPECT_NEAR(props.Mass(), 1.0, 1e-9);
+    EXPECT_LT(props.CentreOfMass().Distance(gp_Pnt(5.5, 0.5, 0.5)), 1e-9);
 
     EXPECT_EQ(childTypes(input), outer);
     EXPECT_EQ(childTypes(inner), std::vector<TopAbs_ShapeEnum>{TopAbs_SHELL});
