@@ -20,7 +20,7 @@ public:
 
     // Switches every step off; verbose and the tolerances stay.
     void disableAll();
-    // Runs the enabled steps on a copy of inputShape and stores the result in outputShape. A null
+    // Runs the enabled steps starting from inputShape and stores the result in outputShape. A null
     // inputShape raises std::invalid_argument before anything changes; OpenCASCADE failures pass to
     // the caller and leave outputShape as it was.
     void perform();
