@@ -39,16 +39,12 @@ std::vector<ShapePtr> wrapAll(const std::vector<TopoDS_Shape>& shapes)
     return wrapped;
 }
 
-bool recordIfInRange(const ShapePtr& shape,
+void recordIfInRange(const ShapePtr& shape,
                      const TopTools_IndexedMapOfShape& (HxOccTopologyMap::*map)() const, int index,
                      std::set<int>& list)
 {
-    if (!shape || shape->IsNull())
-        return false;
-    if (index < 1 || index > (shape->GetTopologyMap().*map)().Extent())
-        return false;
-    list.insert(index);
-    return true;
+    if (shape && !shape->IsNull() && index >= 1 && index <= (shape->GetTopologyMap().*map)().Extent())
+        list.insert(index);
 }
 
 // Records in target the indices, in target's map, of the sub-shapes listed by source's indices.

@@ -10,7 +10,7 @@
 // Rebuilds a shape without some of its vertices, edges, faces and solids, named by their 1-based index in
 // the shape's topology maps. Works down the topology: a container hands the request to a fresh tool per
 // part and reassembles what comes back. The input shape is never changed. One nested tool per level of
-// the shape, so the depth of nested compounds is bounded by the stack.
+// the shape: a few hundred bytes of stack per level of nested compounds.
 class HXOCC_EXPORT HxOccRepairRemove
 {
 public:

@@ -111,9 +111,9 @@ std::vector<TopoDS_Shape> linkByShared(const TopTools_IndexedMapOfShape& shapes,
         for (size_t k = 1; k < owner.size(); ++k)
             link(graph, owner.front() - 1, owner[k] - 1);
 
-    for (auto& [number, members] : connectedComponents(graph))
+    for (auto& component : connectedComponents(graph))
     {
-        (void)number;
+        std::vector<int>& members = component.second;
         sortUnique(members);
         result.push_back(groupShape(shapes, members, containerType));
     }
@@ -152,11 +152,10 @@ std::vector<TopoDS_Shape> HxOccShapeLinker::linkEdges(const TopTools_IndexedMapO
         }
     }
 
-    for (const auto& [number, members] : connectedComponents(graph))
+    for (const auto& component : connectedComponents(graph))
     {
-        (void)number;
         std::vector<int> inputs;
-        for (int vertex : members)
+        for (int vertex : component.second)
             inputs.insert(inputs.end(), inputsOfVertex[vertex - 1].begin(), inputsOfVertex[vertex - 1].end());
         sortUnique(inputs);
         if (!inputs.empty())
