@@ -121,7 +121,7 @@ TEST(HxOccShapeTree_texts, table)
     const std::vector<Case> cases{
         {0, 1, "Compound [0]"}, {1, 2, "CompSolid [1]"}, {2, 1, "Solid [0]"},    {3, 1, "Shell [0]"},
         {4, 3, "Face [2]"},     {5, 1, "Wire [0]"},      {6, 12, "Edge [11]"},   {7, 0, "Vertex [-1]"},
-        {8, 8, "Invalid [7]"},  {9, 4, "Invalid [3]"},   {-1, 1, "Invalid [0]"},
+        {8, 8, "Invalid [7]"},  {9, 4, "Invalid [3]"},   {15, 1, "Invalid [0]"},
     };
     for (const Case& c : cases)
     {
