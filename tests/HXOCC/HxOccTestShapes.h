@@ -1,14 +1,17 @@
 #pragma once
 
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
 #include <gp_Pln.hxx>
 #include <initializer_list>
+#include <vector>
 
 // Shapes shared by the HXOCC tests. Planar faces lie on the standard XY plane, whose parameters are
 // x and y, so parameter-plane expectations read directly as model coordinates.
@@ -50,5 +53,19 @@ inline TopoDS_Shape unitBox()
 inline TopoDS_Edge segment(const gp_Pnt& a, const gp_Pnt& b)
 {
     return BRepBuilderAPI_MakeEdge(a, b).Edge();
+}
+// Three unit boxes in a row along x, split by the general fuse so that neighbours share a face.
+inline std::vector<TopoDS_Shape> solidsInARow()
+{
+    TopTools_ListOfShape boxes;
+    for (int i = 0; i < 3; ++i)
+        boxes.Append(BRepPrimAPI_MakeBox(gp_Pnt(i, 0, 0), 1, 1, 1).Shape());
+    BRepAlgoAPI_BuilderAlgo fuse;
+    fuse.SetArguments(boxes);
+    fuse.Build();
+    std::vector<TopoDS_Shape> solids;
+    for (TopExp_Explorer it(fuse.Shape(), TopAbs_SOLID); it.More(); it.Next())
+        solids.push_back(it.Current());
+    return solids;
 }
 } // namespace HxOccTestShapes
