@@ -135,9 +135,10 @@ int BvColorBar::boldFontHeight() const
 
 std::string BvColorBar::fontPath(const char* fileName, bool& found)
 {
-    const QString folder = fontFolderOverride().isEmpty()
-                               ? QString("%1%2fonts").arg(QCoreApplication::applicationDirPath(), QDir::separator())
-                               : fontFolderOverride();
+    const QString folder =
+        fontFolderOverride().isEmpty()
+            ? QString("%1%2fonts").arg(QCoreApplication::applicationDirPath(), QDir::separator())
+            : fontFolderOverride();
     const QString path = QString("%1%2%3").arg(folder, QDir::separator(), QString::fromUtf8(fileName));
     found = QFileInfo::exists(path);
     if (!found)
@@ -211,7 +212,8 @@ void BvColorBar::buildGraphics()
 
     std::vector<boost::shared_ptr<HxTextLine>> lines;
     double y = h;
-    auto header = [&](const std::wstring& text, const boost::shared_ptr<HxTextFont>& font, double height) {
+    auto header = [&](const std::wstring& text, const boost::shared_ptr<HxTextFont>& font, double height)
+    {
         if (text.empty())
             return;
         y += height;
@@ -224,9 +226,11 @@ void BvColorBar::buildGraphics()
     for (int i = 0; i <= n; ++i)
     {
         const double value = d->min + i * (d->max - d->min) / n;
-        const std::wstring text = d->tickValueConverter ? d->tickValueConverter->toString(locale, value)
-                                                        : BvColorBarTickValueConverter().toString(locale, value);
-        lines.push_back(boost::make_shared<HxTextLine>(d->font, labelX * c, std::trunc(h / n * i - 0.25 * hr), text));
+        const std::wstring text = d->tickValueConverter
+                                      ? d->tickValueConverter->toString(locale, value)
+                                      : BvColorBarTickValueConverter().toString(locale, value);
+        lines.push_back(
+            boost::make_shared<HxTextLine>(d->font, labelX * c, std::trunc(h / n * i - 0.25 * hr), text));
     }
     for (const auto& line : lines)
     {
@@ -243,7 +247,8 @@ void BvColorBar::buildGraphics()
 void BvColorBar::clearGraphics()
 {
     bool current = false;
-    auto makeCurrent = [&current] {
+    auto makeCurrent = [&current]
+    {
         if (!current)
             HxManager::instance().makeBaseContextCurrent();
         current = true;
@@ -291,8 +296,9 @@ void BvColorBar::draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double 
     projection(1, 3) = -1.0;
     p.setProjectionMatrix(projection);
     HxMatrix4d modelView = HxMatrix4d::Identity();
-    modelView(0, 3) = x - d->boundingBox.minCoord(0);
-    modelView(1, 3) = height - y - d->boundingBox.maxCoord(1);
+    // Whole pixels, so that the glyph textures are not resampled between pixel rows.
+    modelView(0, 3) = std::round(x - d->boundingBox.minCoord(0));
+    modelView(1, 3) = std::round(height - y - d->boundingBox.maxCoord(1));
     p.setModelViewMatrix(modelView);
     p.setLighting(false);
     p.setDepthTest(false);

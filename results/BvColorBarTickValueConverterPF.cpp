@@ -16,7 +16,8 @@ std::wstring BvColorBarTickValueConverterPF::toString(const QLocale& locale, dou
                                 QT_TRANSLATE_NOOP("BvColorBarTickValueConverterPF", "Plastic")};
         if (a >= 0 && a <= 2)
             return QString("%1 %2")
-                .arg(QString::number(a), QCoreApplication::translate("BvColorBarTickValueConverterPF", names[a]))
+                .arg(QString::number(a),
+                     QCoreApplication::translate("BvColorBarTickValueConverterPF", names[a]))
                 .toStdWString();
     }
     return BvColorBarTickValueConverter::toString(locale, static_cast<double>(std::trunc(shifted)));

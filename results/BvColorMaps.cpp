@@ -16,9 +16,9 @@ QRgb opaque(double r, double g, double b)
 const QGradientStops& resultStops()
 {
     thread_local const QGradientStops stops = {
-        {0.0, QColor(16, 0, 127)},      {0.125, QColor(30, 0, 244)},  {0.25, QColor(33, 116, 251)},
-        {0.375, QColor(41, 246, 254)},  {0.5, QColor(118, 255, 145)}, {0.625, QColor(239, 255, 63)},
-        {0.75, QColor(253, 139, 36)},   {0.875, QColor(253, 20, 18)}, {1.0, QColor(142, 0, 10)}};
+        {0.0, QColor(16, 0, 127)},     {0.125, QColor(30, 0, 244)},  {0.25, QColor(33, 116, 251)},
+        {0.375, QColor(41, 246, 254)}, {0.5, QColor(118, 255, 145)}, {0.625, QColor(239, 255, 63)},
+        {0.75, QColor(253, 139, 36)},  {0.875, QColor(253, 20, 18)}, {1.0, QColor(142, 0, 10)}};
     return stops;
 }
 } // namespace
@@ -39,7 +39,8 @@ QImage makeUsageFactorColorMapImage(double maxValue)
     {
         stops << QGradientStop(0.79 / x, green) << QGradientStop(0.8 / x, orange);
         if (x > 1.0)
-            stops << QGradientStop(0.99 / x, orange) << QGradientStop(1.0 / x, red) << QGradientStop(1.0, red);
+            stops << QGradientStop(0.99 / x, orange) << QGradientStop(1.0 / x, red)
+                  << QGradientStop(1.0, red);
         else
             stops << QGradientStop(1.0, orange);
     }
@@ -115,7 +116,8 @@ std::vector<QRgb> interpolateColorTable(const QGradientStops& stops, double lowP
             continue;
         }
         const double t = (w - position[j]) / length;
-        colors.push_back(opaque(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+        colors.push_back(opaque(a.redF() + (b.redF() - a.redF()) * t,
+                                a.greenF() + (b.greenF() - a.greenF()) * t,
                                 a.blueF() + (b.blueF() - a.blueF()) * t));
     }
     return colors;

@@ -144,22 +144,35 @@ void fillValues(const BvMesh& mesh, const BvHistoryRecord& r, const BvDocumentDa
     const int component = data.resultComponent();
     switch (data.resultKind())
     {
-    case BvResultDisplacement: fillDisplacementValues(mesh, r.U, component, t); break;
-    case BvResultRelativeDisplacement: fillDisplacementValues(mesh, r.U_rel, component, t); break;
+    case BvResultDisplacement:
+        fillDisplacementValues(mesh, r.U, component, t);
+        break;
+    case BvResultRelativeDisplacement:
+        fillDisplacementValues(mesh, r.U_rel, component, t);
+        break;
     case BvResultBeamForces:
         fillBlockValues(r.beamForces, r.hasBeamForces, 3, component, t);
         if (component == 1 && data.flipBending())
             for (double& v : t.values)
                 v = -v;
         break;
-    case BvResultBeamStress: fillBlockValues(r.beamStress, r.hasBeamStress, 3, component, t); break;
-    case BvResultStress: fillBlockValues(r.stress, r.hasStress, 14, component, t); break;
+    case BvResultBeamStress:
+        fillBlockValues(r.beamStress, r.hasBeamStress, 3, component, t);
+        break;
+    case BvResultStress:
+        fillBlockValues(r.stress, r.hasStress, 14, component, t);
+        break;
     case BvResultInterfaceTraction:
         fillBlockValues(r.interfaceTractions, r.hasInterfaceTractions, 2, component, t);
         break;
-    case BvResultUsageFactor: fillUsageValues(mesh, r, data, usage, component, t); break;
-    case BvResultPlasticStatus: fillBlockValues(r.plasticStatus, r.hasPlasticStatus, 2, component, t); break;
-    default: break;
+    case BvResultUsageFactor:
+        fillUsageValues(mesh, r, data, usage, component, t);
+        break;
+    case BvResultPlasticStatus:
+        fillBlockValues(r.plasticStatus, r.hasPlasticStatus, 2, component, t);
+        break;
+    default:
+        break;
     }
 }
 
@@ -173,8 +186,8 @@ QString itemText(const BvResultItemList& items, int position)
 bool fitsIndex(const BvGraphicsCounts& c)
 {
     const std::int64_t limit = std::numeric_limits<std::int32_t>::max();
-    for (std::int64_t v : {c.edgeVertices, c.edgeIndices, c.meshEdgeVertices, c.meshEdgeIndices, c.faceVertices,
-                           c.faceTriangles})
+    for (std::int64_t v : {c.edgeVertices, c.edgeIndices, c.meshEdgeVertices, c.meshEdgeIndices,
+                           c.faceVertices, c.faceTriangles})
         if (v < 0 || v > limit)
             return false;
     return true;
@@ -200,7 +213,8 @@ boost::shared_ptr<HxMaterial> resultMaterial(const boost::shared_ptr<HxTexture>&
     material->setMeshEdgeColorReduction(0.6f);
     material->setLineWidth(4.0f);
     material->setTransparencyOnlyOnFaces(false);
-    material->setVisibilityOptionsOverride(boost::make_shared<HxMaterialVisibilityOptions>(true, true, true, false));
+    material->setVisibilityOptionsOverride(
+        boost::make_shared<HxMaterialVisibilityOptions>(true, true, true, false));
     return material;
 }
 } // namespace
@@ -219,8 +233,10 @@ BvModelMesh::UsageFactorSource BvModelMesh::productBuildCacheUsageFactors()
 {
     return [](const BvMesh& mesh, const BvHistoryRecord& record, const BvDocumentData& data,
               std::vector<BvCulvertVerification::UsageFactors>& usage, std::vector<bool>& valid,
-              std::vector<std::uint8_t>& computed) {
-        const boost::shared_ptr<BvProductBuildCache> cache = BvApplicationManager::instance().productBuildCache();
+              std::vector<std::uint8_t>& computed)
+    {
+        const boost::shared_ptr<BvProductBuildCache> cache =
+            BvApplicationManager::instance().productBuildCache();
         if (!cache)
             return false;
         BvCacheCulvertVerification::evaluate(mesh, record, data, *cache, usage, valid, &computed);
@@ -276,7 +292,8 @@ void BvModelMesh::build(const boost::shared_ptr<BvMesh>& mesh, const BvDocumentD
             }
 
     // Range over the active, shown nodes with a value.
-    auto isShownWithValue = [&](const BvNode* node) {
+    auto isShownWithValue = [&](const BvNode* node)
+    {
         const long i = indexOf(node, n);
         return i >= 0 && node->stage <= stage && t.valid[i] && t.visible[i];
     };

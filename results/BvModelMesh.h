@@ -24,10 +24,10 @@ public:
     // Usage factors of every node of one step (kind 6): on success usage, valid and computed (the
     // mask of computed checks, BvVerificationCheck::bit) hold one entry per node. False when they
     // cannot be had (no product build cache): then no node has a usage factor.
-    using UsageFactorSource = std::function<bool(
-        const BvMesh& mesh, const BvHistoryRecord& record, const BvDocumentData& data,
-        std::vector<BvCulvertVerification::UsageFactors>& usage, std::vector<bool>& valid,
-        std::vector<std::uint8_t>& computed)>;
+    using UsageFactorSource =
+        std::function<bool(const BvMesh& mesh, const BvHistoryRecord& record, const BvDocumentData& data,
+                           std::vector<BvCulvertVerification::UsageFactors>& usage, std::vector<bool>& valid,
+                           std::vector<std::uint8_t>& computed)>;
 
     BvModelMesh();
     ~BvModelMesh();

@@ -10,8 +10,9 @@
 namespace
 {
 const QColor green(50, 255, 50), orange(253, 139, 36), red(255, 0, 0);
-const QColor resultStops[9] = {{16, 0, 127},   {30, 0, 244},   {33, 116, 251}, {41, 246, 254}, {118, 255, 145},
-                               {239, 255, 63}, {253, 139, 36}, {253, 20, 18},  {142, 0, 10}};
+const QColor resultStops[9] = {{16, 0, 127},   {30, 0, 244},    {33, 116, 251},
+                               {41, 246, 254}, {118, 255, 145}, {239, 255, 63},
+                               {253, 139, 36}, {253, 20, 18},   {142, 0, 10}};
 
 QColor column(const QImage& image, int x, int y = 0)
 {
@@ -51,12 +52,24 @@ TEST(BvColorMaps, usageMapBandsFollowTheTopOfTheRange)
         double factor;
         QColor expected;
     } cases[] = {
-        {0.5, 0.0, green},   {0.5, 0.3, green},    {0.5, 0.5, green},   {0.9, 0.7, green},   {0.9, 0.85, orange},
-        {0.9, 0.9, orange},  {1.2, 0.5, green},    {1.2, 0.9, orange},  {1.2, 1.05, red},    {1.2, 1.2, red},
+        {0.5, 0.0, green},
+        {0.5, 0.3, green},
+        {0.5, 0.5, green},
+        {0.9, 0.7, green},
+        {0.9, 0.85, orange},
+        {0.9, 0.9, orange},
+        {1.2, 0.5, green},
+        {1.2, 0.9, orange},
+        {1.2, 1.05, red},
+        {1.2, 1.2, red},
         // Regression, stops closer than a column: a top of 20 gave red at 0.86, a top of 100 orange at 1.56.
-        {20.0, 0.86, orange}, {100.0, 1.56, red}, {100.0, 0.5, green},
+        {20.0, 0.86, orange},
+        {100.0, 1.56, red},
+        {100.0, 0.5, green},
         // A top that is not positive or not finite stands for 1.
-        {0.0, 0.5, green},   {-3.0, 0.85, orange}, {std::numeric_limits<double>::quiet_NaN(), 0.9, orange},
+        {0.0, 0.5, green},
+        {-3.0, 0.85, orange},
+        {std::numeric_limits<double>::quiet_NaN(), 0.9, orange},
         {std::numeric_limits<double>::infinity(), 0.995, orange},
     };
     for (const Case& c : cases)
@@ -98,12 +111,15 @@ TEST(BvColorMaps, colourTableEdgeCases)
     EXPECT_EQ(table[3], qRgb(191, 191, 191));
     // A jump at 0.3: columns take the segment that holds them; a zero-length first segment takes its
     // upper stop's colour without dividing by zero.
-    const QGradientStops jump = {{0.0, QColor(0, 0, 255)}, {0.3, QColor(0, 0, 255)}, {0.3, QColor(255, 0, 0)},
+    const QGradientStops jump = {{0.0, QColor(0, 0, 255)},
+                                 {0.3, QColor(0, 0, 255)},
+                                 {0.3, QColor(255, 0, 0)},
                                  {1.0, QColor(255, 0, 0)}};
     const std::vector<QRgb> stepped = interpolateColorTable(jump, 0.0, 1.0, 4);
     EXPECT_EQ(stepped[1], qRgb(0, 0, 255));
     EXPECT_EQ(stepped[2], qRgb(255, 0, 0));
-    const QGradientStops startJump = {{0.0, QColor(0, 0, 255)}, {0.0, QColor(255, 0, 0)}, {1.0, QColor(255, 0, 0)}};
+    const QGradientStops startJump = {
+        {0.0, QColor(0, 0, 255)}, {0.0, QColor(255, 0, 0)}, {1.0, QColor(255, 0, 0)}};
     EXPECT_EQ(interpolateColorTable(startJump, 0.0, 1.0, 2)[0], qRgb(255, 0, 0));
     EXPECT_TRUE(interpolateColorTable(twoStops, 0.0, 1.0, 0).empty());
     EXPECT_EQ(interpolateColorTable(twoStops, 1.0, 1.0, 2), std::vector<QRgb>(2, qRgb(0, 0, 0)));

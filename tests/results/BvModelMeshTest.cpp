@@ -1,10 +1,10 @@
 // The result mesh built from a hand-made model (BvResultTestModel) with a step record of known values.
 // Expected figures are worked out by hand from the model's coordinates and values; tolerances 1e-12
 // relative unless stated.
+#include "BvModelMesh.h"
 #include "BvColorBar.h"
 #include "BvColorMaps.h"
 #include "BvDocumentData.h"
-#include "BvModelMesh.h"
 #include "BvResultTestModel.h"
 #include "HxMaterial.h"
 #include "HxShape.h"
@@ -37,8 +37,9 @@ BvModelMesh::UsageFactorSource fixedUsage(const Usage& usage, std::vector<std::u
 {
     if (computed.empty())
         computed.assign(n, 0xff);
-    return [=](const BvMesh&, const BvHistoryRecord&, const BvDocumentData&, Usage& u, std::vector<bool>& valid,
-               std::vector<std::uint8_t>& c) {
+    return [=](const BvMesh&, const BvHistoryRecord&, const BvDocumentData&, Usage& u,
+               std::vector<bool>& valid, std::vector<std::uint8_t>& c)
+    {
         u = usage;
         valid.assign(n, false);
         for (int i : {9, 10, 11})
@@ -107,6 +108,9 @@ TEST(BvModelMesh, stepOutsideTheHistoryBuildsNothingAndKeepsThePicture)
         EXPECT_EQ(b.result.texture()->image(), image);
         EXPECT_DOUBLE_EQ(b.legend().max, 0.011);
         EXPECT_DOUBLE_EQ(b.result.boundingBox().maxCoord(0), boxMax);
+        // No shapes: the scene shows the products and no legend.
+        b.result.rebuildGraphics();
+        EXPECT_FALSE(b.result.colorBar()->isBuilt());
     }
 }
 
@@ -123,7 +127,9 @@ TEST(BvModelMesh, deformsByTheChosenSourceTimesTheScale)
     {
         Built b;
         Built undeformed;
-        b.build({4, 0, [&](BvDocumentData& d) {
+        b.build({4, 0,
+                 [&](BvDocumentData& d)
+                 {
                      d.setDefoSource(c.source);
                      d.setDeformScale(c.scale);
                  }});
@@ -131,8 +137,10 @@ TEST(BvModelMesh, deformsByTheChosenSourceTimesTheScale)
         ASSERT_EQ(b.points().size(), static_cast<std::size_t>(activeNodes));
         for (int i = 0; i < activeNodes; ++i)
         {
-            EXPECT_NEAR(b.points()[i].x - undeformed.points()[i].x, c.dx(i), 1e-15) << c.source << " node " << i;
-            EXPECT_NEAR(b.points()[i].y - undeformed.points()[i].y, c.dy(i), 1e-15) << c.source << " node " << i;
+            EXPECT_NEAR(b.points()[i].x - undeformed.points()[i].x, c.dx(i), 1e-15)
+                << c.source << " node " << i;
+            EXPECT_NEAR(b.points()[i].y - undeformed.points()[i].y, c.dy(i), 1e-15)
+                << c.source << " node " << i;
         }
     }
 }
@@ -269,8 +277,8 @@ TEST(BvModelMesh, hiddenSoilLeavesTheRangeSharedNodesKeepTheirValues)
     EXPECT_DOUBLE_EQ(b.legend().max, -1.0);
     // Top-layer triangle 0, 2, 3, 8, 6, 7 and the beam 9, 10, 11, in node order.
     ASSERT_EQ(b.points().size(), 9u);
-    EXPECT_DOUBLE_EQ(b.points()[0].u, 1.0);            // node 0, shared with the shown triangle
-    EXPECT_DOUBLE_EQ(b.points()[5].u, 0.0);            // node 8
+    EXPECT_DOUBLE_EQ(b.points()[0].u, 1.0);             // node 0, shared with the shown triangle
+    EXPECT_DOUBLE_EQ(b.points()[5].u, 0.0);             // node 8
     EXPECT_DOUBLE_EQ(b.points()[1].u, (9.0 - 3.0) / 8); // node 2: -3
 }
 
@@ -291,7 +299,12 @@ TEST(BvModelMesh, buffersHoldExactlyWhatTheShownElementsDraw)
         {"zero shear: no diagram", {2, 2}, 0, 0, 3, 4},
         {"beam stress", {3, 2}, 18, 12, 3, 4},
         {"tractions", {5, 1}, 12, 8, 9, 12},
-        {"tractions, interfaces hidden", {5, 1, [](BvDocumentData& d) { d.setShowInterfaces(false); }}, 6, 4, 6, 8},
+        {"tractions, interfaces hidden",
+         {5, 1, [](BvDocumentData& d) { d.setShowInterfaces(false); }},
+         6,
+         4,
+         6,
+         8},
         {"culverts hidden", {2, 1, [](BvDocumentData& d) { d.setShowCulverts(false); }}, 0, 0, 0, 0},
     };
     for (const Case& c : cases)
@@ -348,8 +361,14 @@ TEST(BvModelMesh, brokenRecordsGiveNoValidNode)
         std::function<void(BvMesh&)> damage;
         bool undeformed;
     } cases[] = {
-        {"validity vector one short", {2, 1}, [](BvMesh& m) { m.history[0].hasBeamForces.pop_back(); }, false},
-        {"values one block short", {2, 1}, [](BvMesh& m) { m.history[0].beamForces.resize(3 * n - 3); }, false},
+        {"validity vector one short",
+         {2, 1},
+         [](BvMesh& m) { m.history[0].hasBeamForces.pop_back(); },
+         false},
+        {"values one block short",
+         {2, 1},
+         [](BvMesh& m) { m.history[0].beamForces.resize(3 * n - 3); },
+         false},
         // Regression: U shorter than six per node was read past its end.
         {"U for fewer nodes", {0, 0}, [](BvMesh& m) { m.history[0].U.resize(6 * n - 6); }, true},
         {"component out of range", {2, 3}, [](BvMesh&) {}, false},

@@ -13,8 +13,8 @@ namespace BvResultTestModel
 boost::shared_ptr<BvMesh> make()
 {
     auto mesh = BvMesh::create();
-    const double xy[nodeCount][2] = {{0, 0}, {2, 0}, {2, 1},   {0, 1},   {1, 0},   {2, 0.5}, {1, 1},  {0, 0.5},
-                                     {1, 0.5}, {0, 1}, {2, 1}, {1, 1}, {0, 2},   {1, 1.5}, {0, 1.5}};
+    const double xy[nodeCount][2] = {{0, 0},   {2, 0}, {2, 1}, {0, 1}, {1, 0}, {2, 0.5}, {1, 1},  {0, 0.5},
+                                     {1, 0.5}, {0, 1}, {2, 1}, {1, 1}, {0, 2}, {1, 1.5}, {0, 1.5}};
     std::vector<boost::shared_ptr<BvNode>> n;
     for (int i = 0; i < nodeCount; ++i)
     {
@@ -23,7 +23,8 @@ boost::shared_ptr<BvMesh> make()
         n.back()->stage = i >= 12 ? 1 : 0;
         mesh->addNode(n.back());
     }
-    auto triangle = [&](int id, std::vector<int> ids, int flags, int stage) {
+    auto triangle = [&](int id, std::vector<int> ids, int flags, int stage)
+    {
         std::vector<boost::shared_ptr<BvNode>> nodes;
         for (int i : ids)
             nodes.push_back(n[i]);
@@ -35,8 +36,8 @@ boost::shared_ptr<BvMesh> make()
     triangle(0, {0, 1, 2, 4, 5, 8}, 2, 0);
     triangle(1, {0, 2, 3, 8, 6, 7}, 0x80, 0);
     triangle(2, {9, 10, 12, 11, 13, 14}, 4, 1);
-    auto beam = boost::make_shared<BvElementBeam2D3N>(3, std::vector<boost::shared_ptr<BvNode>>{n[9], n[10], n[11]},
-                                                      BvThicknessType::K100_2_0, mesh);
+    auto beam = boost::make_shared<BvElementBeam2D3N>(
+        3, std::vector<boost::shared_ptr<BvNode>>{n[9], n[10], n[11]}, BvThicknessType::K100_2_0, mesh);
     beam->flags = 8;
     mesh->addElement(beam);
     const auto contact = boost::make_shared<BvMaterialCohesiveContactMC2D>(0.5, false);
