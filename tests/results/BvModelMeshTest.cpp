@@ -418,3 +418,16 @@ TEST(BvModelMesh, nodeIdsOutsideTheNodeCountAreSkipped)
     EXPECT_EQ(b.points().size(), static_cast<std::size_t>(activeNodes));
     EXPECT_DOUBLE_EQ(b.legend().max, 50.0);
 }
+
+TEST(BvModelMesh, usageFactorsByDefaultComeFromTheManagersBuildCache)
+{
+    // The manager's cache has built no product, so no beam node has capacities: nothing is valid.
+    Built b;
+    b.data.setSelectedStep(0);
+    b.data.setResultKind(6);
+    b.data.setResultComponent(7);
+    b.result.build(b.mesh, b.data);
+    EXPECT_DOUBLE_EQ(b.legend().max, 1.0);
+    for (const HxVertex& p : b.points())
+        EXPECT_EQ(p.v, -0.5);
+}
