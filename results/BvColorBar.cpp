@@ -15,6 +15,7 @@
 #include <Eigen/Core>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
