@@ -65,8 +65,6 @@ void main()
     float alpha = uColor.a;
     bool textured = uTextureMode != 0 && vTexCoord.y >= 0.0;
     vec4 texel = textured ? texture(uTexture, vTexCoord) : vec4(1.0);
-    if (textured && uTextureMode == 2)
-        base *= texel.rgb;
     if (uTextureMode == 3)
         alpha *= texel.a;
     vec3 color = base;
@@ -84,6 +82,10 @@ void main()
         float highlight = diffuse > 0.0 ? pow(diffuse, uShininess) : 0.0;
         color = base * (0.25 + 0.75 * diffuse) + uSpecular * highlight;
     }
+    // Modulation scales the lit colour, highlight included, as fixed-function GL_MODULATE does: a
+    // lit white face shows its texel's colour exactly instead of washed out by the highlight.
+    if (textured && uTextureMode == 2)
+        color = clamp(color, 0.0, 1.0) * texel.rgb;
     if (!gl_FrontFacing)
         color *= uBackFaceReduction;
     fragColor = vec4(clamp(color, 0.0, 1.0), alpha);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "BvColorBarTickValueConverter.h"
+#include "HxBndBox.h"
+
+#include <boost/shared_ptr.hpp>
+#include <string>
+#include <vector>
+
+class HxShape;
+class HxTextFont;
+class HxTextLine;
+class HxTexture;
+class IHxShapeRenderer;
+
+// The state of a BvColorBar: its contents and the graphics built from them.
+class BvColorBarPrivate
+{
+public:
+    BvColorBarPrivate();
+
+    HxBndBox boundingBox;
+    boost::shared_ptr<IHxShapeRenderer> barRenderer;
+    // The shape the renderer draws, kept for inspection.
+    boost::shared_ptr<HxShape> barShape;
+    boost::shared_ptr<HxTexture> texture;
+    double min = 0.0;
+    double max = 0.0;
+    boost::shared_ptr<HxTextFont> font;
+    boost::shared_ptr<HxTextFont> boldFont;
+    std::vector<boost::shared_ptr<HxTextLine>> textLines;
+    std::wstring name;
+    std::wstring componentLabel;
+    std::wstring description;
+    double scale = 1.0;
+    int intervalCount = 8;
+    bool built = false;
+    boost::shared_ptr<BvColorBarTickValueConverter> tickValueConverter;
+};

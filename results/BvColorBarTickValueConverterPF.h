@@ -1,0 +1,11 @@
+#pragma once
+
+#include "BvColorBarTickValueConverter.h"
+
+// Tick labels of the plastic-flag legend: the value rounded to a status, 0 "Elastic",
+// 1 "Unload-Reload", 2 "Plastic", each after its number; any other status as a plain number.
+class BvColorBarTickValueConverterPF : public BvColorBarTickValueConverter
+{
+public:
+    std::wstring toString(const QLocale& locale, double value) const override;
+};
