@@ -1,10 +1,14 @@
 #pragma once
 
 #include "BvDocumentContents.h"
+#include "BvRoadLoadEquivalent.h"
+#include "BvRoadTandem.h"
 
 #include <QObject>
 #include <QString>
 #include <vector>
+
+class BvProductPlacementSource;
 
 // The whole input model of the open document plus its result-display settings, with one change
 // signal per group. Every change goes through a setter, which stores first and then emits; the
@@ -50,6 +54,8 @@ public:
     int trafficLoadRenderMode() const { return m_trafficLoadRenderMode; }
     const BvGenericDistributedLoad& distributedLoad() const { return m_input.distributedLoad; }
     const BvGenericLineLoad& lineLoad() const { return m_input.lineLoad; }
+    size_t distributedProfilePointCount() const { return m_input.distributedLoad.points.size(); }
+    size_t lineLoadPointCount() const { return m_input.lineLoad.points.size(); }
     const BvAnalysisSettings& analysisSettings() const { return m_input.analysisSettings; }
     const std::string& customer() const { return m_input.customer; }
     const std::string& site() const { return m_input.site; }
@@ -72,6 +78,18 @@ public:
     bool loading() const { return m_loading; }
     bool updatingLoads() const { return m_updatingLoads; }
     void setUpdatingLoads(bool on) { m_updatingLoads = on; }
+
+    // Traffic schemes (BvDocumentDataTraffic.cpp). regenerate replaces both load lists by the
+    // scheme's (Generic: no change; unknown: both emptied), emitting the two reset signals in order.
+    void regenerateTrafficLoads();
+    QString trafficLoadDerivationText() const;                 // LM1 and LM2; empty for the other schemes
+    BvRoadTandem roadTandemWheels() const;                     // LM1 and LM2; empty for the other schemes
+    BvRoadLoadEquivalent roadLoadEquivalent(int scheme) const; // LM1 (4) or LM2 (5)
+    // Depth [m] from the road surface to the soil cover at x (top layers + interpolated cover).
+    double coverDepthAt(double x) const;
+    // The battery's placement, lent by the build cache (null by default); must outlive this use.
+    void setPlacementSource(BvProductPlacementSource* source) { m_placementSource = source; }
+    BvProductPlacementSource* placementSource() const { return m_placementSource; }
 
     // The input model as plain values, and whole-document assignment (New and Open).
     BvDocumentContents contents() const;
@@ -181,4 +199,5 @@ private:
     bool m_showTopLayers = true;
     bool m_updatingLoads = false;
     bool m_loading = false;
+    BvProductPlacementSource* m_placementSource = nullptr;
 };

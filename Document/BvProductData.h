@@ -29,6 +29,10 @@ struct BvProductData
     // profile starts with. Thickness, type and geometry stay. A profile outside BvProfileType
     // raises BvException and leaves the row unchanged.
     void applyProfileDefaults();
+
+    // Every field equal (doubles compared exactly).
+    bool operator==(const BvProductData& other) const;
+    bool operator!=(const BvProductData& other) const { return !(*this == other); }
 };
 
 Q_DECLARE_METATYPE(BvProductData)

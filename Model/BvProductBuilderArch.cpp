@@ -1,7 +1,12 @@
 #include "BvProductBuilderArch.h"
 
 #include "BvConfigurationLayout.h"
+#include "BvGeometryUtils.h"
+#include "BvLapOffsets.h"
+#include "BvLayingArc.h"
 #include "BvProductBuilderPrivateArch.h"
+#include "BvRingExchange.h"
+#include "HxShapeEdge.h"
 
 BvProductBuilderArch::BvProductBuilderArch(const BvProductBuilderIdentity& identity,
                                            const boost::shared_ptr<BvProductBuilderPrivateArch>& data)
@@ -48,4 +53,49 @@ void BvProductBuilderArch::fitArch(double limitDeg)
                       p.fittedCornerAngle, p.fittedTopAngle);
     p.fittedCornerSupplement = 180.0 - p.fittedCornerAngle;
     p.fittedTopSupplement = 180.0 - p.fittedTopAngle;
+}
+
+void BvProductBuilderArch::layStructure()
+{
+    layInTwoPasses(archData(), true);
+}
+
+void BvProductBuilderArch::layRing()
+{
+    layArcs(crossSection(), nullptr);
+    checkFeet(false);
+    raisePlates();
+}
+
+void BvProductBuilderArch::applyLapOffsets()
+{
+    BvProductBuilderPrivateArch& p = archData();
+    const std::vector<double> offsets =
+        BvLapOffsets::footingArch(static_cast<int>(p.plateEdges.size()), p.lapOffsetUnit);
+    for (size_t i = 0; i < p.plateEdges.size(); ++i)
+        BvGeometryUtils::offsetEdge(p.plateEdges[i], offsets[i]);
+}
+
+void BvProductBuilderArch::laySecondRing()
+{
+    BvProductBuilderPrivateArch& p = archData();
+    const size_t plates = p.plateEdges.size();
+    if (plates < 3)
+        return;
+    {
+        BvRingExchange ring2(p);
+        layRing();
+        applyLapOffsets();
+    }
+    const double d = p.lapOffsetUnit / static_cast<double>(plates / 2);
+    for (const boost::shared_ptr<HxShapeEdge>& plate : p.secondRingPlateEdges)
+        BvGeometryUtils::offsetEdge(plate, d);
+}
+
+void BvProductBuilderArch::buildFootingEdges()
+{
+    BvProductBuilderPrivateArch& p = archData();
+    const std::vector<BvLayingArc> arcs = crossSection();
+    const size_t corner = cornerArcIndex();
+    drawFootingEdges(p, arcs.at(corner), arcs.at(corner + 1), p.fittedCornerAngle, p.fittedTopAngle);
 }

@@ -5,8 +5,8 @@
 
 #include <boost/make_shared.hpp>
 
-BvProductBuilderC::BvProductBuilderC(const BvProductBuilderIdentity& identity)
-    : BvProductBuilderCommon(identity, boost::make_shared<BvProductBuilderPrivateC>())
+BvProductBuilderC::BvProductBuilderC(const BvProductBuilderIdentity& identity, bool twoRings)
+    : BvProductBuilderCommon(identity, boost::make_shared<BvProductBuilderPrivateC>()), m_twoRings(twoRings)
 {
 }
 

@@ -1,6 +1,5 @@
 #include "BvProductBuilderCommon.h"
 
-#include "BvException.h"
 #include "BvMesherDomain.h"
 #include "BvPresetCatalog.h"
 #include "BvProductBuilderPrivate.h"
@@ -11,7 +10,6 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace
 {
@@ -156,10 +154,4 @@ double BvProductBuilderCommon::profileLapOffsetUnit() const
 {
     const double depth = BvProfiles::instance().getProfile(profileType())->depth();
     return std::max(depth / 3.0, 0.005 * d->span);
-}
-
-void BvProductBuilderCommon::build()
-{
-    throw BvException(std::string(m_identity.className) + "::build: not available", m_identity.sourceFile,
-                      __LINE__, "build");
 }

@@ -7,7 +7,10 @@
 #include <string>
 
 class BvConfigurationReader;
+class HxShapeEdge;
 struct BvConfigurationLayout;
+struct BvLayingArc;
+struct BvProductBuilderPrivateFooting;
 
 // What the fourteen product builders share: their names, the catalogue lookup, the parameter stage
 // (row copy, catalogue reading, checks), extents, offset, anchor points and the lists a build fills.
@@ -19,6 +22,9 @@ public:
     // More elements than this (estimated from the sheet length and the soil block) are refused: the
     // mesher makes about 11,000 triangles a second on the GUI thread.
     static constexpr int maxEstimatedElements = 500000;
+    // Largest gap between two arcs, closing move or foot correction that the laying accepts (m): the
+    // catalogue rows' rounded angles leave about 1e-4 m.
+    static constexpr double joinTolerance = 1e-3;
 
     // The builder's class name (the tag of its catalogue's log lines) and its catalogue name.
     const char* className() const { return m_identity.className; }
@@ -46,9 +52,12 @@ public:
     // Closed products: the ends of the bottom arc once built. Open products: the leftmost and
     // rightmost pinned steel node of the domain (lowest node index on equal x).
     bool slopeAnchorPoints(double& x1, double& y1, double& x2, double& y2) const override;
-    // Plate laying and the domain come with later work; until then BvException
-    // "<class>::build: not available".
+    // Resets every output, lays the plates (layStructure); the contour, display and domain stages
+    // come with later work: until then BvException "<class>::build: not available".
     void build() override;
+
+    // A new empty polyline of edge type 3, for every build stage.
+    static boost::shared_ptr<HxShapeEdge> makeEdge();
 
 protected:
     // data is the group's record, made by the leaf's constructor.
@@ -69,6 +78,56 @@ protected:
     // Closed products: the circle (radius r around (0, c)) and the angles of the anchors, left then
     // right, in degrees. False for the open products, whose anchors come from the domain.
     virtual bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const;
+
+    // Build stages. Empties every build output (the corner lists too) and sets built to false;
+    // groups with lists of their own extend it.
+    virtual void resetBuildOutputs();
+    // The laying part of build: ring 1, the centreline (joined before any offset), the contour step,
+    // the lap offsets of ring 1 and ring 2. The arch and the footing products have their own.
+    virtual void layStructure();
+    // Lays ring 1 from plate 0 with plateIntervals1 into plateEdges, raised by levelY.
+    virtual void layRing() = 0;
+    // Moves the plates of plateEdges outward by the group's graded lap offsets.
+    virtual void applyLapOffsets() = 0;
+    // Lays ring 2 into secondRingPlateEdges with its offsets; the lists of ring 1 are in place again
+    // afterwards on every path. Nothing for a product with one ring.
+    virtual void laySecondRing() {}
+    // The soil contour of the later stage; nothing yet.
+    virtual void buildContourEdges() {}
+    // Footing products: draws the concrete corner outlines of this pass into the footing lists.
+    virtual void buildFootingEdges() {}
+    // Footing products, first pass: keeps reference copies of the contour lists and empties them.
+    virtual void keepReferenceContour() {}
+
+    // Laying helpers.
+    // Lays as many of the plates of plateIntervals1 from plateIndex on as the arc takes (a plate is
+    // taken while the plates taken, it included, are at most 0.9 interval longer than the arc), shares
+    // the arc's angle among them in proportion to their interval counts, appends one polyline per
+    // plate at minMeshSize to plateEdges and advances plateIndex. Answers the count laid; throws
+    // BvException "Arc length too small to fit any plate" when none fits.
+    size_t placePlates(int& plateIndex, const BvLayingArc& arc);
+    // Lays the arcs in order from plate 0 (perArc, when given, becomes one list of plate positions per
+    // arc) and refuses arcs that do not meet within joinTolerance.
+    void layArcs(const std::vector<BvLayingArc>& arcs, std::vector<std::vector<size_t>>* perArc);
+    // Refuses a ring whose last vertex lies more than joinTolerance from its first; with
+    // moveLastVertex puts it exactly there (position only).
+    void closeRing(bool moveLastVertex);
+    // Open arches: refuses feet further than joinTolerance from y = 0; with setToZero puts them on it.
+    void checkFeet(bool setToZero);
+    // Adds levelY to every plate vertex.
+    void raisePlates();
+    // centreline = plateEdges joined, open.
+    void joinCentreline();
+    // Footing products: both passes of the laying part (the first without lap offsets, whose
+    // resampled corners and contour stay as references); lapOffsetUnit is restored on every path.
+    // feetOnLevel puts the first pass's plate ends on levelY.
+    void layInTwoPasses(BvProductBuilderPrivateFooting& lists, bool feetOnLevel);
+    // Footing products: the corner triangle between a1 on the corner arc and a2 on the top arc, the
+    // steel side moved out by 3 lapOffsetUnit, its mirror image, both raised by levelY.
+    void drawFootingEdges(BvProductBuilderPrivateFooting& lists, const BvLayingArc& corner,
+                          const BvLayingArc& top, double a1, double a2);
+    // Refuses the cross-section: "Arcs of the <word> configuration do not join" (function layRing).
+    [[noreturn]] void arcsDoNotJoin() const;
 
     // Helpers for the groups.
     // max(depth of the class's profile / 3, 0.005 span): the lap unit of groups A, C and E.

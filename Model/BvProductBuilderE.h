@@ -2,6 +2,7 @@
 
 #include "BvProductBuilderCommon.h"
 
+struct BvLayingArc;
 struct BvProductBuilderPrivateE;
 
 // The ovals (K100 E, K200 E): side arcs "Rc" between a top and a bottom arc "Rt". The pipe-arches and
@@ -22,4 +23,26 @@ protected:
     bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const override;
 
     BvProductBuilderPrivateE& ovalData() const;
+
+    // Laying.
+    void resetBuildOutputs() override;
+    // The four arcs in laying order from the lower end of the left side: left side, top, right side,
+    // bottom (oval), in the product's coordinates before the raise by levelY.
+    virtual std::vector<BvLayingArc> crossSection() const;
+    // The cross-section with its per-arc lists, the ring closed exactly, raised by levelY.
+    void layRing() override;
+    // Ranges (0, u), (u, 3u), (0, u), (u, 3u): sides and bottom stepping along the arc, the right side
+    // stepping down, the top from both ends towards the crown.
+    void applyLapOffsets() override;
+    // Ring 2 with its own offsets; ring 1 then moves out by 0.1 lapOffsetUnit.
+    void laySecondRing() override;
+
+    // Moves the plates of each arc of arcPlateIndices by the per-arc rule: arcs 0 and 3 rising, arc 1
+    // towards the crown, arc 2 rising or (rightSideFalls) falling; ranges[k] = (from, to) of arc k.
+    void applyArcLapOffsets(const double (&ranges)[4][2], bool rightSideFalls);
+    // Lays ring 2 (lists exchanged, laid and lap-offset, exchanged back on every path) and moves it
+    // outward by ring2Offset.
+    void layOvalSecondRing(double ring2Offset);
+    // The largest number of ring-1 plates on one arc.
+    size_t mostPlatesOnOneArc() const;
 };

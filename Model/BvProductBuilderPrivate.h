@@ -6,6 +6,7 @@
 #include <vector>
 
 class HxShape;
+class HxShapeEdge;
 struct BvMesherDomain;
 
 // The state every product builder keeps: its copy of the product row, the corrected flag, the soil
@@ -51,6 +52,15 @@ struct BvProductBuilderPrivate
     double soilMeshSize = 0.4;
     double lapOffsetUnit = 0.005;
     double intervalLength = 0.0;
+
+    // Plate laying. One polyline per plate of ring 1 and of ring 2, in laying order, raised by levelY;
+    // once built they carry their lap offsets (and ring 2 its extra offset). Ring 2 stays empty for
+    // K70 C and for the footing arches with fewer than 3 plates.
+    std::vector<boost::shared_ptr<HxShapeEdge>> plateEdges;
+    std::vector<boost::shared_ptr<HxShapeEdge>> secondRingPlateEdges;
+    // The sheet's line: ring 1's plates joined (open) before any lap offset, new polylines. The
+    // footing products make it in their contour step instead; null until made.
+    boost::shared_ptr<HxShapeEdge> centreline;
 
     // Display shapes of the sheet, of the concrete footings (footing products only) and of the soil.
     std::vector<boost::shared_ptr<HxShape>> structureShapes;

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "BvProductBuilderPrivate.h"
+#include "BvProductBuilderPrivateFooting.h"
 
 // What the records of the arches on concrete footings (K200 HPA, K200 LPA) share.
-struct BvProductBuilderPrivateArch : BvProductBuilderPrivate
+struct BvProductBuilderPrivateArch : BvProductBuilderPrivate, BvProductBuilderPrivateFooting
 {
     double baseSpan = 0.0;            // "Luce app": width at the laying plane
     double rise = 0.0;                // "Freccia tot"

@@ -2,6 +2,8 @@
 
 #include "BvProductBuilderPrivate.h"
 
+#include <cstddef>
+
 // The record of the ovals (K100 E, K200 E), and the base of the pipe-arch and HPE records.
 struct BvProductBuilderPrivateE : BvProductBuilderPrivate
 {
@@ -13,4 +15,8 @@ struct BvProductBuilderPrivateE : BvProductBuilderPrivate
     double longOverlap = 0.0;         // "Sovrap-long" / 1000
     // Soil under the structure's lowest point: the rise.
     double bottomDepth = 0.0;
+    // For each of the four arcs in laying order, the positions in plateEdges (secondRingPlateEdges)
+    // of the plates laid on it.
+    std::vector<std::vector<size_t>> arcPlateIndices;
+    std::vector<std::vector<size_t>> secondRingArcPlateIndices;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "BvProductBuilderPrivateE.h"
+#include "BvProductBuilderPrivateFooting.h"
 
 // The record of K200 HPE: the oval's fields, the concrete corners' legs and the fitted arc angles.
-struct BvProductBuilderPrivateHPE : BvProductBuilderPrivateE
+struct BvProductBuilderPrivateHPE : BvProductBuilderPrivateE, BvProductBuilderPrivateFooting
 {
     double footX1 = 0.0; // "x1" / 1000: horizontal leg of the concrete corner
     double footX2 = 0.0; // "x2" / 1000: vertical leg

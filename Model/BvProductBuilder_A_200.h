@@ -20,6 +20,17 @@ protected:
     void deriveGroupValues() override;
     void structureBox(double& height, double& halfWidth) const override;
 
+    void resetBuildOutputs() override;
+    // Ring 1, its feet put on levelY, the centreline, the contour step, the lap offsets, ring 2.
+    void layStructure() override;
+    // The one arc of radius topRadius about (0, rise - topRadius) from 90 + at/2 to 90 - at/2, its
+    // feet set to y = 0, raised by levelY.
+    void layRing() override;
+    // Over the whole arc towards the crown, range 3 lapOffsetUnit (ring 2: lapOffsetUnit).
+    void applyLapOffsets() override;
+    // Ring 2 laid and lap-offset like ring 1 with its own rule; no further offset.
+    void laySecondRing() override;
+
 private:
     BvProductBuilderPrivateA& data() const;
 };

@@ -1,7 +1,7 @@
 #include "BvProductBuilder_C_100.h"
 
 BvProductBuilder_C_100::BvProductBuilder_C_100()
-    : BvProductBuilderC({"BvProductBuilder_C_100", "K100_C", "R", __FILE__})
+    : BvProductBuilderC({"BvProductBuilder_C_100", "K100_C", "R", __FILE__}, true)
 {
 }
 

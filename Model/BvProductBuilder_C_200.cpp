@@ -1,7 +1,7 @@
 #include "BvProductBuilder_C_200.h"
 
 BvProductBuilder_C_200::BvProductBuilder_C_200()
-    : BvProductBuilderC({"BvProductBuilder_C_200", "K200_C", "R", __FILE__})
+    : BvProductBuilderC({"BvProductBuilder_C_200", "K200_C", "R", __FILE__}, true)
 {
 }
 

@@ -1,7 +1,7 @@
 #include "BvProductBuilder_C_70.h"
 
 BvProductBuilder_C_70::BvProductBuilder_C_70()
-    : BvProductBuilderC({"BvProductBuilder_C_70", "K70_C", "C", __FILE__})
+    : BvProductBuilderC({"BvProductBuilder_C_70", "K70_C", "C", __FILE__}, false)
 {
 }
 

@@ -1,6 +1,7 @@
 #include "BvProductBuilder_HPA_200.h"
 
 #include "BvConfigurationLayout.h"
+#include "BvLayingArc.h"
 #include "BvProductBuilderPrivateHPA.h"
 
 #include <boost/make_shared.hpp>
@@ -38,4 +39,22 @@ void BvProductBuilder_HPA_200::configurationLayout(BvConfigurationLayout& layout
 void BvProductBuilder_HPA_200::fitArcs()
 {
     fitArch(data().cornerAngle);
+}
+
+std::vector<BvLayingArc> BvProductBuilder_HPA_200::crossSection() const
+{
+    const BvProductBuilderPrivateHPA& p = data();
+    const double S = p.span;
+    const double cy = p.rise - p.upperRise;
+    const double ac = p.cornerAngle;
+    return {{p.footRadius, p.footRadius - S / 2.0, cy, 180.0 + p.footAngle, 180.0, {}},
+            {p.cornerRadius, p.cornerRadius - S / 2.0, cy, 180.0, 180.0 - ac, {p.fittedCornerAngle}},
+            {p.topRadius,
+             0.0,
+             p.rise - p.topRadius,
+             180.0 - ac,
+             90.0 - p.topAngle / 2.0,
+             {p.fittedTopAngle, p.fittedTopSupplement}},
+            {p.cornerRadius, S / 2.0 - p.cornerRadius, cy, ac, 0.0, {p.fittedCornerSupplement}},
+            {p.footRadius, S / 2.0 - p.footRadius, cy, 0.0, -p.footAngle, {}}};
 }

@@ -17,6 +17,9 @@ public:
 protected:
     void configurationLayout(BvConfigurationLayout& layout) override;
     void fitArcs() override;
+    // Left foot, left corner, top, right corner, right foot.
+    std::vector<BvLayingArc> crossSection() const override;
+    size_t cornerArcIndex() const override { return 1; }
 
 private:
     BvProductBuilderPrivateHPA& data() const;

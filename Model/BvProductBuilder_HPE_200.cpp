@@ -1,6 +1,7 @@
 #include "BvProductBuilder_HPE_200.h"
 
 #include "BvConfigurationLayout.h"
+#include "BvLayingArc.h"
 #include "BvProductBuilderPrivateHPE.h"
 
 #include <boost/make_shared.hpp>
@@ -61,4 +62,49 @@ bool BvProductBuilder_HPE_200::anchorCircle(double& r, double& c, double& leftDe
     leftDeg = p.halfCornerAngle - 180.0;
     rightDeg = -p.halfCornerAngle;
     return true;
+}
+
+std::vector<BvLayingArc> BvProductBuilder_HPE_200::crossSection() const
+{
+    const BvProductBuilderPrivateHPE& p = data();
+    std::vector<BvLayingArc> arcs = BvProductBuilderE::crossSection();
+    arcs[0].breakDeg = {p.fittedCornerAngle};
+    arcs[1].breakDeg = {p.fittedTopAngle, p.fittedTopSupplement};
+    arcs[2].breakDeg = {p.fittedCornerSupplement};
+    arcs[3].endDeg = p.cornerAngle / 2.0 - 180.0;
+    return arcs;
+}
+
+void BvProductBuilder_HPE_200::layStructure()
+{
+    layInTwoPasses(data(), false);
+}
+
+void BvProductBuilder_HPE_200::layRing()
+{
+    layArcs(crossSection(), &data().arcPlateIndices);
+    closeRing(false);
+    raisePlates();
+}
+
+void BvProductBuilder_HPE_200::applyLapOffsets()
+{
+    const BvProductBuilderPrivateHPE& p = data();
+    if (p.plateEdges.size() < 3)
+        return;
+    const double u = p.lapOffsetUnit;
+    applyArcLapOffsets({{0.0, u / 2.0}, {u / 2.0, u}, {0.0, u / 2.0}, {u / 2.0, u}}, true);
+}
+
+void BvProductBuilder_HPE_200::laySecondRing()
+{
+    const size_t m = mostPlatesOnOneArc();
+    layOvalSecondRing(m > 0 ? data().lapOffsetUnit / static_cast<double>(m) : 0.0);
+}
+
+void BvProductBuilder_HPE_200::buildFootingEdges()
+{
+    BvProductBuilderPrivateHPE& p = data();
+    const std::vector<BvLayingArc> arcs = crossSection();
+    drawFootingEdges(p, arcs[0], arcs[1], p.fittedCornerAngle, p.fittedTopAngle);
 }

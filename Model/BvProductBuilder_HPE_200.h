@@ -22,6 +22,18 @@ protected:
     // The bottom arc from halfCornerAngle - 180 to -halfCornerAngle.
     bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const override;
 
+    // The oval of E with the break angles a1 | a2, 180 - a2 | 180 - a1 and a bottom arc to ac/2 - 180.
+    std::vector<BvLayingArc> crossSection() const override;
+    // Both passes (the plate ends stay where the arcs put them).
+    void layStructure() override;
+    // The cross-section with its per-arc lists, the ring's closure checked but not moved, raised.
+    void layRing() override;
+    // Nothing below 3 plates; else the oval's rules with ranges (0, u/2), (u/2, u), (0, u/2), (u/2, u).
+    void applyLapOffsets() override;
+    // Ring 2 with its own offsets, then outward by lapOffsetUnit / m as the pipe-arches.
+    void laySecondRing() override;
+    void buildFootingEdges() override;
+
 private:
     BvProductBuilderPrivateHPE& data() const;
 };

@@ -1,6 +1,7 @@
 #include "BvProductBuilder_LPA_200.h"
 
 #include "BvConfigurationLayout.h"
+#include "BvLayingArc.h"
 #include "BvProductBuilderPrivateLPA.h"
 
 #include <boost/make_shared.hpp>
@@ -52,4 +53,21 @@ void BvProductBuilder_LPA_200::fitArcs()
 {
     const BvProductBuilderPrivateLPA& p = data();
     fitArch(p.cornerAngle - p.footCornerAngle);
+}
+
+std::vector<BvLayingArc> BvProductBuilder_LPA_200::crossSection() const
+{
+    const BvProductBuilderPrivateLPA& p = data();
+    const double S = p.span;
+    const double cy = p.rise - p.upperRise;
+    const double e = p.footCornerAngle;
+    const double ac = p.cornerAngle;
+    return {{p.cornerRadius, p.cornerRadius - S / 2.0, cy, 180.0 + e, 180.0 + e - ac, {p.fittedCornerAngle}},
+            {p.topRadius,
+             0.0,
+             p.rise - p.topRadius,
+             180.0 + e - ac,
+             ac - e,
+             {p.fittedTopAngle, p.fittedTopSupplement}},
+            {p.cornerRadius, S / 2.0 - p.cornerRadius, cy, ac - e, -e, {p.fittedCornerSupplement}}};
 }

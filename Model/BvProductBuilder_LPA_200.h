@@ -21,6 +21,9 @@ protected:
     // The corner arcs must reach the laying plane: |rise - upperRise| <= cornerRadius.
     void checkGroupValues() const override;
     void fitArcs() override;
+    // Left corner from 180 + footCornerAngle, top, right corner down to -footCornerAngle.
+    std::vector<BvLayingArc> crossSection() const override;
+    size_t cornerArcIndex() const override { return 0; }
 
 private:
     BvProductBuilderPrivateLPA& data() const;

@@ -1,7 +1,7 @@
 #include "BvProductBuilder_R_100.h"
 
 BvProductBuilder_R_100::BvProductBuilder_R_100()
-    : BvProductBuilderR({"BvProductBuilder_R_100", "K100_R", "R", __FILE__})
+    : BvProductBuilderR({"BvProductBuilder_R_100", "K100_R", "R", __FILE__}, 2.0 / 3.0)
 {
 }
 

@@ -1,7 +1,7 @@
 // Compares the PARDISO-shaped solver layer with bare UMFPACK calls on 2D model problems of about
 // 100k unknowns: full factorisation, refactorisation with a reused analysis, and one solve.
 // Each figure is the best of several alternating runs, in seconds. Run it on a quiet machine;
-// OPENBLAS_NUM_THREADS sets the BLAS threads of both alike.
+// both run the BLAS with the program's fixed thread count, which the layer sets.
 
 #include "BvPardisoLU.h"
 

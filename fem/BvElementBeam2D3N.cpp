@@ -192,6 +192,11 @@ const BvElementResult& BvElementBeam2D3N::output()
     result.primaryOutput.row(2) = (0.5 * (q0 + q1)).transpose();
     result.primaryKind = BvElementResult::BeamForces;
 
+    // Fibre sides. A positive M = E I dtheta/ds bends the line towards its left normal (the w axis),
+    // which shortens the left fibre: sigma_left = N/A - M/Wel, sigma_right = N/A + M/Wel. Column 0,
+    // the extrados of the results, is the left fibre, the side of extradosNormal(); reversing the
+    // line swaps the columns. The soil side is the extrados when lines run clockwise around the
+    // opening, as the builders lay them.
     const double perArea = m_A > 0.0 ? 1.0 / m_A : 0.0;
     const double perModulus = m_Wel > 0.0 ? 1.0 / m_Wel : 0.0;
     result.secondaryOutput.resize(3, 2);
@@ -204,6 +209,12 @@ const BvElementResult& BvElementBeam2D3N::output()
     }
     result.secondaryKind = BvElementResult::BeamFibreStress;
     return result;
+}
+
+Eigen::Vector2d BvElementBeam2D3N::extradosNormal() const
+{
+    const Chord chord = chordOf(nodes);
+    return Eigen::Vector2d(-chord.s, chord.c);
 }
 
 double BvElementBeam2D3N::measure() const

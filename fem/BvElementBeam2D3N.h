@@ -30,8 +30,13 @@ public:
     int forceDofCount() const override;
     const BvElementResult& compute(int what) override;
     // Nodal N, M, V (kind 1) and fibre stresses extrados, intrados in Pa (kind 5), extrapolated
-    // linearly from the two Gauss points.
+    // linearly from the two Gauss points. Which fibre is which follows the running direction
+    // (node 0 to node 1): the extrados is the fibre on its left, the side of extradosNormal().
     const BvElementResult& output() override;
+    // Unit normal (-s, c) to the left of the chord direction (c, s): the side of the fibre that
+    // output() reports as the extrados. That is the soil side only when the soil lies to the left
+    // of the line, so steel lines run clockwise around the opening they enclose.
+    Eigen::Vector2d extradosNormal() const;
     // Chord length between the end nodes.
     double measure() const override;
     double sectionArea() const override { return m_A; }

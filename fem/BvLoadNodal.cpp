@@ -15,13 +15,19 @@ const BvElement::DofList& BvLoadNodal::dofs() const
     thread_local DofList list;
     list.clear();
     if (isActive())
-        list = {{0, BvNode::Ux}, {0, BvNode::Uy}, {0, BvNode::Rz}};
+    {
+        list = {{0, BvNode::Ux}, {0, BvNode::Uy}};
+        if (mz != 0.0)
+            list.push_back({0, BvNode::Rz});
+    }
     return list;
 }
 
 int BvLoadNodal::forceDofCount() const
 {
-    return isActive() ? 3 : 0;
+    if (!isActive())
+        return 0;
+    return mz != 0.0 ? 3 : 2;
 }
 
 const BvElementResult& BvLoadNodal::compute(int what)
@@ -30,6 +36,10 @@ const BvElementResult& BvLoadNodal::compute(int what)
     result.clear();
     if (!(what & ForceBit) || !isActive())
         return result;
-    result.force = ramp() * Eigen::Vector3d(fx, fy, mz);
+    const double r = ramp();
+    if (mz != 0.0)
+        result.force = r * Eigen::Vector3d(fx, fy, mz);
+    else
+        result.force = r * Eigen::Vector2d(fx, fy);
     return result;
 }

@@ -3,7 +3,9 @@
 #include "BvLoad.h"
 
 // Point force and moment on one node: force vector ramp * (fx, fy, mz) on (ux, uy, rz), ramp being
-// the stage load factor during the load's own stage and 1 afterwards.
+// the stage load factor during the load's own stage and 1 afterwards. The rotation is listed only
+// for a non-zero moment: a load gives no stiffness, so listing it on a soil node would add an
+// equation that nothing stiffens.
 class BvLoadNodal : public BvLoad
 {
 public:
@@ -12,7 +14,7 @@ public:
                 const boost::shared_ptr<BvMesh>& mesh);
     ~BvLoadNodal() override;
 
-    // (0, 0), (0, 1), (0, 5) while active.
+    // (0, 0), (0, 1) while active, then (0, 5) when mz is not 0.
     const DofList& dofs() const override;
     int forceDofCount() const override;
     const BvElementResult& compute(int what) override;

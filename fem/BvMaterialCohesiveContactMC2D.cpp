@@ -10,8 +10,6 @@
 namespace
 {
 constexpr double kEpsilon = 2.220446049250313e-16;
-// Step of the forward-difference tangent of the implicit law.
-constexpr double kDifferenceStep = 1e-6;
 // Below this opening the interface is taken as touching and keeps a token capacity.
 constexpr double kTouchingOpening = 1e-6;
 constexpr double kTouchingCapacity = 1e-10;
@@ -75,7 +73,10 @@ BvMaterialCohesiveContactMC2D::Update BvMaterialCohesiveContactMC2D::localUpdate
     else
     {
         if (sigmaTrial < 0.0)
+        {
             u.capacity = -m_mu * sigmaTrial;
+            u.capacitySlope = -m_mu * m_kn;
+        }
         else
             u.capacity = jump[1] < kTouchingOpening ? kTouchingCapacity : 0.0;
         u.kappa = std::max(m_kappaCommitted, m_kt * m_gammaCommitted + std::abs(tauTrial) - u.capacity);
@@ -96,6 +97,9 @@ BvMaterialCohesiveContactMC2D::Update BvMaterialCohesiveContactMC2D::localUpdate
         u.chi = sigmaTrial <= 0.0 ? 1.0 : 0.0;
     u.tau = (1.0 - u.omega) * tauTrial;
     u.traction << u.tau, u.chi * sigmaTrial;
+    // New slip puts the shear on the capacity: tau = r sign(tau_tr), since f = |tau_tr| then.
+    u.sliding = !extrapolate && m_kt > 0.0 && u.omega > 0.0 && u.kappa > m_kappaCommitted;
+    u.shearSign = tauTrial > 0.0 ? 1.0 : (tauTrial < 0.0 ? -1.0 : 0.0);
     return u;
 }
 
@@ -131,19 +135,25 @@ bool BvMaterialCohesiveContactMC2D::setStrain(const Eigen::VectorXd& jump)
         m_implexTraction = m_traction;
         return true;
     }
-    // Forward differences of the implicit law; fixed-size scratch keeps this free of allocations.
-    Eigen::Matrix2d columns;
-    for (int i = 0; i < 2; ++i)
-    {
-        Eigen::Vector2d perturbed = m_jump;
-        perturbed[i] += kDifferenceStep;
-        columns.col(i) = localUpdate(perturbed, false).traction;
-    }
-    take(localUpdate(m_jump, false));
-    for (int i = 0; i < 2; ++i)
-        columns.col(i) = (columns.col(i) - m_traction) / kDifferenceStep;
-    m_tangent = columns;
+    const Update update = localUpdate(m_jump, false);
+    take(update);
+    setImplicitTangent(update);
     return true;
+}
+
+void BvMaterialCohesiveContactMC2D::setImplicitTangent(const Update& update)
+{
+    // Sticking: d tau / d delta_t = (1 - omega) kt (omega is 0, or 1 for a slipped point without
+    // capacity); without any capacity there is no sticking range and tau stays 0. Sliding:
+    // tau = r sign(tau_tr), which follows only the capacity r = -mu kn delta_n. Closed:
+    // d sigma_n / d delta_n = kn, open: 0.
+    const double normal = update.chi * m_kn;
+    if (update.sliding)
+        m_tangent << 0.0, update.shearSign * update.capacitySlope, 0.0, normal;
+    else if (update.capacity > 0.0)
+        m_tangent << (1.0 - update.omega) * m_kt, 0.0, 0.0, normal;
+    else
+        m_tangent << 0.0, 0.0, 0.0, normal;
 }
 
 bool BvMaterialCohesiveContactMC2D::commit()

@@ -20,6 +20,9 @@ public:
     boost::shared_ptr<BvMaterial> clone() const override;
     void setSolverContext(const boost::shared_ptr<BvMesh>& mesh) override;
     // Jump (tangential, normal); false, changing nothing, when it does not have two components.
+    // Without IMPL-EX the tangent is the derivative of the implicit law on the branch the jump lies
+    // on: closed (normal jump <= 0, so also at zero jump) or open, sticking or sliding. A difference
+    // probe would step across the branch boundary at zero jump and see an open, slipping point.
     bool setStrain(const Eigen::VectorXd& jump) override;
     const Eigen::VectorXd& stress() const override { return m_traction; }
     const Eigen::MatrixXd& tangent() const override { return m_tangent; }
@@ -68,10 +71,16 @@ private:
         double chi = 1.0;
         double omega = 0.0;
         Eigen::Vector2d traction = Eigen::Vector2d::Zero();
+        // Implicit update only: new slip in this update, the sign of the trial shear, and the
+        // derivative of the capacity with respect to the normal jump.
+        bool sliding = false;
+        double shearSign = 0.0;
+        double capacitySlope = 0.0;
     };
 
     Update localUpdate(const Eigen::Vector2d& jump, bool extrapolate) const;
     void take(const Update& update);
+    void setImplicitTangent(const Update& update);
     void setElasticTangent();
 
     bool m_implexErrorEstimate = true;

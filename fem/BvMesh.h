@@ -6,6 +6,8 @@
 #include "BvLoad.h"
 #include "BvModelData.h"
 #include "BvNode.h"
+#include "BvProfileFunctions.h"
+#include "BvTopFreeEdge.h"
 
 #include <Eigen/Core>
 #include <Eigen/SparseCore>
@@ -16,6 +18,7 @@
 #include <vector>
 
 class BvDocumentData;
+struct BvMesherDomain;
 class BvProgressMonitorInterface;
 
 // The analysis model of a document: nodes, elements, constraints and loads by id, the state of
@@ -45,6 +48,34 @@ public:
     // Current total displacement of one dof of a node: its entry of U, or 0 when the dof has no
     // equation in the current numbering.
     double displacement(const BvNode& node, int dof) const;
+
+    // Replaces the model by the one of the meshed domain and the document (BvMeshBuild.cpp):
+    // materials, nodes, six-node triangles, beams, interfaces, supports, self weight and the
+    // surface loads on the top free edges of the ground surface skyline ((x, height), ascending).
+    // The analysis state is reset; history and model data stay. A document or domain that cannot
+    // give every element a valid material throws BvException before the model is touched; any
+    // other failure (a node reference outside the node list: std::out_of_range) leaves the model
+    // without objects. Writes its log lines to std::cout.
+    void build(const BvMesherDomain& domain, const BvDocumentData& document, const BvPolylinePoints& skyline);
+
+    // The loads of the assembly (BvMeshLoads.cpp). Each load function takes the next free load id
+    // and advances it by one per load added; log lines go to std::cout, one write each.
+    // The quadratic edges of the uppermost triangles (the last top layer, or the soil without one)
+    // that lie on the skyline raised by the top layers, within half the fine mesh size.
+    static void collectTopFreeEdges(const BvMesherDomain& domain, const BvDocumentData& document,
+                                    const BvPolylinePoints& skyline, std::vector<BvTopFreeEdge>& edges);
+    // One self-weight load per element; a concrete footing's weight starts with the latest stage
+    // of its concrete-soil interfaces.
+    void addSelfWeightLoads(int& nextLoadId, const BvDocumentData& document);
+    // The distributed-load profile on the edges, scaled so that it carries exactly the profile's
+    // integral over the model width, times the generic load factor.
+    void addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, const BvDocumentData& document,
+                            const BvPolylinePoints& skyline, const std::vector<BvTopFreeEdge>& edges);
+    // Each line load spread uniformly over every edge touching its window.
+    void addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const BvDocumentData& document,
+                      const BvPolylinePoints& skyline, const std::vector<BvTopFreeEdge>& edges);
+    // The stage of the surface loads: after the last soil layer, or after the top layers.
+    static int surfaceLoadStage(const BvDocumentData& document);
 
     // Runs the staged analysis with the document's analysis settings: maxIter, numSteps,
     // numInitialSubSteps (raised to at least 1), tolR and tolU; every other solver setting keeps its

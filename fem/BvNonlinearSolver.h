@@ -28,11 +28,14 @@ public:
     // Wall-clock seconds of one Newton iteration (0 for a phase that did not run in it).
     struct IterationTimes
     {
+        int stage = 0;
         int equations = 0;
         double assembly = 0.0;
         double matrixBuild = 0.0;
         double factorization = 0.0;
         double solve = 0.0;
+        // The matrix was bit-identical to the one last factorised and its factors were reused.
+        bool factorizationReused = false;
     };
 
     explicit BvNonlinearSolver(const boost::shared_ptr<BvMesh>& mesh);
@@ -66,6 +69,10 @@ public:
     double implexRatioMin = 0.1;  // bounds of the IMPL-EX step ratio
     double implexRatioMax = 10.0;
     double implexFactorMin = 0.02; // floor of the sub-step factor while IMPL-EX is active
+    // Solve with the last factors when the assembled matrix is bit-identical to the one they were
+    // computed from (elastic stages, an unchanged active set): same results, one factorisation
+    // instead of one per iteration. Switched off only to measure what it saves.
+    bool reuseFactorization = true;
 
 private:
     // One OpenMP thread's share of one assembly loop: the contributions of a contiguous run of
@@ -121,7 +128,8 @@ private:
     // Adds the buffered values at their learnt positions; false when the triplets do not follow
     // the learnt sequence.
     bool addValues();
-    bool factorize(bool newPattern);
+    // Sets `reused` when the factors of the same matrix were kept.
+    bool factorize(bool newPattern, bool& reused);
     bool solveLinear();
     bool iterate();
 

@@ -1,5 +1,6 @@
 #include "BvNonlinearSolver.h"
 
+#include "BvException.h"
 #include "BvMesh.h"
 #include "BvPardisoLU.h"
 
@@ -34,6 +35,12 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const char* dofName(int dof)
+{
+    static const char* const names[BvNode::DofCount] = {"ux", "uy", "uz", "rx", "ry", "rz"};
+    return names[dof];
 }
 
 // The equation of one (node position, dof) pair of an entity's dof list.
@@ -72,8 +79,20 @@ int BvNonlinearSolver::activateDofs()
         mark(*entry.second, m_tripletEstimate[ElementPhase]);
     for (const auto& entry : mesh.constraints)
         mark(*entry.second, m_tripletEstimate[ConstraintPhase]);
+    // A load brings no stiffness: a dof that only a load lists would make the system singular.
     for (const auto& entry : mesh.loads)
-        mark(*entry.second, m_tripletEstimate[LoadPhase]);
+    {
+        const BvLoad& load = *entry.second;
+        for (const auto& pair : load.dofs())
+            if (pair.first < load.nodes.size() && pair.second >= 0 && pair.second < BvNode::DofCount &&
+                !load.nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)].active)
+                throw BvException("Load " + std::to_string(load.id) + " acts on " + dofName(pair.second) +
+                                      " of node " + std::to_string(load.nodes[pair.first]->id) +
+                                      ", which no element or support stiffens in stage " +
+                                      std::to_string(mesh.currentStage + 1) + ".",
+                                  __FILE__, __LINE__, "BvNonlinearSolver::activateDofs");
+        mark(load, m_tripletEstimate[LoadPhase]);
+    }
 
     int counter = 0;
     for (const auto& entry : mesh.nodes)
@@ -332,9 +351,12 @@ bool BvNonlinearSolver::addValues()
     return true;
 }
 
-bool BvNonlinearSolver::factorize(bool newPattern)
+bool BvNonlinearSolver::factorize(bool newPattern, bool& reused)
 {
     const auto& K = m_mesh->globalStiffness;
+    reused = !newPattern && reuseFactorization && m_lu && m_lu->holdsFactorsOf(K);
+    if (reused)
+        return true;
     // While the pattern stays, the symbolic analysis of the first factorisation is reused; UMFPACK's
     // analysis reads only the pattern, so the factors are the same as from a full computation.
     if (newPattern || !m_lu)
@@ -376,6 +398,7 @@ bool BvNonlinearSolver::iterate()
     for (int i = 0; i < maxIter; ++i)
     {
         IterationTimes times;
+        times.stage = mesh.currentStage;
         times.equations = static_cast<int>(mesh.U.size());
         Clock::time_point start = Clock::now();
         clearBuffers();
@@ -400,7 +423,7 @@ bool BvNonlinearSolver::iterate()
         const bool newPattern = buildMatrix();
         times.matrixBuild = secondsSince(start);
         start = Clock::now();
-        const bool factorised = factorize(newPattern);
+        const bool factorised = factorize(newPattern, times.factorizationReused);
         times.factorization = secondsSince(start);
         bool solved = false;
         if (factorised)

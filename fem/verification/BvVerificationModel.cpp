@@ -5,7 +5,6 @@
 #include "BvConstraintInterface2D6N.h"
 #include "BvElementBeam2D3N.h"
 #include "BvElementTriangle2D6N.h"
-#include "BvLoadLinear.h"
 #include "BvLoadNodal.h"
 #include "BvLoadSelfWeight.h"
 #include "BvMesh.h"
@@ -74,11 +73,6 @@ BvVerificationModel::addImposedDof(const boost::shared_ptr<BvNode>& node, int do
 void BvVerificationModel::addNodalLoad(const boost::shared_ptr<BvNode>& node, double fx, double fy, double mz)
 {
     m_mesh->addLoad(boost::make_shared<BvLoadNodal>(m_nextLoad++, node, fx, fy, mz, m_mesh));
-}
-
-void BvVerificationModel::addEdgeLoad(const NodeList& edge, double qx, double qy)
-{
-    m_mesh->addLoad(boost::make_shared<BvLoadLinear>(m_nextLoad++, edge, qx, qy, m_mesh));
 }
 
 void BvVerificationModel::addSelfWeight(const boost::shared_ptr<BvElement>& element, int stage)

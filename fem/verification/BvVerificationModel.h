@@ -42,9 +42,6 @@ public:
                                                             double value);
     // Force fx, fy (N per metre) and moment mz on one node.
     void addNodalLoad(const boost::shared_ptr<BvNode>& node, double fx, double fy, double mz);
-    // Uniform traction (qx, qy) per metre along a quadratic edge (end, end, middle), lumped by the
-    // edge's shape functions; it acts on ux and uy only.
-    void addEdgeLoad(const NodeList& edge, double qx, double qy);
     // The weight of `element`, ramped in over `stage`.
     void addSelfWeight(const boost::shared_ptr<BvElement>& element, int stage = 0);
 

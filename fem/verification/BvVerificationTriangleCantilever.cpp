@@ -85,10 +85,11 @@ TriangleCantileverResult runTriangleCantilever()
     }
     for (const auto& node : {bottom[0], top[0], vertical[0]})
         model.addFix(node, true, true, false);
-    // The end load as a uniform shear traction Fy/h on the end edge, which the edge lumps 1/6, 1/6, 2/3
-    // onto its corners and middle node. Point loads would do the same but would also give each of
-    // those nodes a rotation dof that no triangle stiffens, and the system would be singular.
-    model.addEdgeLoad({bottom[cells], top[cells], vertical[cells]}, 0.0, tipForce / height);
+    // The end load lumped 1/6, 1/6, 2/3 onto the end edge's corners and middle node, the consistent
+    // nodal forces of a uniform shear traction Fy/h on that quadratic edge.
+    model.addNodalLoad(bottom[cells], 0.0, tipForce / 6.0, 0.0);
+    model.addNodalLoad(top[cells], 0.0, tipForce / 6.0, 0.0);
+    model.addNodalLoad(vertical[cells], 0.0, tipForce * 2.0 / 3.0, 0.0);
 
     TriangleCantileverResult result;
     result.solved = model.solve(&result.error);

@@ -1,9 +1,12 @@
 #include "BvPardisoLU.h"
 
+#include "BvBlasThreads.h"
+
 #include <umfpack.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -51,6 +54,7 @@ struct BvPardisoLU::Factors
 
 BvPardisoLU::BvPardisoLU() : m_factors(new Factors)
 {
+    BvBlasThreads::ensureProgramCount();
     m_iparm.setZero();
     m_iparm[7] = 2;
 }
@@ -122,6 +126,22 @@ BvPardisoLU& BvPardisoLU::factorize(const MatrixType& matrix)
     std::copy(given->valuePtr(), given->valuePtr() + nnz, f.matrix.valuePtr());
     runNumeric();
     return *this;
+}
+
+bool BvPardisoLU::holdsFactorsOf(const MatrixType& matrix) const
+{
+    const Factors& f = *m_factors;
+    if (!f.factorised || !matrix.isCompressed() || matrix.rows() != m_size || matrix.cols() != m_size)
+        return false;
+    const Eigen::Index nnz = matrix.nonZeros();
+    // Compared as bytes: a value that compares equal but differs in its bits (-0.0, another NaN)
+    // would not give the same factors.
+    return nnz == f.matrix.nonZeros() &&
+           std::equal(matrix.outerIndexPtr(), matrix.outerIndexPtr() + m_size + 1,
+                      f.matrix.outerIndexPtr()) &&
+           std::equal(matrix.innerIndexPtr(), matrix.innerIndexPtr() + nnz, f.matrix.innerIndexPtr()) &&
+           std::memcmp(matrix.valuePtr(), f.matrix.valuePtr(),
+                       static_cast<std::size_t>(nnz) * sizeof(double)) == 0;
 }
 
 bool BvPardisoLU::storeMatrix(const MatrixType& matrix)

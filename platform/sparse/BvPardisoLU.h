@@ -48,6 +48,11 @@ public:
     // indices) must equal the analysed one, else info() is InvalidInput.
     BvPardisoLU& factorize(const MatrixType& matrix);
 
+    // True when the factors held are those of this very matrix: the last factorisation succeeded
+    // and the matrix has its pattern and bit for bit its values. Factorising it again would give
+    // the same factors, so a caller may solve with them instead.
+    bool holdsFactorsOf(const MatrixType& matrix) const;
+
     // Dense right-hand sides of any column count; called through solve().
     template <typename Rhs, typename Dest>
     void _solve_impl(const Eigen::MatrixBase<Rhs>& b, Eigen::MatrixBase<Dest>& dest) const

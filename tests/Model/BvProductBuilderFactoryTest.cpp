@@ -162,13 +162,6 @@ TEST(BvProductBuilder, freshBuilderAnswersWithItsDefaults)
     }
 }
 
-TEST(BvProductBuilder, buildIsRefusedUntilPlateLayingExists)
-{
-    const auto builder = factory().createBuilder(BvProductType::E_100);
-    DocumentTest::expectBvException([&] { builder->build(); }, "BvProductBuilder_E_100::build: not available",
-                                    "build", "Model/BvProductBuilder_E_100.cpp");
-}
-
 TEST(BvProductBuilder, offsetMovesEveryShapeByTheChange)
 {
     const auto builder = factory().createBuilder(BvProductType::HPA_200);

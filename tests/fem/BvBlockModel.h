@@ -1,10 +1,12 @@
 #pragma once
 
 // Plane-strain models of six-node triangles on structured grids, shared by the solver tests and
-// the solver benchmark: a rectangular block and a quarter of a thick ring.
+// the solver benchmark: a rectangular block (with an optional pressure strip on its top) and a
+// quarter of a thick ring.
 
 #include "BvConstraintFix.h"
 #include "BvElementTriangle2D6N.h"
+#include "BvLoadLinear.h"
 #include "BvLoadSelfWeight.h"
 #include "BvMesh.h"
 
@@ -66,6 +68,22 @@ struct TriangleGrid
         fix->fixX = x;
         fix->fixY = y;
         mesh->addConstraint(fix);
+    }
+
+    // A uniform downward pressure q (Pa) on the top edges from grid column `first` to `last` (even
+    // grid indices, corner to corner), applied in `stage`.
+    void addTopPressure(int first, int last, double q, int stage)
+    {
+        const int top = 2 * ny;
+        for (int i = first; i + 2 <= last; i += 2)
+        {
+            auto load = boost::make_shared<BvLoadLinear>(
+                static_cast<int>(mesh->loads.size()),
+                std::vector<boost::shared_ptr<BvNode>>{node(i, top), node(i + 2, top), node(i + 1, top)}, 0.0,
+                -q, mesh);
+            load->stage = stage;
+            mesh->addLoad(load);
+        }
     }
 
     // Self weight on every element, from stage 0.

@@ -284,6 +284,53 @@ TEST(BvElementBeam2D3N_cantilever, tipLoadMatchesTimoshenkoDeflection)
     }
 }
 
+// Regression: reversing a steel line swapped the extrados and intrados stresses (springline
+// -38.4 / -70.6 MPa became -70.6 / -38.4 MPa), so which one was the soil side depended on how the
+// line was laid. The rule: column 0 is the fibre on the side of extradosNormal(), the left of the
+// running direction. Reference: pure bending of curvature kappa about the line's normal n (w =
+// kappa s^2 / 2 along n, theta = kappa s, represented exactly by the quadratic beam) compresses the
+// fibre on the side of n by E I kappa / Wel; the fibre on the side m has sigma = -(m . n) E I kappa
+// / Wel. Tolerance 1e-9 of that stress.
+TEST(BvElementBeam2D3N_output, extradosIsTheFibreLeftOfTheRunningDirection)
+{
+    struct Case
+    {
+        const char* name;
+        double angle;
+        bool reversed;
+    };
+    const Case cases[] = {{"along x", 0.0, false},
+                          {"along x, reversed", 0.0, true},
+                          {"inclined 120 degrees", 120.0, false},
+                          {"inclined 120 degrees, reversed", 120.0, true}};
+    const double L = 1.5, kappa = 2e-3;
+    const double bending = E * sheet.I * kappa / sheet.Wel;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Eigen::Vector2d p0(0.5, -1.0), d = direction(c.angle), n(-d.y(), d.x());
+        BeamModel m = c.reversed ? makeBeam(p0 + L * d, p0) : makeBeam(p0, p0 + L * d);
+        const Eigen::Vector2d side = m.beam->extradosNormal();
+        EXPECT_NEAR(std::abs(side.dot(n)), 1.0, 1e-15);
+        EXPECT_EQ(side.dot(n) > 0.0, !c.reversed);
+        for (const auto& node : m.beam->nodes)
+        {
+            const double s = (Eigen::Vector2d(node->x, node->y) - p0).dot(d);
+            const Eigen::Vector2d w = 0.5 * kappa * s * s * n;
+            m.model.setDisplacement(*node, BvNode::Ux, w.x());
+            m.model.setDisplacement(*node, BvNode::Uy, w.y());
+            m.model.setDisplacement(*node, BvNode::Rz, kappa * s);
+        }
+        const BvElementResult& out = m.beam->output();
+        const double extrados = -side.dot(n) * bending;
+        for (int k = 0; k < 3; ++k)
+        {
+            EXPECT_NEAR(out.secondaryOutput(k, 0), extrados, 1e-9 * bending);
+            EXPECT_NEAR(out.secondaryOutput(k, 1), -extrados, 1e-9 * bending);
+        }
+    }
+}
+
 // Birth: a beam of stage 1 is absent at stage 0, takes the displacements reached so far as its
 // reference at the start of stage 1, strains only from there on, and keeps that reference later.
 TEST(BvElementBeam2D3N_stage, bornUnstrainedAtItsOwnStage)

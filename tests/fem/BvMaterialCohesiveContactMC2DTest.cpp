@@ -55,6 +55,41 @@ TEST(BvMaterialCohesiveContactMC2D, slidesOnTheCoulombLimit)
     EXPECT_NEAR(contact->committedSlip(), 0.004, 1e-15);
 }
 
+// The implicit tangent is the derivative of the law on the branch the jump lies on, from the virgin
+// state with kn = kt = 1000. Regression: at zero jump a forward-difference probe stepped into
+// opening and slip and gave about [[1e-4, 0], [0, 0]], which disconnected a line held only by
+// contact; a closed point there must answer with the normal penalty and, as it sticks, kt.
+TEST(BvMaterialCohesiveContactMC2D, implicitTangentFollowsTheBranch)
+{
+    struct Case
+    {
+        const char* name;
+        double mu;
+        double dt, dn;
+        Eigen::Matrix2d expected;
+    };
+    // Hand values: sliding tau = mu kn |delta_n| sign(tau_tr), so d tau / d delta_n = -mu kn sign.
+    const Case cases[] = {
+        {"zero jump: closed and sticking", 0.5, 0.0, 0.0, (Eigen::Matrix2d() << 1000, 0, 0, 1000).finished()},
+        {"compressed, sticking", 0.5, 0.0005, -0.002, (Eigen::Matrix2d() << 1000, 0, 0, 1000).finished()},
+        {"compressed, sliding forward", 0.5, 0.005, -0.002,
+         (Eigen::Matrix2d() << 0, -500, 0, 1000).finished()},
+        {"compressed, sliding backward", 0.5, -0.005, -0.002,
+         (Eigen::Matrix2d() << 0, 500, 0, 1000).finished()},
+        {"frictionless at zero jump", 0.0, 0.0, 0.0, (Eigen::Matrix2d() << 1000, 0, 0, 1000).finished()},
+        {"frictionless, compressed", 0.0, 0.001, -0.002, (Eigen::Matrix2d() << 0, 0, 0, 1000).finished()},
+        {"open", 0.5, 0.0, 0.001, Eigen::Matrix2d::Zero()},
+        {"open and shifted", 0.5, 0.001, 0.001, Eigen::Matrix2d::Zero()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Contact contact(1000.0, 1000.0, c.mu, false);
+        ASSERT_TRUE(contact.setStrain(jump(c.dt, c.dn)));
+        EXPECT_EQ(Eigen::Matrix2d(contact.tangent()), c.expected);
+    }
+}
+
 // A closed sticking interface: sigma_n = kn delta_n, tau = tau_n + kt * (delta_t - delta_t,n).
 TEST(BvMaterialCohesiveContactMC2D, sticksElasticallyWhileClosed)
 {

@@ -167,7 +167,8 @@ std::vector<FormulaCase> formulaCases()
              return vec({r.stiffness(0, 0), r.force[0]});
          },
          vec({SP, -SP * 0.1})},
-        // Nodal load (0, -1, 0): lambda-scaled on its own stage, in full afterwards.
+        // Nodal load (0, -1, 0): lambda-scaled on its own stage, in full afterwards. Without a
+        // moment it acts on ux, uy only.
         {"nodal load on its own stage at lambda 0.25",
          []
          {
@@ -178,7 +179,7 @@ std::vector<FormulaCase> formulaCases()
              load.stage = 2;
              return Eigen::VectorXd(load.compute(BvElement::ForceBit).force);
          },
-         vec({0, -0.25, 0})},
+         vec({0, -0.25})},
         {"nodal load in a later stage",
          []
          {

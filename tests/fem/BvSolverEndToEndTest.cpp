@@ -1,4 +1,7 @@
 #include "BvBlockModel.h"
+#include "BvException.h"
+#include "BvLoadNodal.h"
+#include "BvMaterialDruckerPragerHyperbolic.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvNonlinearSolver.h"
 #include "BvSolverTestSupport.h"
@@ -8,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <omp.h>
 
 using namespace SolverTest;
 
@@ -148,4 +153,136 @@ TEST(BvSolverEndToEnd_ring, internalPressureGivesLameStresses)
         EXPECT_NEAR(s[7], e[1], 1e-9 * p);
         EXPECT_NEAR(s[8], e[0], 1e-9 * p);
     }
+}
+
+// Regression: a nodal load always listed the rotation of its node, so a point load on a node of a
+// six-node triangle added an equation that nothing stiffens and the factorisation failed. Without a
+// moment it acts on ux, uy only; a moment on a node without rotation stiffness is refused by name.
+TEST(BvSolverEndToEnd_nodalLoad, pointLoadOnTriangleNodeSolvesAndMomentIsRefused)
+{
+    for (const double moment : {0.0, 1.0})
+    {
+        SCOPED_TRACE(moment);
+        const auto mesh = BvMesh::create();
+        const double corners[6][2] = {{0, 0}, {1, 0}, {0, 1}, {0.5, 0}, {0.5, 0.5}, {0, 0.5}};
+        std::vector<boost::shared_ptr<BvNode>> nodes;
+        for (int i = 0; i < 6; ++i)
+            nodes.push_back(addNode(mesh, i, corners[i][0], corners[i][1]));
+        mesh->addElement(boost::make_shared<BvElementTriangle2D6N>(
+            0, nodes, boost::make_shared<BvMaterialElasticIsotropic3D>(20e6, 0.3, 0.0), mesh));
+        for (int i : {0, 2, 5})
+        {
+            auto fix = boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()),
+                                                           nodes[i], mesh);
+            fix->fixX = fix->fixY = true;
+            mesh->addConstraint(fix);
+        }
+        mesh->addLoad(boost::make_shared<BvLoadNodal>(0, nodes[1], 0.0, -1.0, moment, mesh));
+        if (moment != 0.0)
+        {
+            try
+            {
+                solveQuietly(mesh);
+                ADD_FAILURE() << "a moment on a triangle node was accepted";
+            }
+            catch (const BvException& e)
+            {
+                EXPECT_STREQ(e.what(),
+                             "Load 0 acts on rz of node 1, which no element or support stiffens in stage 1.");
+            }
+            continue;
+        }
+        ASSERT_TRUE(solveQuietly(mesh)) << mesh->errorText;
+        // Equilibrium: the held edge carries the unit load.
+        const BvHistoryRecord& r = mesh->history.back();
+        double carried = 0.0;
+        for (int i : {0, 2, 5})
+            carried += r.reaction[3 * static_cast<std::size_t>(i) + 1];
+        EXPECT_NEAR(carried, 1.0, 1e-9);
+        EXPECT_LT(r.U[6 * 1 + 1], 0.0);
+    }
+}
+
+namespace
+{
+// A 40 m x 20 m Drucker-Prager soil block of 24 x 12 cells (576 triangles, enough for four assembly
+// threads) under self weight in stage 0 and a 150 kPa strip load on the middle fifth of its top in
+// stage 1, which yields the soil under the strip.
+TriangleGrid makeStripFooting()
+{
+    TriangleGrid grid = makeBlock(
+        40.0, 20.0, 24, 12,
+        boost::make_shared<BvMaterialDruckerPragerHyperbolic>(30e6, 0.3, 1900.0, 10e3, 30.0, 0.0, false));
+    grid.addTopPressure(20, 28, 150e3, 1);
+    return grid;
+}
+
+struct StagedRun
+{
+    std::vector<BvHistoryRecord> history;
+    std::vector<BvNonlinearSolver::IterationTimes> iterations;
+};
+
+StagedRun runStaged(const boost::shared_ptr<BvMesh>& mesh, int threads, bool reuse, int steps = 2)
+{
+    const int previous = omp_get_max_threads();
+    omp_set_num_threads(threads);
+    BvNonlinearSolver solver(mesh);
+    solver.numSteps = steps;
+    solver.numInitialSubSteps = 2;
+    solver.reuseFactorization = reuse;
+    VantrelTest::StreamCapture quiet(std::cout);
+    const bool ok = solver.run(nullptr);
+    omp_set_num_threads(previous);
+    EXPECT_TRUE(ok) << mesh->errorText;
+    return {mesh->history, solver.iterationTimes()};
+}
+
+void expectSameBits(const StagedRun& a, const StagedRun& b)
+{
+    ASSERT_EQ(a.iterations.size(), b.iterations.size());
+    ASSERT_EQ(a.history.size(), b.history.size());
+    for (std::size_t k = 0; k < a.history.size(); ++k)
+    {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(a.history[k].lambda, b.history[k].lambda);
+        EXPECT_EQ(
+            std::memcmp(a.history[k].U.data(), b.history[k].U.data(), sizeof(double) * a.history[k].U.size()),
+            0);
+        EXPECT_EQ(a.history[k].stress, b.history[k].stress);
+        EXPECT_EQ(a.history[k].plasticStatus, b.history[k].plasticStatus);
+    }
+}
+} // namespace
+
+// The same document must give the same iterations and results on every machine: the assembly is
+// summed in a fixed order and the BLAS under the factorisation runs a fixed thread count, so one
+// and four assembly threads agree bit for bit on a model that yields.
+TEST(BvSolverEndToEnd_plastic, oneAndFourThreadsGiveTheSameBits)
+{
+    const StagedRun serial = runStaged(makeStripFooting().mesh, 1, true, 1);
+    const StagedRun parallel = runStaged(makeStripFooting().mesh, 4, true, 1);
+    expectSameBits(serial, parallel);
+    bool yielded = false;
+    const std::vector<double>& status = serial.history.back().plasticStatus;
+    for (std::size_t i = 0; i < status.size(); i += 2)
+        yielded = yielded || status[i] > 0.0;
+    EXPECT_TRUE(yielded) << "the strip load should yield the soil";
+}
+
+// Reusing the factors of a bit-identical matrix changes no bit of the results. An elastic block
+// needs one factorisation per stage: every later matrix of the stage is the same.
+TEST(BvSolverEndToEnd_factorisation, identicalMatrixKeepsItsFactors)
+{
+    auto model = [] {
+        return makeBlock(40.0, 20.0, 8, 4,
+                         boost::make_shared<BvMaterialElasticIsotropic3D>(30e6, 0.3, 1900.0));
+    };
+    const StagedRun reused = runStaged(model().mesh, 2, true);
+    const StagedRun fresh = runStaged(model().mesh, 2, false);
+    expectSameBits(reused, fresh);
+    int factorisations = 0;
+    for (const auto& t : reused.iterations)
+        factorisations += t.factorization > 0.0 && !t.factorizationReused ? 1 : 0;
+    EXPECT_EQ(factorisations, 1);
 }

@@ -16,6 +16,17 @@ using TestApplication = QApplication;
 using TestApplication = QCoreApplication;
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// Leak stacks by the full unwinder: the fast one stops at the first library built without frame
+// pointers (libstdc++ among them), and a suppression could then only name that whole library,
+// which would hide our own leaks, a thread's included. Slower sanitizer runs, exact suppressions.
+// The environment's LSAN_OPTIONS (the suppression file) are read after these.
+extern "C" const char* __lsan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
+#endif
+
 int main(int argc, char* argv[])
 {
     QTemporaryDir home;

@@ -1,4 +1,5 @@
 #include "BvPardisoLU.h"
+#include "BvBlasThreads.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -330,4 +331,54 @@ TEST(BvPardisoLU, refusesMisuse)
     ASSERT_EQ(empty.info(), Eigen::Success);
     EXPECT_EQ(empty.solve(Eigen::VectorXd()).size(), 0);
     EXPECT_EQ(empty.info(), Eigen::Success);
+}
+
+// The factors count as those of a matrix only for its exact pattern and bits: one unit in the
+// last place, a zero of the other sign or a failed factorisation means they are not.
+TEST(BvPardisoLU, holdsFactorsOnlyOfTheBitIdenticalMatrix)
+{
+    const SpMat a = randomMatrix(60, 4, 2.0, 11);
+    BvPardisoLU lu;
+    EXPECT_FALSE(lu.holdsFactorsOf(a));
+    lu.compute(a);
+    ASSERT_EQ(lu.info(), Eigen::Success);
+    EXPECT_TRUE(lu.holdsFactorsOf(a));
+    const SpMat copy = a;
+    EXPECT_TRUE(lu.holdsFactorsOf(copy));
+
+    SpMat nudged = a;
+    nudged.valuePtr()[7] = std::nextafter(nudged.valuePtr()[7], 1e300);
+    EXPECT_FALSE(lu.holdsFactorsOf(nudged));
+
+    // An explicit zero entry added as +0.0, then the same pattern holding -0.0.
+    std::vector<Eigen::Triplet<double>> triplets{{0, 0, 1.0}, {0, 1, 0.0}, {1, 1, 2.0}};
+    SpMat positive(2, 2);
+    positive.setFromTriplets(triplets.begin(), triplets.end());
+    SpMat negative = positive;
+    negative.coeffRef(0, 1) = -0.0;
+    BvPardisoLU small(positive);
+    ASSERT_EQ(small.info(), Eigen::Success);
+    EXPECT_TRUE(small.holdsFactorsOf(positive));
+    EXPECT_FALSE(small.holdsFactorsOf(negative));
+
+    // A singular matrix leaves no factors to hold.
+    SpMat singular = positive;
+    singular.coeffRef(1, 1) = 0.0;
+    small.factorize(singular);
+    ASSERT_NE(small.info(), Eigen::Success);
+    EXPECT_FALSE(small.holdsFactorsOf(singular));
+}
+
+// The BLAS thread count is the program's from the first solver object on, whatever the machine;
+// an explicit count stays until it is set again.
+TEST(BvBlasThreads, programFixesTheCountBeforeTheFirstFactorisation)
+{
+    BvPardisoLU lu;
+    EXPECT_EQ(BvBlasThreads::count(), BvBlasThreads::programCount);
+    BvBlasThreads::setCount(2);
+    BvBlasThreads::ensureProgramCount();
+    // Only OpenBLAS has threads to set; without it the count is always 1.
+    EXPECT_TRUE(BvBlasThreads::count() == 2 || BvBlasThreads::count() == 1);
+    BvBlasThreads::setCount(BvBlasThreads::programCount);
+    EXPECT_EQ(BvBlasThreads::count(), BvBlasThreads::programCount);
 }

@@ -1,0 +1,221 @@
+// The steps of a rebuild that turn the built products into one model, the loads update and the
+// scene's views of the result; the rebuild and its scheduling are in BvProductBuildCache.cpp.
+#include "BvProductBuildCache.h"
+
+#include "BvDocumentData.h"
+#include "BvMeshShapeMaker.h"
+#include "BvMesherDomain.h"
+#include "BvMesherDomainMerger.h"
+#include "BvProductBuilder.h"
+#include "BvProfileBase.h"
+#include "BvProfiles.h"
+#include "BvSkylineBuilder.h"
+#include "BvStageAssigner.h"
+#include "BvSurfaceShapeMaker.h"
+#include "BvTopLayerBuilder.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Sets the document's loads-updating flag for its lifetime and restores the earlier value on every
+// way out.
+class LoadsUpdatingScope
+{
+public:
+    explicit LoadsUpdatingScope(BvDocumentData& document)
+        : m_document(document), m_saved(document.updatingLoads())
+    {
+        m_document.setUpdatingLoads(true);
+    }
+    ~LoadsUpdatingScope() { m_document.setUpdatingLoads(m_saved); }
+    LoadsUpdatingScope(const LoadsUpdatingScope&) = delete;
+    LoadsUpdatingScope& operator=(const LoadsUpdatingScope&) = delete;
+
+private:
+    BvDocumentData& m_document;
+    bool m_saved;
+};
+
+// Four plate lengths of the builder's corrugation profile; 0 when it has none.
+double depthOf(const BvProductBuilder& b)
+{
+    try
+    {
+        const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(b.profileType());
+        return profile ? 4.0 * profile->plateLength() : 0.0;
+    }
+    catch (const std::exception&)
+    {
+        return 0.0;
+    }
+}
+
+} // namespace
+
+std::vector<double> BvProductBuildCache::topLayerThicknesses() const
+{
+    std::vector<double> heights;
+    if (m_document)
+        for (const BvTopLayer& layer : m_document->topLayers())
+            heights.push_back(layer.height);
+    return heights;
+}
+
+void BvProductBuildCache::buildMesherDomain()
+{
+    m_mergedDomain.reset();
+    std::vector<BvMesherDomainMerger::Part> parts;
+    for (const boost::shared_ptr<BvProductBuilder>& b : m_builders)
+    {
+        if (!b)
+            continue;
+        BvMesherDomainMerger::Part part;
+        part.domain = b->mesherDomain();
+        if (!part.domain)
+            continue;
+        b->offset(part.offsetX, part.offsetY);
+        parts.push_back(part);
+    }
+    m_mergedDomain = BvMesherDomainMerger::merge(parts);
+}
+
+void BvProductBuildCache::buildSkyline()
+{
+    std::vector<BvSkylineBuilder::Product> products;
+    for (std::size_t i = 0; i < m_builders.size(); ++i)
+    {
+        const boost::shared_ptr<BvProductBuilder>& b = m_builders[i];
+        if (!b)
+            continue;
+        BvSkylineBuilder::Product p;
+        double bottom, stL, stR;
+        b->offset(p.offsetX, p.offsetY);
+        b->extents(p.soilLeft, p.soilRight, bottom, p.top, stL, stR);
+        p.hasAnchors = b->slopeAnchorPoints(p.x1, p.y1, p.x2, p.y2);
+        if (m_document && i < m_document->products().size())
+        {
+            p.slopeLeft = m_document->productData(i).soil_slope_left;
+            p.slopeRight = m_document->productData(i).soil_slope_right;
+        }
+        products.push_back(p);
+    }
+    m_skylinePoints = BvSkylineBuilder::build(products);
+    m_skyline.clear();
+    for (const BvSkylinePoint& p : m_skylinePoints)
+        m_skyline.emplace_back(p.x, p.surfaceY);
+}
+
+void BvProductBuildCache::buildTopLayers()
+{
+    m_topLayersRefused = false;
+    if (!m_mergedDomain || !m_document)
+        return;
+    m_topLayersRefused = !BvTopLayerBuilder::build(*m_mergedDomain, m_skyline, topLayerThicknesses(),
+                                                   m_document->meshSizeFine(), m_document->meshSizeSoil());
+}
+
+void BvProductBuildCache::assignStages()
+{
+    if (m_mergedDomain && m_document)
+        BvStageAssigner::assign(*m_mergedDomain, m_skylinePoints, m_document->numLayers());
+}
+
+void BvProductBuildCache::updateLoads()
+{
+    if (!m_document || m_document->loading())
+        return;
+    BvDocumentData& document = *m_document;
+    LoadsUpdatingScope scope(document);
+    document.regenerateTrafficLoads();
+    if (m_skyline.size() < 2)
+        return;
+    const double w = m_skyline.back().first - m_skyline.front().first;
+    if (!(w > 0.0))
+        return;
+    // Writes back, through set, every point whose x lies outside [0, w]; the loads stay as they are.
+    const auto clampAll = [w](std::size_t count, auto get, auto set)
+    {
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            auto point = get(i);
+            const double x = std::min(w, std::max(0.0, point.x));
+            if (x == point.x)
+                continue;
+            point.x = x;
+            set(i, point);
+        }
+    };
+    if (document.distributedProfilePointCount() >= 2)
+        clampAll(
+            document.distributedProfilePointCount(),
+            [&](std::size_t i) { return document.distributedProfilePoint(i); },
+            [&](std::size_t i, const BvDistributedProfilePoint& p)
+            { document.setDistributedProfilePoint(i, p); });
+    clampAll(
+        document.lineLoadPointCount(), [&](std::size_t i) { return document.lineLoadPoint(i); },
+        [&](std::size_t i, const BvLineLoadPoint& p) { document.setLineLoadPoint(i, p); });
+}
+
+void BvProductBuildCache::updateMeshShapes()
+{
+    m_meshShapes.clear();
+    if (m_mergedDomain)
+        m_meshShapes = BvMeshShapeMaker::make(*m_mergedDomain);
+}
+
+void BvProductBuildCache::updateSurfaceShapes()
+{
+    m_surfaceShapes.clear();
+    if (m_topLayersRefused || m_skyline.size() < 2)
+        return;
+    m_surfaceShapes = BvSurfaceShapeMaker::make(productSurfaceStrips(), topLayerThicknesses());
+}
+
+std::vector<boost::shared_ptr<HxShape>> BvProductBuildCache::productShapes() const
+{
+    std::vector<boost::shared_ptr<HxShape>> shapes;
+    for (const boost::shared_ptr<BvProductBuilder>& b : m_builders)
+    {
+        if (!b)
+            continue;
+        const BvProductBuilderVRepContainer own = b->visualShapes();
+        shapes.insert(shapes.end(), own.begin(), own.end());
+    }
+    shapes.insert(shapes.end(), m_surfaceShapes.begin(), m_surfaceShapes.end());
+    return shapes;
+}
+
+std::vector<BvSurfaceStrip> BvProductBuildCache::productSurfaceStrips() const
+{
+    std::vector<BvSurfaceStrip> strips;
+    if (m_skyline.size() < 2)
+        return strips;
+    for (const boost::shared_ptr<BvProductBuilder>& b : m_builders)
+    {
+        if (!b)
+            continue;
+        const double depth = depthOf(*b);
+        if (!(depth > 0.0))
+            continue;
+        double ox, oy, sL, sR, bottom, top, stL, stR;
+        b->offset(ox, oy);
+        b->extents(sL, sR, bottom, top, stL, stR);
+        const double x0 = sL + ox;
+        const double x1 = sR + ox;
+        if (x0 < x1)
+            strips.push_back(BvSurfaceShapeMaker::cutStrip(m_skyline, x0, x1, -depth));
+    }
+    return strips;
+}
+
+void BvProductBuildCache::depthRange(double& zFront, double& zBack) const
+{
+    double deepest = 0.0;
+    for (const boost::shared_ptr<BvProductBuilder>& b : m_builders)
+        if (b)
+            deepest = std::max(deepest, depthOf(*b));
+    zFront = 0.0;
+    zBack = deepest > 0.0 ? -deepest : 0.0;
+}

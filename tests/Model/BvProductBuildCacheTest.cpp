@@ -1,0 +1,375 @@
+#include "BvProductBuildCache.h"
+#include "BvDocumentData.h"
+#include "BvFakeProductBuilder.h"
+#include "BvMesherDomain.h"
+#include "BvProductBuilderPrivate.h"
+#include "HxShape.h"
+
+#include <QCoreApplication>
+#include <boost/make_shared.hpp>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace
+{
+
+using Failure = BvFakeProductBuilder::Failure;
+
+// Runs the event loop until the rebuilds and the document updates they post have all run.
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A document of n fake products (soil widths 2 and 2, cover 1: blocks 6 m wide, 3 m high) and a
+// cache over it that counts its completed builds.
+struct Battery
+{
+    explicit Battery(size_t n, const std::map<int, BvFakeProductBuilder::Behaviour>& rows = {})
+    {
+        script->rows = rows;
+        document.setProductDataCount(n);
+        cache = std::make_unique<BvProductBuildCache>(&document);
+        cache->setBuilderCreation(BvFakeProductBuilder::creation(script));
+        QObject::connect(cache.get(), &BvProductBuildCache::buildCompleted, [this]() { ++completed; });
+        cache->onMeshSizesChanged();
+        settle();
+    }
+    // Forgets what the first build did.
+    void reset()
+    {
+        script->made.clear();
+        completed = 0;
+    }
+    double offsetX(size_t k) const
+    {
+        double x = 0.0;
+        EXPECT_TRUE(cache->builderOffsetX(k, x)) << k;
+        return x;
+    }
+    BvProductData row(size_t k) { return document.productData(k); }
+
+    boost::shared_ptr<BvFakeProductBuilder::Script> script =
+        boost::make_shared<BvFakeProductBuilder::Script>();
+    BvDocumentData document;
+    std::unique_ptr<BvProductBuildCache> cache;
+    int completed = 0;
+};
+
+void setCover(BvDocumentData& document, size_t k, double cover)
+{
+    BvProductData row = document.productData(k);
+    row.soil_height = cover;
+    document.setProductData(row);
+}
+
+} // namespace
+
+TEST(BvProductBuildCache, changesOfOnePassCoalesceIntoOneRebuild)
+{
+    const struct
+    {
+        const char* name;
+        size_t rows;
+        std::function<void(BvDocumentData&)> change;
+        std::vector<int> rebuilt;
+    } cases[] = {
+        {"three changes of row 1",
+         4,
+         [](BvDocumentData& d)
+         {
+             for (double cover : {1.5, 2.0, 2.5})
+                 setCover(d, 1, cover);
+         },
+         {1}},
+        {"rows 1 and 3",
+         4,
+         [](BvDocumentData& d)
+         {
+             setCover(d, 1, 2.0);
+             setCover(d, 3, 2.0);
+         },
+         {1, 2, 3}},
+        {"two rows added to two", 2, [](BvDocumentData& d) { d.setProductDataCount(4); }, {1, 2, 3}},
+        {"one of three removed", 3, [](BvDocumentData& d) { d.setProductDataCount(2); }, {1}},
+        {"mesh sizes", 3, [](BvDocumentData& d) { d.setMeshSizeSoil(0.5); }, {0, 1, 2}},
+        {"top layers", 2, [](BvDocumentData& d) { d.setTopLayerCount(1); }, {0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        Battery b(c.rows);
+        b.reset();
+        c.change(b.document);
+        settle();
+        EXPECT_EQ(b.completed, 1) << c.name;
+        EXPECT_EQ(b.script->builtRows(), c.rebuilt) << c.name;
+        EXPECT_EQ(b.cache->builderCount(), b.document.products().size()) << c.name;
+    }
+}
+
+TEST(BvProductBuildCache, soilBlocksTouchAndAFailedProductLeavesNoGap)
+{
+    // Row k's block reaches from -1 - widthLeft to 1 + widthRight around its origin.
+    Battery b(3);
+    BvProductData row = b.row(1);
+    row.soil_width_left = 4.0;
+    b.document.setProductData(row);
+    settle();
+    EXPECT_EQ(b.offsetX(0), 0.0);
+    EXPECT_EQ(b.offsetX(1), 3.0 + 5.0); // row 0 ends at 3, row 1 starts 5 left of its origin
+    EXPECT_EQ(b.offsetX(2), 11.0 + 3.0);
+    ASSERT_EQ(b.cache->skyline().size(), 11u); // 1 + 3 per product + 1
+    EXPECT_EQ(b.cache->skyline().front().first, -3.0);
+    EXPECT_EQ(b.cache->skyline().back().first, 17.0);
+
+    // Row 1 fails: row 2 moves left to touch row 0, and the merged domain shares their side.
+    testing::internal::CaptureStderr();
+    b.script->rows[1].parameters = Failure::Std;
+    b.cache->onMeshSizesChanged();
+    settle();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(b.cache->builder(1));
+    EXPECT_EQ(b.offsetX(2), 6.0);
+    const size_t blockNodes = 7 * 5 + 3; // a 3 x 2 cell block and its steel line
+    EXPECT_EQ(b.cache->mesherDomain()->nodes.size(), 2 * blockNodes - 5);
+}
+
+TEST(BvProductBuildCache, failureTextsAreShownAndLaterCleared)
+{
+    const struct
+    {
+        bool parameters; // else the build phase
+        Failure failure;
+        const char* text;
+    } cases[] = {
+        {true, Failure::Bv,
+         "Bv exception: fake failure\nFunction: fake\nFile: BvFakeProductBuilder.cpp, Line: 7"},
+        {false, Failure::Occ, "OCC exception: fake failure"},
+        {true, Failure::Std, "STD exception: fake failure"},
+        {false, Failure::Other, "Unknown exception"},
+        {false, Failure::Incomplete,
+         "Product 2: the finite-element mesh is incomplete (see the messages above)"},
+    };
+    for (const auto& c : cases)
+    {
+        BvFakeProductBuilder::Behaviour failing;
+        (c.parameters ? failing.parameters : failing.build) = c.failure;
+        testing::internal::CaptureStderr();
+        Battery b(2, {{1, failing}});
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.text);
+        EXPECT_EQ(b.document.productBuildError(1).toStdString(), c.text);
+        EXPECT_FALSE(b.cache->builder(1));
+        EXPECT_TRUE(b.cache->builder(0));
+
+        b.script->rows.clear();
+        b.cache->onMeshSizesChanged();
+        settle();
+        EXPECT_TRUE(b.document.productBuildError(1).isEmpty()) << c.text;
+        EXPECT_TRUE(b.cache->builder(1));
+    }
+}
+
+TEST(BvProductBuildCache, correctedRowIsWrittenOnceAndRebuilt)
+{
+    // Covers below 0.5 are raised to 0.5.
+    BvFakeProductBuilder::Behaviour raising;
+    raising.correct = [](BvProductData& row) { row.soil_height = std::max(row.soil_height, 0.5); };
+    testing::internal::CaptureStderr();
+    Battery b(1, {{0, raising}});
+    setCover(b.document, 0, 0.2);
+    b.reset();
+    settle();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(b.row(0).soil_height, 0.5);
+    EXPECT_TRUE(b.document.productBuildError(0).isEmpty());
+    EXPECT_EQ(b.completed, 2); // the failed build, then the corrected row's
+    EXPECT_TRUE(b.cache->builder(0));
+}
+
+// Regression: a correction that changes nothing was written back, which scheduled the same rebuild
+// and the same failure for ever.
+TEST(BvProductBuildCache, unchangedCorrectionIsShownAsTheFailure)
+{
+    BvFakeProductBuilder::Behaviour sticky;
+    sticky.correct = [](BvProductData&) {};
+    sticky.sticky = true;
+    testing::internal::CaptureStderr();
+    Battery b(1, {{0, sticky}});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(b.completed, 1);
+    EXPECT_EQ(b.script->made.size(), 1u);
+    EXPECT_EQ(b.document.productBuildError(0).left(24), "Bv exception: fake failu");
+}
+
+// Regression: a correction written after the user edited the row overwrote the newer edit.
+TEST(BvProductBuildCache, correctionDoesNotOverwriteANewerEdit)
+{
+    BvFakeProductBuilder::Behaviour raising;
+    raising.correct = [](BvProductData& row) { row.soil_height = std::max(row.soil_height, 0.5); };
+    testing::internal::CaptureStderr();
+    Battery b(1, {{0, raising}});
+    // The edit lands after the failed rebuild and before its deferred correction.
+    bool edited = false;
+    QObject::connect(b.cache.get(), &BvProductBuildCache::buildCompleted,
+                     [&]()
+                     {
+                         if (!edited)
+                         {
+                             edited = true;
+                             setCover(b.document, 0, 3.0);
+                         }
+                     });
+    setCover(b.document, 0, 0.2);
+    settle();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(b.row(0).soil_height, 3.0);
+    EXPECT_TRUE(b.cache->builder(0));
+}
+
+TEST(BvProductBuildCache, layerCountReslicesWithoutRebuilding)
+{
+    Battery b(2);
+    b.document.setTopLayerCount(1);
+    settle();
+    b.reset();
+    b.document.setNumLayers(3);
+    EXPECT_EQ(b.completed, 1);
+    settle();
+    EXPECT_EQ(b.completed, 1);
+    EXPECT_TRUE(b.script->made.empty());
+    int topStage = -1;
+    for (const BvMesherDomain::triangle_quadratic_element& t :
+         b.cache->mesherDomain()->triangleQuadraticElements)
+        if (t.flags & BvMesherDomain::TopLayerTriangle)
+            topStage = t.stage;
+    EXPECT_EQ(topStage, 3 + 2);
+}
+
+TEST(BvProductBuildCache, loadPositionsAreClampedIntoTheModelWidth)
+{
+    // Ten products of 6 m: the skyline is 60 m wide.
+    Battery b(10);
+    ASSERT_DOUBLE_EQ(b.cache->skyline().back().first - b.cache->skyline().front().first, 60.0);
+    b.document.setDistributedProfilePoints({{-1.0, 5e3}, {70.0, 6e3}});
+    b.document.setLineLoadPoints({{80.0, 1e4, 0.4}, {30.0, 1e4, 0.4}});
+    for (bool updating : {false, true})
+    {
+        b.document.setUpdatingLoads(updating);
+        b.cache->updateLoads();
+        EXPECT_EQ(b.document.updatingLoads(), updating);
+    }
+    EXPECT_EQ(b.document.distributedProfilePoint(0).x, 0.0);
+    EXPECT_EQ(b.document.distributedProfilePoint(1).x, 60.0);
+    EXPECT_EQ(b.document.distributedProfilePoint(1).sigma, 6e3);
+    EXPECT_EQ(b.document.lineLoadPoint(0).x, 60.0);
+    EXPECT_EQ(b.document.lineLoadPoint(0).P, 1e4);
+    EXPECT_EQ(b.document.lineLoadPoint(1).x, 30.0);
+
+    // A profile of one point stays where it is.
+    b.document.setDistributedProfilePoints({{70.0, 5e3}});
+    b.cache->updateLoads();
+    EXPECT_EQ(b.document.distributedProfilePoint(0).x, 70.0);
+
+    // While a file is being applied nothing is touched.
+    BvDocumentContents contents = b.document.contents();
+    contents.lineLoad.points = {{80.0, 1e4, 0.4}};
+    QObject::connect(&b.document, &BvDocumentData::productDataCountChanged, b.cache.get(),
+                     [&]() { b.cache->updateLoads(); });
+    contents.products.resize(3);
+    b.document.setContents(contents);
+    EXPECT_EQ(b.document.lineLoadPoint(0).x, 80.0);
+}
+
+TEST(BvProductBuildCache, noBuiltProductGivesEmptyResultsAndStillCompletes)
+{
+    BvFakeProductBuilder::Behaviour failing;
+    failing.parameters = Failure::Std;
+    testing::internal::CaptureStderr();
+    Battery b(2, {{0, failing}, {1, failing}});
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(b.completed, 1);
+    EXPECT_FALSE(b.cache->mesherDomain());
+    EXPECT_TRUE(b.cache->skyline().empty());
+    EXPECT_TRUE(b.cache->meshShapes().empty());
+    EXPECT_EQ(b.cache->builderCount(), 2u);
+    double zFront = 1.0, zBack = 1.0;
+    b.cache->depthRange(zFront, zBack);
+    EXPECT_EQ(zFront, 0.0);
+    EXPECT_EQ(zBack, 0.0);
+}
+
+TEST(BvProductBuildCache, sceneViewsOfABuiltBattery)
+{
+    Battery b(2);
+    b.document.setTopLayerCount(2);
+    settle();
+    double zFront = 1.0, zBack = 0.0;
+    b.cache->depthRange(zFront, zBack);
+    EXPECT_EQ(zFront, 0.0);
+    EXPECT_NEAR(zBack, -4.8, 1e-12); // four K200 plates of 12 x 0.1 m
+    const std::vector<BvSurfaceStrip> strips = b.cache->productSurfaceStrips();
+    ASSERT_EQ(strips.size(), 2u);
+    EXPECT_EQ(strips[1].x0, 3.0);
+    EXPECT_EQ(strips[1].x1, 9.0);
+    // Each product's own shape, then one slab per strip and layer.
+    EXPECT_EQ(b.cache->productShapes().size(), 2u + 2u * 2u);
+    EXPECT_EQ(b.cache->meshShapes().size(), 8u);
+}
+
+TEST(BvProductBuildCache, destroyedCacheRunsNothingPending)
+{
+    // A rebuild pending when the cache goes.
+    {
+        Battery b(2);
+        b.reset();
+        b.document.setMeshSizeSoil(0.5);
+        b.cache.reset();
+        settle();
+        EXPECT_TRUE(b.script->made.empty());
+        EXPECT_EQ(b.document.placementSource(), nullptr);
+    }
+    // Document updates pending when the cache goes: the build error is never written.
+    {
+        BvFakeProductBuilder::Behaviour failing;
+        failing.parameters = Failure::Std;
+        testing::internal::CaptureStderr();
+        Battery b(2);
+        b.script->rows[1] = failing;
+        QObject::connect(b.cache.get(), &BvProductBuildCache::buildCompleted, [&]() { b.cache.reset(); });
+        b.document.setMeshSizeSoil(0.5);
+        settle();
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(b.cache);
+        EXPECT_TRUE(b.document.productBuildError(1).isEmpty());
+    }
+}
+
+// Regression: with the last row failed the skyline stopped at the last built product's right
+// anchor, inside its soil block, so loads were clamped to a too-short width.
+TEST(BvProductBuildCache, skylineSpansTheLastBuiltBlockWhenTheLastRowFails)
+{
+    BvFakeProductBuilder::Behaviour failing;
+    failing.build = Failure::Std;
+    testing::internal::CaptureStderr();
+    Battery b(3, {{2, failing}});
+    testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(b.cache->skyline().empty());
+    EXPECT_EQ(b.cache->skyline().front().first, -3.0);
+    EXPECT_EQ(b.cache->skyline().back().first, 9.0); // row 1's block ends 3 m right of its origin at 6
+}
+
+TEST(BvProductBuildCache, refusedTopLayersLeaveNoSurfaceShapes)
+{
+    Battery b(2);
+    b.document.setTopLayerCount(2);
+    BvTopLayer flat = b.document.topLayer(1);
+    flat.height = 0.0;
+    b.document.setTopLayer(1, flat);
+    testing::internal::CaptureStderr();
+    settle();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("No top layer is laid"), std::string::npos);
+    EXPECT_EQ(b.cache->productShapes().size(), 2u); // the products' own shapes only
+    for (const BvMesherDomain::triangle_quadratic_element& t : b.cache->mesherDomain()->triangleQuadraticElements)
+        EXPECT_FALSE(t.flags & BvMesherDomain::TopLayerTriangle);
+}

@@ -1,0 +1,104 @@
+// A steel line resting on a soil block and held to it only by contact interfaces, solved end to
+// end with the implicit contact law and with IMPL-EX.
+#include "BvBlockModel.h"
+#include "BvConstraintInterface2D6N.h"
+#include "BvElementBeam2D3N.h"
+#include "BvLoadLinear.h"
+#include "BvMaterialCohesiveContactMC2D.h"
+#include "BvMaterialElasticIsotropic3D.h"
+#include "BvNonlinearSolver.h"
+#include "BvThicknessType.h"
+#include "VantrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <vector>
+
+using namespace SolverTest;
+
+namespace
+{
+const double E = 20e6, nu = 0.3, W = 2.0, H = 1.0, q = 50e3;
+
+// A weightless confined block (rollers on its sides, fixed base) with a beam line on its top face:
+// separate beam nodes at the same places, one contact interface per top edge (soil face first, so
+// the normal points up into the beam), a uniform downward line load q on the beam, and the beam's
+// first node held horizontally (without friction nothing else would hold it).
+struct BeamOnBlock
+{
+    TriangleGrid block;
+    std::vector<boost::shared_ptr<BvNode>> line;
+
+    BeamOnBlock(double mu, bool implex)
+        : block(makeBlock(W, H, 4, 2, boost::make_shared<BvMaterialElasticIsotropic3D>(E, nu, 0.0)))
+    {
+        const boost::shared_ptr<BvMesh>& mesh = block.mesh;
+        const int top = 2 * block.ny;
+        for (int i = 0; i <= 2 * block.nx; ++i)
+        {
+            const double xyz[3] = {block.node(i, top)->x, H, 0.0};
+            line.push_back(boost::make_shared<BvNode>(static_cast<int>(mesh->nodes.size()), xyz, mesh));
+            mesh->addNode(line.back());
+        }
+        const auto contact = boost::make_shared<BvMaterialCohesiveContactMC2D>(mu, implex);
+        for (int k = 0; k < block.nx; ++k)
+        {
+            const int a = 2 * k, b = 2 * k + 2, m = 2 * k + 1;
+            const std::vector<boost::shared_ptr<BvNode>> beamNodes{line[a], line[b], line[m]};
+            mesh->addElement(boost::make_shared<BvElementBeam2D3N>(
+                static_cast<int>(mesh->elements.size()), beamNodes, BvThicknessType::K100_2_0, mesh));
+            mesh->addConstraint(boost::make_shared<BvConstraintInterface2D6N>(
+                static_cast<int>(mesh->constraints.size()),
+                std::vector<boost::shared_ptr<BvNode>>{block.node(a, top), block.node(b, top),
+                                                       block.node(m, top), line[a], line[b], line[m]},
+                contact, mesh));
+            mesh->addLoad(boost::make_shared<BvLoadLinear>(static_cast<int>(mesh->loads.size()), beamNodes,
+                                                           0.0, -q, mesh));
+        }
+        auto hold =
+            boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), line[0], mesh);
+        hold->fixX = true;
+        mesh->addConstraint(hold);
+    }
+
+    bool solve()
+    {
+        BvNonlinearSolver solver(block.mesh);
+        solver.numSteps = 2;
+        solver.numInitialSubSteps = 1;
+        VantrelTest::StreamCapture quiet(std::cout);
+        return solver.run(nullptr);
+    }
+
+    double settlement(std::size_t i) const
+    {
+        return block.mesh->history.back().U[6 * static_cast<std::size_t>(line[i]->id) + 1];
+    }
+};
+} // namespace
+
+// Regression: without IMPL-EX the contact tangent at zero jump was about zero, so the first
+// factorisation found the beam disconnected and every cut-back failed the same way. Reference: the
+// confined column under the surface pressure q settles by q H / M, M = E (1 - nu) / ((1 + nu)
+// (1 - 2 nu)) the confined modulus; tolerance 1e-3, which covers the contact penalty's compression
+// q / MP (about 3e-4 of the settlement here) and round-off. Both integrations must agree to 1e-9
+// of the settlement: every point stays closed and sticking, where they are the same law.
+TEST(BvContactSolve, beamOnContactConvergesWithAndWithoutImplex)
+{
+    const double M = E * (1.0 - nu) / ((1.0 + nu) * (1.0 - 2.0 * nu));
+    const double expected = -q * H / M;
+    for (const double mu : {0.0, 0.5})
+    {
+        SCOPED_TRACE(mu);
+        BeamOnBlock implicit(mu, false), implex(mu, true);
+        ASSERT_TRUE(implicit.solve()) << implicit.block.mesh->errorText;
+        ASSERT_TRUE(implex.solve()) << implex.block.mesh->errorText;
+        for (std::size_t i = 0; i < implicit.line.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(implicit.settlement(i), expected, 1e-3 * std::abs(expected));
+            EXPECT_NEAR(implicit.settlement(i), implex.settlement(i), 1e-9 * std::abs(expected));
+        }
+    }
+}

@@ -1,0 +1,360 @@
+#include "BvDocumentData.h"
+#include "BvDomainSketch.h"
+#include "BvLoadLinear.h"
+#include "BvLoadSelfWeight.h"
+#include "BvMesh.h"
+#include "VantrelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+BvDomainSketch::Xy at(double x, double y)
+{
+    return BvDomainSketch::Xy(x, y);
+}
+
+BvGenericDistributedLoad profile(std::vector<BvDistributedProfilePoint> points)
+{
+    BvGenericDistributedLoad load;
+    load.points = std::move(points);
+    return load;
+}
+
+// Total vertical force of the loads of the model with ids from firstId, all acting in full.
+double loadTotalY(BvMesh& model, int firstId = 0)
+{
+    model.currentStage = 1000;
+    double total = 0.0;
+    for (const auto& item : model.loads)
+        if (item.first >= firstId)
+        {
+            const BvElement::DofList dofs = item.second->dofs();
+            const Eigen::VectorXd force = item.second->compute(BvElement::ForceBit).force;
+            for (size_t k = 0; k < dofs.size(); ++k)
+                if (dofs[k].second == BvNode::Uy)
+                    total += force[static_cast<Eigen::Index>(k)];
+        }
+    return total;
+}
+
+// A soil strip 4 m wide and 1 m high of 4 x 1 cells under a flat ground surface at y = 1.
+BvDomainSketch soilStrip()
+{
+    BvDomainSketch sketch;
+    sketch.rectangle(0, 0, 4, 1, 4, 1, 2, 2);
+    return sketch;
+}
+
+const BvPolylinePoints flatSurface = {{0.0, 1.0}, {4.0, 1.0}};
+
+void setProfile(BvDocumentData& document, std::vector<BvDistributedProfilePoint> points)
+{
+    document.setDistributedProfilePoints(std::move(points));
+}
+} // namespace
+
+// Values worked by hand from the definitions of the three profile functions.
+TEST(BvProfileFunctions, valuesOfTheWorkedCases)
+{
+    const BvGenericDistributedLoad ramp = profile({{0, 10}, {4, 30}});
+    const BvGenericDistributedLoad single = profile({{2, 7}});
+    struct Case
+    {
+        const char* name;
+        double actual, expected;
+    } cases[] = {
+        {"value inside", profileValueAt(ramp, 1, 3), 20},
+        {"value before the first point", profileValueAt(ramp, 1, 0.5), 0},
+        {"value at the last point", profileValueAt(ramp, 1, 5), 30},
+        {"value after the last point", profileValueAt(ramp, 1, 5.5), 0},
+        {"single point anywhere", profileValueAt(single, 0, -100), 7},
+        {"no point", profileValueAt(profile({}), 0, 1), 0},
+        {"step: first of the equal abscissae",
+         profileValueAt(profile({{0, 1}, {1, 1}, {1, 5}, {2, 5}}), 0, 1), 1},
+        {"clamped before", polylineValueClamped({{0, 1}, {10, 3}}, -5), 1},
+        {"clamped inside", polylineValueClamped({{0, 1}, {10, 3}}, 5), 2},
+        {"clamped after", polylineValueClamped({{0, 1}, {10, 3}}, 12), 3},
+        {"polyline of one point", polylineValueClamped({{0, 1}}, 0), 0},
+        {"integral over [0, 2]", profileIntegral(ramp, 2), 30},
+        {"integral past the points", profileIntegral(ramp, 10), 80},
+        {"integral of a single point", profileIntegral(single, 3), 21},
+        {"integral up to a negative x", profileIntegral(ramp, -1), 0},
+        {"integral of a profile starting left of 0", profileIntegral(profile({{-2, 0}, {2, 40}}), 1), 25},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(c.actual, c.expected) << c.name;
+}
+
+TEST(BvMesh_collectTopFreeEdges, edgesOnTheRaisedSkylineOnly)
+{
+    BvDocumentData document;
+    {
+        // Soil alone: the four top edges of the strip, in ascending node order, 1 m each.
+        const BvDomainSketch sketch = soilStrip();
+        std::vector<BvTopFreeEdge> edges;
+        BvMesh::collectTopFreeEdges(sketch.domain, document, flatSurface, edges);
+        ASSERT_EQ(edges.size(), 4u);
+        for (const BvTopFreeEdge& e : edges)
+        {
+            EXPECT_LT(e.nodeA, e.nodeB);
+            EXPECT_EQ(e.length, 1.0);
+            EXPECT_EQ(sketch.domain.nodes[e.nodeMid].y, 1.0);
+            EXPECT_EQ(e.xMid, 0.5 * (e.xA + e.xB));
+        }
+        BvMesh::collectTopFreeEdges(sketch.domain, document, {{0.0, 1.0}}, edges);
+        EXPECT_TRUE(edges.empty()) << "a skyline of one point";
+    }
+    {
+        // Two top layers (0.1 and 0.15 m): only the upper edges of layer 1, at y = 1.25.
+        BvDocumentContents contents = document.contents();
+        contents.topLayers.resize(2);
+        contents.topLayers[0].height = 0.1;
+        contents.topLayers[1].height = 0.15;
+        BvDocumentData layered;
+        layered.setContents(contents);
+        BvDomainSketch sketch = soilStrip();
+        sketch.rectangle(0, 1, 4, 1.1, 2, 1, 0x80, 4, 0);
+        sketch.rectangle(0, 1.1, 4, 1.25, 2, 1, 0x80, 4, 1);
+        std::vector<BvTopFreeEdge> edges;
+        BvMesh::collectTopFreeEdges(sketch.domain, layered, flatSurface, edges);
+        ASSERT_EQ(edges.size(), 2u);
+        for (const BvTopFreeEdge& e : edges)
+        {
+            EXPECT_EQ(sketch.domain.nodes[e.nodeA].y, 1.25);
+            EXPECT_EQ(sketch.domain.nodes[e.nodeB].y, 1.25);
+            EXPECT_EQ(e.length, 2.0);
+        }
+    }
+    {
+        // A triangle touching the surface with its apex only gives no edge.
+        BvDomainSketch sketch;
+        sketch.triangle(at(0, 0), at(2, 0), at(1, 1), 2, 2);
+        std::vector<BvTopFreeEdge> edges;
+        BvMesh::collectTopFreeEdges(sketch.domain, document, flatSurface, edges);
+        EXPECT_TRUE(edges.empty());
+    }
+}
+
+// Load ids follow the self-weight loads; the surface loads go to the stage after the last soil
+// layer (document with two soil rows: stage 3, printed 4).
+TEST(BvMesh_addDistributedLoad, firstIdAfterSelfWeightAndStage)
+{
+    for (bool selfWeight : {true, false})
+    {
+        BvDocumentData document;
+        document.setSelfWeight(selfWeight);
+        setProfile(document, {{0, 1000}, {4, 1000}});
+        BvDomainSketch sketch;
+        sketch.rectangle(0, 0, 4, 1, 5, 1, 2, 2); // 10 triangles
+        const auto model = BvMesh::create();
+        VantrelTest::StreamCapture capture(std::cout);
+        model->build(sketch.domain, document, flatSurface);
+        const int first = selfWeight ? 10 : 0;
+        ASSERT_EQ(model->loads.size(), static_cast<size_t>(first + 5));
+        const auto& load = dynamic_cast<const BvLoadLinear&>(*model->loads.at(first));
+        EXPECT_EQ(load.stage, 3);
+        EXPECT_EQ(load.qx, 0.0);
+        // Uniform 1000 Pa times the generic factor 1.5, downward.
+        EXPECT_NEAR(load.qy, -1500.0, 1e-9);
+    }
+}
+
+// The loads carry exactly gamma times the profile's integral over the model width, whatever the
+// mesh samples: here a trapezoid partly outside the model. Hand integral over [0, 4]:
+// (1000 + 3000) / 2 * 2 + (3000 + 5000/3) / 2 * 2 = 26000 / 3 N/m; times 1.5.
+TEST(BvMesh_addDistributedLoad, totalIsGammaTimesIntegral)
+{
+    BvDocumentData document;
+    setProfile(document, {{-1, 0}, {2, 3000}, {5, 1000}});
+    document.setSelfWeight(false);
+    const BvDomainSketch sketch = soilStrip();
+    const auto model = BvMesh::create();
+    VantrelTest::StreamCapture capture(std::cout);
+    model->build(sketch.domain, document, flatSurface);
+    EXPECT_NEAR(loadTotalY(*model), -1.5 * 26000.0 / 3.0, 1e-12 * 13000.0);
+    EXPECT_EQ(capture.text().rfind("[BvMesh::build] Distributed load: expected_total = 8666.67, "
+                                   "applied_total_pre_scale = ",
+                                   0),
+              0u)
+        << capture.text();
+    EXPECT_NE(capture.text().find(
+                  ", gamma = 1.5, 4 edge(s) used \u2192 4 BvLoadLinear instance(s) added at stage 4 "
+                  "(1-based)."),
+              std::string::npos)
+        << capture.text();
+}
+
+TEST(BvMesh_addDistributedLoad, skippedOrWarnedWithoutLoads)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<BvDistributedProfilePoint> points;
+        BvPolylinePoints skyline;
+        const char* log;
+    } cases[] = {
+        {"all sigma zero",
+         {{0, 0}, {4, 0}},
+         flatSurface,
+         "[BvMesh::build] Distributed load: expected_total = 0, skipped (profile fully outside the model or "
+         "all "
+         "sigma zero)."},
+        {"profile outside the model",
+         {{5, 100}, {6, 100}},
+         flatSurface,
+         "[BvMesh::build] Distributed load: expected_total = 0, skipped (profile fully outside the model or "
+         "all "
+         "sigma zero)."},
+        // Between the samples at 1, 1.5 and 2 m: every edge samples zero.
+        {"profile between samples",
+         {{1.1, 5}, {1.4, 5}},
+         flatSurface,
+         "[BvMesh::build] WARNING: distributed load: expected_total = 1.5 but no edge sampled a non-zero "
+         "sigma. "
+         "Load not applied \u2014 consider refining the mesh or widening the profile."},
+        {"no top-free edge",
+         {{0, 5}, {4, 5}},
+         {{0.0, 1.0}},
+         "[BvMesh::build] WARNING: distributed load: no top-free edge found, load NOT applied."},
+    };
+    for (const Case& c : cases)
+    {
+        BvDocumentData document;
+        document.setSelfWeight(false);
+        setProfile(document, c.points);
+        const BvDomainSketch sketch = soilStrip();
+        const auto model = BvMesh::create();
+        VantrelTest::StreamCapture capture(std::cout);
+        model->build(sketch.domain, document, c.skyline);
+        EXPECT_EQ(capture.text(), c.log) << c.name;
+        EXPECT_TRUE(model->loads.empty()) << c.name;
+    }
+}
+
+// Each wheel: gamma P spread uniformly over every edge touching [x - w/2, x + w/2].
+TEST(BvMesh_addLineLoads, wheelCases)
+{
+    struct Case
+    {
+        const char* name;
+        BvLineLoadPoint wheel;
+        BvPolylinePoints skyline;
+        size_t loads;
+        const char* log;
+    } cases[] = {
+        {"inside one edge",
+         {1.5, 10000, 0.4},
+         flatSurface,
+         1,
+         "[BvMesh::build] Line-load wheel index 0: x=1.5, P=10000, w=0.4, gamma=1.5, Wnum=1, Q=15000, 1 "
+         "edge(s), "
+         "applied_total = 15000.[BvMesh::build] Line loads: 1 BvLoadLinear instance(s) added at stage 4 "
+         "(1-based) "
+         "for 1 wheel(s)."},
+        // x is measured from the left end of the surface (-1 here): the window [1.8, 2.2] straddles a node.
+        {"across a node",
+         {3.0, 8000, 0.4},
+         {{-1.0, 1.0}, {4.0, 1.0}},
+         2,
+         "[BvMesh::build] Line-load wheel index 0: x=3, P=8000, w=0.4, gamma=1.5, Wnum=2, Q=6000, 2 edge(s), "
+         "applied_total = 12000.[BvMesh::build] Line loads: 2 BvLoadLinear instance(s) added at stage 4 "
+         "(1-based) "
+         "for 1 wheel(s)."},
+        {"width zero",
+         {1.5, 10000, 0.0},
+         flatSurface,
+         0,
+         "[BvMesh::build] WARNING: line-load wheel index 0: width = 0 (non-positive), "
+         "skipped.[BvMesh::build] Line "
+         "loads: 0 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s)."},
+        {"no load",
+         {1.5, 0.0, 0.4},
+         flatSurface,
+         0,
+         "[BvMesh::build] Line loads: 0 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s)."},
+        {"outside the model",
+         {9.0, 10000, 0.4},
+         flatSurface,
+         0,
+         "[BvMesh::build] WARNING: line-load wheel index 0 (x=9, w=0.4): no top-free edge in window, load "
+         "NOT "
+         "applied. Wheel may be outside the model or narrower than the mesh.[BvMesh::build] Line loads: 0 "
+         "BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s)."},
+        {"no top-free edge",
+         {1.5, 10000, 0.4},
+         {{0.0, 1.0}},
+         0,
+         "[BvMesh::build] WARNING: line loads: no top-free edge found, load NOT applied."},
+    };
+    for (const Case& c : cases)
+    {
+        BvDocumentData document;
+        document.setSelfWeight(false);
+        document.setLineLoadPoints({c.wheel});
+        const BvDomainSketch sketch = soilStrip();
+        const auto model = BvMesh::create();
+        VantrelTest::StreamCapture capture(std::cout);
+        model->build(sketch.domain, document, c.skyline);
+        EXPECT_EQ(capture.text(), c.log) << c.name;
+        ASSERT_EQ(model->loads.size(), c.loads) << c.name;
+        if (c.loads > 0)
+        {
+            EXPECT_NEAR(loadTotalY(*model), -1.5 * c.wheel.P, 1e-12 * c.wheel.P) << c.name;
+        }
+    }
+}
+
+// A corner footing's weight starts with its latest concrete-soil interface: element stage 1
+// (printed 2), interface stage 4 (printed 5).
+TEST(BvMesh_addSelfWeightLoads, cornerWeightShiftedToItsInterfaceStage)
+{
+    BvDocumentData document;
+    BvDomainSketch sketch;
+    sketch.triangle(at(0, 0), at(1, 0), at(0, 1), 4, 1, -1, 0, 1);
+    sketch.triangle(at(1, 0), at(1, 1), at(0, 1), 4, 1, -1, 0, 1);
+    sketch.triangle(at(5, 0), at(6, 0), at(5, 1), 2, 2);
+    const auto& t = sketch.domain.triangleQuadraticElements;
+    sketch.interfaceOn(t[0].node0, t[0].node1, t[0].mid01, 0x40, 4);
+    sketch.interfaceOn(t[2].node0, t[2].node1, t[2].mid01, 0x20, 2);
+    const auto model = BvMesh::create();
+    VantrelTest::StreamCapture capture(std::cout);
+    model->build(sketch.domain, document, {});
+    EXPECT_EQ(capture.text(),
+              "[BvMesh::build] Corner-triangle self-weight: 1 concrete-soil cohesive interfaces "
+              "scanned, 1 distinct (product,side) corner(s) found."
+              "[BvMesh::build]   Concrete elements per (product, side):"
+              "[BvMesh::build]     (0, 1) : 2 element(s)"
+              "[BvMesh::build]   Corner SW stage per (product, side):"
+              "[BvMesh::build]     (0, 1) -> stage 5"
+              "[BvMesh::build]   2 SW for concrete element shifted from stage 2 to stage 5.");
+    ASSERT_EQ(model->loads.size(), 3u);
+    const auto& corner = dynamic_cast<const BvLoadSelfWeight&>(*model->loads.at(1));
+    EXPECT_EQ(corner.stage, 4);
+    EXPECT_EQ(corner.flags, 4);
+    EXPECT_EQ(corner.gamma, 1.35);
+    EXPECT_EQ(corner.element(), model->elements.at(1));
+    EXPECT_EQ(model->loads.at(2)->stage, 2);
+}
+
+TEST(BvMesh_addSelfWeightLoads, noConcreteSoilInterfaceKeepsOwnStage)
+{
+    for (bool withInterface : {false, true})
+    {
+        BvDocumentData document;
+        BvDomainSketch sketch;
+        sketch.triangle(at(0, 0), at(1, 0), at(0, 1), 4, 1, -1, 0, 0);
+        if (withInterface)
+        {
+            const auto& t = sketch.domain.triangleQuadraticElements[0];
+            sketch.interfaceOn(t.node0, t.node1, t.mid01, 0x20, 3);
+        }
+        const auto model = BvMesh::create();
+        VantrelTest::StreamCapture capture(std::cout);
+        model->build(sketch.domain, document, {});
+        EXPECT_EQ(capture.text(),
+                  "[BvMesh::build] No concrete-soil cohesive interfaces found; corner-triangle "
+                  "self-weight stays on the element's own stage.");
+        EXPECT_EQ(model->loads.at(0)->stage, 1);
+    }
+}
