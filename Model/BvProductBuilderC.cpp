@@ -30,6 +30,15 @@ void BvProductBuilderC::deriveGroupValues()
     p.bottomDepth = p.span;
 }
 
+bool BvProductBuilderC::closedContour(ClosedContour& contour) const
+{
+    const BvProductBuilderPrivateC& p = data();
+    contour.gapUnits = 4.0;
+    contour.bottomDepth = p.bottomDepth;
+    contour.height = p.span;
+    return true;
+}
+
 void BvProductBuilderC::structureBox(double& height, double& halfWidth) const
 {
     const BvProductBuilderPrivateC& p = data();

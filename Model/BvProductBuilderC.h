@@ -18,6 +18,8 @@ protected:
     // lapOffsetUnit from the profile depth; bottomDepth = span.
     void deriveGroupValues() override;
     void structureBox(double& height, double& halfWidth) const override;
+    // Structure contour 4u out; the span stands for the height.
+    bool closedContour(ClosedContour& contour) const override;
     // The ring at 240 and 300 degrees.
     bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const override;
 

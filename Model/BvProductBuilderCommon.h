@@ -92,8 +92,20 @@ protected:
     // Lays ring 2 into secondRingPlateEdges with its offsets; the lists of ring 1 are in place again
     // afterwards on every path. Nothing for a product with one ring.
     virtual void laySecondRing() {}
-    // The soil contour of the later stage; nothing yet.
-    virtual void buildContourEdges() {}
+    // The soil contour: for the closed products the structure contour and the block lines L0..L6
+    // after the skyline checks (BvException, function "buildContourEdges"); nothing for the others
+    // until their own contour exists.
+    virtual void buildContourEdges();
+    // What the closed products' contour needs of the group: the gap of the structure contour in lap
+    // units, the soil depth under the structure and its height (the span for the circular ones).
+    // False for the open and footing products.
+    struct ClosedContour
+    {
+        double gapUnits = 0.0;
+        double bottomDepth = 0.0;
+        double height = 0.0;
+    };
+    virtual bool closedContour(ClosedContour& contour) const;
     // Footing products: draws the concrete corner outlines of this pass into the footing lists.
     virtual void buildFootingEdges() {}
     // Footing products, first pass: keeps reference copies of the contour lists and empties them.
@@ -153,6 +165,11 @@ private:
     // Writes the repaired value into the row copy, sets the corrected flag, then refuses.
     [[noreturn]] void correctAndRefuse(double& rowField, double value, const std::string& message);
     bool pinnedLineAnchors(double& x1, double& y1, double& x2, double& y2) const;
+    // The laid plates joined and cut at the split marks (vertices with u = 1) into pieces; the
+    // stretch between two marks is left out.
+    std::vector<boost::shared_ptr<HxShapeEdge>> splitCentreline() const;
+    // The closed products' finite-element domain from the centreline and L0..L6.
+    void buildClosedDomain();
 
     BvProductBuilderIdentity m_identity;
 };

@@ -48,8 +48,12 @@ void BvProductBuilderCommon::build()
 {
     resetBuildOutputs();
     layStructure();
-    throw BvException(std::string(m_identity.className) + "::build: not available", m_identity.sourceFile,
-                      __LINE__, "build");
+    ClosedContour contour;
+    if (!closedContour(contour))
+        throw BvException(std::string(m_identity.className) + "::build: not available", m_identity.sourceFile,
+                          __LINE__, "build");
+    buildClosedDomain();
+    d->built = true;
 }
 
 void BvProductBuilderCommon::resetBuildOutputs()
@@ -58,6 +62,8 @@ void BvProductBuilderCommon::resetBuildOutputs()
     d->plateEdges.clear();
     d->secondRingPlateEdges.clear();
     d->centreline.reset();
+    d->structureContourEdges.clear();
+    d->soilContourEdges.clear();
     d->structureShapes.clear();
     d->footingShapes.clear();
     d->soilShapes.clear();

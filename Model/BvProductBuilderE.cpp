@@ -40,6 +40,15 @@ void BvProductBuilderE::deriveGroupValues()
     p.bottomDepth = p.rise;
 }
 
+bool BvProductBuilderE::closedContour(ClosedContour& contour) const
+{
+    const BvProductBuilderPrivateE& p = ovalData();
+    contour.gapUnits = 4.0;
+    contour.bottomDepth = p.bottomDepth;
+    contour.height = p.rise;
+    return true;
+}
+
 void BvProductBuilderE::structureBox(double& height, double& halfWidth) const
 {
     const BvProductBuilderPrivateE& p = ovalData();
