@@ -7,6 +7,7 @@
 #include <string>
 
 class BvConfigurationReader;
+class BvSoilBlock;
 class HxShapeEdge;
 struct BvConfigurationLayout;
 struct BvLayingArc;
@@ -106,6 +107,17 @@ protected:
         double height = 0.0;
     };
     virtual bool closedContour(ClosedContour& contour) const;
+    // The product's finite-element domain (BvException, function "buildFemMesh", on any failure);
+    // the closed products' from the centreline and L0..L6. BvException "<class>::build: not
+    // available" for a product whose domain does not exist yet.
+    virtual void buildFemMesh();
+    // The laid plates joined and cut at the split marks (vertices with u = 1) into pieces; the
+    // stretch between two marks is left out.
+    std::vector<boost::shared_ptr<HxShapeEdge>> splitCentreline() const;
+    // Checks the skyline of block against the threshold 0.3 mMin: a low end (or one too close to the
+    // bottom) levels that slope in the row copy, sets corrected and throws; a vertex of the polylines
+    // closer to the skyline than the threshold throws. Function "buildContourEdges".
+    void checkSkyline(const BvSoilBlock& block, const std::vector<boost::shared_ptr<HxShapeEdge>>& structure);
     // Footing products: draws the concrete corner outlines of this pass into the footing lists.
     virtual void buildFootingEdges() {}
     // Footing products, first pass: keeps reference copies of the contour lists and empties them.
@@ -165,11 +177,6 @@ private:
     // Writes the repaired value into the row copy, sets the corrected flag, then refuses.
     [[noreturn]] void correctAndRefuse(double& rowField, double value, const std::string& message);
     bool pinnedLineAnchors(double& x1, double& y1, double& x2, double& y2) const;
-    // The laid plates joined and cut at the split marks (vertices with u = 1) into pieces; the
-    // stretch between two marks is left out.
-    std::vector<boost::shared_ptr<HxShapeEdge>> splitCentreline() const;
-    // The closed products' finite-element domain from the centreline and L0..L6.
-    void buildClosedDomain();
 
     BvProductBuilderIdentity m_identity;
 };

@@ -82,6 +82,14 @@ void BvProductBuilderCommon::buildContourEdges()
     const BvSoilBlock block(p.span, p.levelY, p.levelY + group.bottomDepth + group.height + p.soilHeight,
                             p.slopeRight, p.slopeLeft, p.widthRight, p.widthLeft, p.layingPlaneAngleRight,
                             p.layingPlaneAngleLeft);
+    checkSkyline(block, {p.centreline});
+    p.soilContourEdges = block.lines(p.soilMeshSize);
+}
+
+void BvProductBuilderCommon::checkSkyline(const BvSoilBlock& block,
+                                          const std::vector<boost::shared_ptr<HxShapeEdge>>& structure)
+{
+    BvProductBuilderPrivate& p = *d;
     const double threshold = 0.3 * p.minMeshSize;
     // A skyline end below the threshold, or too close to the block's bottom, is mended by levelling
     // that slope in the row copy.
@@ -90,20 +98,24 @@ void BvProductBuilderCommon::buildContourEdges()
     {
         (low == BvSoilBlock::Right ? p.row.soil_slope_right : p.row.soil_slope_left) = 0.0;
         p.corrected = true;
-        fail(low == BvSoilBlock::Right ? "The soil skyline is too low at the right end."
-                                       : "The soil skyline is too low at the left end.");
+        throw BvException(low == BvSoilBlock::Right ? "The soil skyline is too low at the right end."
+                                                    : "The soil skyline is too low at the left end.",
+                          sourceFile(), __LINE__, "buildContourEdges");
     }
     // A skyline through the sheet would make a soil face that crosses the structure.
-    const BvSoilBlock::Side cut = block.cutSide({p.centreline}, threshold);
+    const BvSoilBlock::Side cut = block.cutSide(structure, threshold);
     if (cut != BvSoilBlock::None)
-        fail(cut == BvSoilBlock::Right ? "The soil skyline cuts the structure on the right side."
-                                       : "The soil skyline cuts the structure on the left side.");
-    p.soilContourEdges = block.lines(p.soilMeshSize);
+        throw BvException(cut == BvSoilBlock::Right ? "The soil skyline cuts the structure on the right side."
+                                                    : "The soil skyline cuts the structure on the left side.",
+                          sourceFile(), __LINE__, "buildContourEdges");
 }
 
-void BvProductBuilderCommon::buildClosedDomain()
+void BvProductBuilderCommon::buildFemMesh()
 {
-    d->mesherDomain.reset();
+    ClosedContour group;
+    if (!closedContour(group))
+        throw BvException(std::string(className()) + "::build: not available", sourceFile(), __LINE__,
+                          "build");
     d->mesherDomain =
         BvProductDomainBuilder::closedRing(className(), index, d->centreline, d->soilContourEdges);
 }

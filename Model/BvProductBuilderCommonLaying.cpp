@@ -48,11 +48,7 @@ void BvProductBuilderCommon::build()
 {
     resetBuildOutputs();
     layStructure();
-    ClosedContour contour;
-    if (!closedContour(contour))
-        throw BvException(std::string(m_identity.className) + "::build: not available", m_identity.sourceFile,
-                          __LINE__, "build");
-    buildClosedDomain();
+    buildFemMesh();
     d->built = true;
 }
 

@@ -4,6 +4,7 @@
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
+#include "BvProductBuilderPrivateA.h"
 #include "BvSoilBlock.h"
 #include "HxShapeEdge.h"
 #include "VantrelTestSupport.h"
@@ -30,7 +31,7 @@ struct Built
 
 // A fresh builder of type on the group's fixture row, with the given row changes, then build.
 Built build(PresetFolder& folder, BvProductType::Value type,
-            const std::function<void(BvProductData&)>& change = {})
+            const std::function<void(BvProductData&)>& change = {}, double fine = 0.06, double soil = 0.4)
 {
     Built b;
     BvProductData row = BuilderTest::rowAt(type, folder.install(type, {BuilderTest::rowOfType(type)}));
@@ -41,7 +42,7 @@ Built build(PresetFolder& folder, BvProductType::Value type,
         change(row);
     b.builder = BvProductBuilderFactory::instance().createBuilder(type);
     b.builder->index = 2;
-    b.builder->setMeshSizes(0.06, 0.4);
+    b.builder->setMeshSizes(fine, soil);
     b.builder->setParameters(row);
     VantrelTest::StreamCapture errors(std::cerr);
     VantrelTest::StreamCapture notes(std::cout);
@@ -112,6 +113,36 @@ TEST(BvProductBuilderBuild, closedProductsBuildAValidDomainFromTheirFixtureRow)
     }
 }
 
+TEST(BvProductBuilderBuild, archBuildsAPinnedDomainOnItsUnmovedBeamLine)
+{
+    PresetFolder folder;
+    const Built b = build(folder, BvProductType::A_200);
+    ASSERT_EQ(b.error, "");
+    const auto& p = static_cast<const BvProductBuilderPrivateA&>(data(b));
+    EXPECT_TRUE(p.built);
+    ASSERT_EQ(p.contourEdges.size(), 7u);
+    // The finite-element outline starts with the unmoved beam line, bit for bit.
+    const std::vector<HxVertex>& beam = p.centreline->vertices();
+    ASSERT_GE(p.soilBoundary->vertices().size(), beam.size());
+    for (size_t i = 0; i < beam.size(); ++i)
+        EXPECT_TRUE(p.soilBoundary->vertices()[i].x == beam[i].x &&
+                    p.soilBoundary->vertices()[i].y == beam[i].y);
+    EXPECT_EQ(p.lateralBoundaryEdges.size(), 4u);
+    EXPECT_EQ(p.bottomBoundaryEdges.size(), 2u);
+
+    const boost::shared_ptr<BvMesherDomain> domain = b.builder->mesherDomain();
+    ASSERT_TRUE(domain);
+    const size_t n = beam.size();
+    EXPECT_EQ(domain->lineQuadraticElements.size(), n - 1);
+    EXPECT_EQ(domain->cohesiveQuadraticElements.size(), n - 1);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(domain->nodes[i].constraintTag, i == 0 || i + 1 == n ? 2 : -1);
+    double x1, y1, x2, y2;
+    ASSERT_TRUE(b.builder->slopeAnchorPoints(x1, y1, x2, y2));
+    EXPECT_EQ(x1, beam.front().x);
+    EXPECT_EQ(x2, beam.back().x);
+}
+
 // Each failing row is a build error naming the cause; only the mended row field changes, and no
 // input crashes the mesher.
 TEST(BvProductBuilderBuild, skylineChecksRefuseLowAndCuttingSkylines)
@@ -154,6 +185,37 @@ TEST(BvProductBuilderBuild, skylineChecksRefuseLowAndCuttingSkylines)
         EXPECT_EQ(b.builder->parametersCorrected(), c.corrected);
         EXPECT_EQ(data(b).row.soil_slope_right, c.slopeRight);
         EXPECT_EQ(data(b).row.soil_slope_left, c.slopeLeft);
+        EXPECT_FALSE(data(b).built);
+        EXPECT_FALSE(b.builder->mesherDomain());
+    }
+}
+
+// Measured netgen failures on validated rows: thin soil strips with coarse soil segments. The
+// build fails with the domain's message and keeps no half-made domain.
+TEST(BvProductBuilderBuild, mesherFailureIsABuildError)
+{
+    struct Case
+    {
+        const char* name;
+        double cover, width, fine, soil;
+    };
+    const std::vector<Case> cases{
+        {"R-1 with cover and widths 0.06, soil size 2.0", 0.06, 0.06, 0.06, 2.0},
+        {"R-1 with widths 0.06, fine size 0.01, soil size 1.0", 1.0, 0.06, 0.01, 1.0},
+    };
+    PresetFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Built b = build(
+            folder, BvProductType::R_200,
+            [&](BvProductData& r)
+            {
+                r.soil_height = c.cover;
+                r.soil_width_left = r.soil_width_right = c.width;
+            },
+            c.fine, c.soil);
+        EXPECT_EQ(b.error, "BvProductBuilder_R_200::buildFemMesh: the soil face could not be meshed");
         EXPECT_FALSE(data(b).built);
         EXPECT_FALSE(b.builder->mesherDomain());
     }
