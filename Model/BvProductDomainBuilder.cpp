@@ -15,6 +15,7 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -260,6 +261,25 @@ std::unique_ptr<BvMesherPointLocator> triangleNodeLocator(const Domain& domain, 
     return locator;
 }
 
+// Appends the interface between the three nodes of side a (ends, midside) and the nodes found
+// opposite them, when all three were found (no node: -1).
+void appendInterface(Domain& domain, const std::array<std::int64_t, 3>& a, const std::array<int, 3>& b,
+                     std::int32_t flags)
+{
+    if (b[0] < 0 || b[1] < 0 || b[2] < 0)
+        return;
+    Domain::cohesive_quadratic_element c;
+    c.a0 = a[0];
+    c.a1 = a[1];
+    c.aMid = a[2];
+    c.b0 = b[0];
+    c.b1 = b[1];
+    c.bMid = b[2];
+    c.id = static_cast<std::int32_t>(domain.cohesiveQuadraticElements.size());
+    c.flags = flags;
+    domain.cohesiveQuadraticElements.push_back(c);
+}
+
 // Interfaces between the sheet and the nodes the locator holds, for each line element whose three
 // nodes all have a counterpart.
 void addLineInterfaces(Domain& domain, const BvMesherPointLocator& locator, std::int32_t flags)
@@ -269,18 +289,7 @@ void addLineInterfaces(Domain& domain, const BvMesherPointLocator& locator, std:
         const int b0 = locator.nearest(domain.nodes[static_cast<size_t>(l.node0)]);
         const int b1 = locator.nearest(domain.nodes[static_cast<size_t>(l.node1)]);
         const int bMid = locator.nearest(domain.nodes[static_cast<size_t>(l.mid)]);
-        if (b0 < 0 || b1 < 0 || bMid < 0)
-            continue;
-        Domain::cohesive_quadratic_element c;
-        c.a0 = l.node0;
-        c.a1 = l.node1;
-        c.aMid = l.mid;
-        c.b0 = b0;
-        c.b1 = b1;
-        c.bMid = bMid;
-        c.id = static_cast<std::int32_t>(domain.cohesiveQuadraticElements.size());
-        c.flags = flags;
-        domain.cohesiveQuadraticElements.push_back(c);
+        appendInterface(domain, {l.node0, l.node1, l.mid}, {b0, b1, bMid}, flags);
     }
 }
 
@@ -322,18 +331,7 @@ void addConcreteSoilInterfaces(Domain& domain, size_t first, size_t last, const 
         const int b0 = soil.nearest(domain.nodes[static_cast<size_t>(a0)]);
         const int b1 = soil.nearest(domain.nodes[static_cast<size_t>(a1)]);
         const int bMid = soil.nearest(domain.nodes[static_cast<size_t>(e.mid)]);
-        if (b0 < 0 || b1 < 0 || bMid < 0)
-            continue;
-        Domain::cohesive_quadratic_element c;
-        c.a0 = a0;
-        c.a1 = a1;
-        c.aMid = e.mid;
-        c.b0 = b0;
-        c.b1 = b1;
-        c.bMid = bMid;
-        c.id = static_cast<std::int32_t>(domain.cohesiveQuadraticElements.size());
-        c.flags = flags;
-        domain.cohesiveQuadraticElements.push_back(c);
+        appendInterface(domain, {a0, a1, e.mid}, {b0, b1, bMid}, flags);
     }
 }
 } // namespace
