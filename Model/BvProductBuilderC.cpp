@@ -39,6 +39,11 @@ bool BvProductBuilderC::closedContour(ClosedContour& contour) const
     return true;
 }
 
+const std::vector<int>* BvProductBuilderC::plateOffsetIntervals() const
+{
+    return &data().offsetIntervals;
+}
+
 void BvProductBuilderC::structureBox(double& height, double& halfWidth) const
 {
     const BvProductBuilderPrivateC& p = data();

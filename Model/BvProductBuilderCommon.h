@@ -111,6 +111,24 @@ protected:
     // the closed products' from the centreline and L0..L6. BvException "<class>::build: not
     // available" for a product whose domain does not exist yet.
     virtual void buildFemMesh();
+    // The display shapes (sheet rings, soil block, materials, each shape committed once): the closed
+    // products with plate offsets here; nothing for a group whose display does not exist yet.
+    virtual void buildVisualShapes();
+    // The closed products' plate offsets in laying order, in sections; null for the others.
+    virtual const std::vector<int>* plateOffsetIntervals() const { return nullptr; }
+    // New copies of the plates lengthened by h along their end segments: at every end, or (everyEnd
+    // false) only where a plate meets its neighbour in the list.
+    static std::vector<boost::shared_ptr<HxShapeEdge>>
+    extendedPlates(const std::vector<boost::shared_ptr<HxShapeEdge>>& plates, double h, bool everyEnd);
+    // A copy of the plate moved by dz along the culvert axis.
+    static boost::shared_ptr<HxShapeEdge> shiftedPlate(const boost::shared_ptr<HxShapeEdge>& plate,
+                                                       double dz);
+    // Appends the soil block: the flat sides swept along the polylines (sections deep), the front face
+    // bounded by front (outer loop first, then holes) and its copy depth further back.
+    void addSoilBlock(const std::vector<boost::shared_ptr<HxShapeEdge>>& sides,
+                      const std::vector<boost::shared_ptr<HxShapeEdge>>& front, double depth, int sections);
+    // Gives every shape without a material the palette's steel, concrete or soil material and commits it.
+    void finishShapes();
     // The laid plates joined and cut at the split marks (vertices with u = 1) into pieces; the
     // stretch between two marks is left out.
     std::vector<boost::shared_ptr<HxShapeEdge>> splitCentreline() const;

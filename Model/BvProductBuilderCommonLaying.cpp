@@ -48,6 +48,7 @@ void BvProductBuilderCommon::build()
 {
     resetBuildOutputs();
     layStructure();
+    buildVisualShapes();
     buildFemMesh();
     d->built = true;
 }

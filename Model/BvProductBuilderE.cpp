@@ -49,6 +49,11 @@ bool BvProductBuilderE::closedContour(ClosedContour& contour) const
     return true;
 }
 
+const std::vector<int>* BvProductBuilderE::plateOffsetIntervals() const
+{
+    return &ovalData().offsetIntervals;
+}
+
 void BvProductBuilderE::structureBox(double& height, double& halfWidth) const
 {
     const BvProductBuilderPrivateE& p = ovalData();

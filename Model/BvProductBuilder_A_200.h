@@ -32,6 +32,7 @@ protected:
     void laySecondRing() override;
     void buildContourEdges() override;
     void buildFemMesh() override;
+    void buildVisualShapes() override;
 
 private:
     BvProductBuilderPrivateA& data() const;

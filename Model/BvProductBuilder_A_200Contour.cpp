@@ -1,10 +1,12 @@
-// The open arch's soil contour (display outline and finite-element outline) and its domain.
+// The open arch's soil contour (display outline and finite-element outline), display shapes and domain.
 #include "BvProductBuilder_A_200.h"
 
 #include "BvException.h"
 #include "BvGeometryUtils.h"
 #include "BvProductBuilderPrivateA.h"
 #include "BvProductDomainBuilder.h"
+#include "BvProfileBase.h"
+#include "BvProfiles.h"
 #include "BvSoilBlock.h"
 #include "HxShapeEdge.h"
 
@@ -56,4 +58,21 @@ void BvProductBuilder_A_200::buildFemMesh()
     BvProductBuilderPrivateA& p = data();
     p.mesherDomain = BvProductDomainBuilder::openArch(className(), index, p.centreline, p.soilBoundary,
                                                       p.lateralBoundaryEdges, p.bottomBoundaryEdges);
+}
+
+void BvProductBuilder_A_200::buildVisualShapes()
+{
+    BvProductBuilderPrivateA& p = data();
+    const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(profileType());
+    const int n = profile->pitchesPerPlate();
+    const double L = profile->plateLength(), h = 0.5 * profile->lapLength();
+    // Plates are lengthened only where they meet; the feet stay on the laying plane.
+    const std::vector<boost::shared_ptr<HxShapeEdge>> rings[2] = {
+        extendedPlates(p.plateEdges, h, false), extendedPlates(p.secondRingPlateEdges, h, false)};
+    for (int k = 0; k < 4; ++k)
+        for (const boost::shared_ptr<HxShapeEdge>& plate : rings[k % 2])
+            p.structureShapes.push_back(
+                BvProfiles::extrudeProfile(profile, shiftedPlate(plate, -k * L), n, false, k != 0, k != 3));
+    addSoilBlock(p.contourEdges, {BvGeometryUtils::joinEdges(p.contourEdges, true)}, 4.0 * L, 4 * n);
+    finishShapes();
 }

@@ -5,7 +5,14 @@
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
 #include "BvProductBuilderPrivateA.h"
+#include "BvProductBuilderPrivateC.h"
+#include "BvProductBuilderPrivateE.h"
+#include "BvProfileBase.h"
+#include "BvProfiles.h"
+#include "BvScenePalette.h"
 #include "BvSoilBlock.h"
+#include "HxBndBox.h"
+#include "HxShape.h"
 #include "HxShapeEdge.h"
 #include "VantrelTestSupport.h"
 
@@ -54,6 +61,25 @@ Built build(PresetFolder& folder, BvProductType::Value type,
 const BvProductBuilderPrivate& data(const Built& b)
 {
     return *b.builder->privateData();
+}
+
+// The display lists: sheetShapes steel shapes then one soil block from z = -4 L to 0, every shape
+// committed with its palette material; visualShapes hands them out in that order.
+void expectDisplay(const Built& b, size_t sheetShapes)
+{
+    const BvProductBuilderPrivate& p = data(b);
+    const BvScenePalette& palette = BvScenePalette::instance();
+    EXPECT_EQ(p.structureShapes.size(), sheetShapes);
+    ASSERT_EQ(p.soilShapes.size(), 1u);
+    for (const auto& shape : p.structureShapes)
+        EXPECT_TRUE(shape->isCommitted() && shape->material() == palette.steelMaterial);
+    EXPECT_TRUE(p.soilShapes[0]->isCommitted() && p.soilShapes[0]->material() == palette.soilMaterial);
+    const double L = BvProfiles::instance().getProfile(b.builder->profileType())->plateLength();
+    EXPECT_NEAR(p.soilShapes[0]->boundingBox().minCoord(2), -4.0 * L, 1e-9);
+    EXPECT_NEAR(p.soilShapes[0]->boundingBox().maxCoord(2), 0.0, 1e-9);
+    const BvProductBuilderVRepContainer shapes = b.builder->visualShapes();
+    ASSERT_EQ(shapes.size(), sheetShapes + 1);
+    EXPECT_EQ(shapes.back(), p.soilShapes[0]);
 }
 
 const std::vector<BvProductType::Value> closedTypes{
@@ -110,6 +136,19 @@ TEST(BvProductBuilderBuild, closedProductsBuildAValidDomainFromTheirFixtureRow)
             EXPECT_EQ(l.product, 2);
         double x1, y1, x2, y2;
         EXPECT_TRUE(b.builder->slopeAnchorPoints(x1, y1, x2, y2));
+
+        // Display: four rings of both laying patterns plus a front piece per shifted ring-2 plate
+        // (K70 C draws its sheet otherwise and has no display shapes yet).
+        if (type == BvProductType::C_70)
+            continue;
+        const std::vector<int>& offsets =
+            type == BvProductType::C_100 || type == BvProductType::C_200
+                ? static_cast<const BvProductBuilderPrivateC&>(p).offsetIntervals
+                : static_cast<const BvProductBuilderPrivateE&>(p).offsetIntervals;
+        size_t frontPieces = 0;
+        for (size_t j = 0; j < p.secondRingPlateEdges.size(); ++j)
+            frontPieces += j < offsets.size() && offsets[j] != 0;
+        expectDisplay(b, 2 * p.plateEdges.size() + 2 * p.secondRingPlateEdges.size() + frontPieces);
     }
 }
 
@@ -141,6 +180,7 @@ TEST(BvProductBuilderBuild, archBuildsAPinnedDomainOnItsUnmovedBeamLine)
     ASSERT_TRUE(b.builder->slopeAnchorPoints(x1, y1, x2, y2));
     EXPECT_EQ(x1, beam.front().x);
     EXPECT_EQ(x2, beam.back().x);
+    expectDisplay(b, 2 * p.plateEdges.size() + 2 * p.secondRingPlateEdges.size());
 }
 
 // Each failing row is a build error naming the cause; only the mended row field changes, and no
