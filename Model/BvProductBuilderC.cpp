@@ -30,6 +30,20 @@ void BvProductBuilderC::deriveGroupValues()
     p.bottomDepth = p.span;
 }
 
+bool BvProductBuilderC::closedContour(ClosedContour& contour) const
+{
+    const BvProductBuilderPrivateC& p = data();
+    contour.gapUnits = 4.0;
+    contour.bottomDepth = p.bottomDepth;
+    contour.height = p.span;
+    return true;
+}
+
+const std::vector<int>* BvProductBuilderC::plateOffsetIntervals() const
+{
+    return &data().offsetIntervals;
+}
+
 void BvProductBuilderC::structureBox(double& height, double& halfWidth) const
 {
     const BvProductBuilderPrivateC& p = data();

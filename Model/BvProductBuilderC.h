@@ -18,6 +18,9 @@ protected:
     // lapOffsetUnit from the profile depth; bottomDepth = span.
     void deriveGroupValues() override;
     void structureBox(double& height, double& halfWidth) const override;
+    // Structure contour 4u out; the span stands for the height.
+    bool closedContour(ClosedContour& contour) const override;
+    const std::vector<int>* plateOffsetIntervals() const override;
     // The ring at 240 and 300 degrees.
     bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const override;
 

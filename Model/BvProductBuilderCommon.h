@@ -7,6 +7,7 @@
 #include <string>
 
 class BvConfigurationReader;
+class BvSoilBlock;
 class HxShapeEdge;
 struct BvConfigurationLayout;
 struct BvLayingArc;
@@ -92,8 +93,49 @@ protected:
     // Lays ring 2 into secondRingPlateEdges with its offsets; the lists of ring 1 are in place again
     // afterwards on every path. Nothing for a product with one ring.
     virtual void laySecondRing() {}
-    // The soil contour of the later stage; nothing yet.
-    virtual void buildContourEdges() {}
+    // The soil contour: for the closed products the structure contour and the block lines L0..L6
+    // after the skyline checks (BvException, function "buildContourEdges"); nothing for the others
+    // until their own contour exists.
+    virtual void buildContourEdges();
+    // What the closed products' contour needs of the group: the gap of the structure contour in lap
+    // units, the soil depth under the structure and its height (the span for the circular ones).
+    // False for the open and footing products.
+    struct ClosedContour
+    {
+        double gapUnits = 0.0;
+        double bottomDepth = 0.0;
+        double height = 0.0;
+    };
+    virtual bool closedContour(ClosedContour& contour) const;
+    // The product's finite-element domain (BvException, function "buildFemMesh", on any failure);
+    // the closed products' from the centreline and L0..L6. BvException "<class>::build: not
+    // available" for a product whose domain does not exist yet.
+    virtual void buildFemMesh();
+    // The display shapes (sheet rings, soil block, materials, each shape committed once): the closed
+    // products with plate offsets here; nothing for a group whose display does not exist yet.
+    virtual void buildVisualShapes();
+    // The closed products' plate offsets in laying order, in sections; null for the others.
+    virtual const std::vector<int>* plateOffsetIntervals() const { return nullptr; }
+    // New copies of the plates lengthened by h along their end segments: at every end, or (everyEnd
+    // false) only where a plate meets its neighbour in the list.
+    static std::vector<boost::shared_ptr<HxShapeEdge>>
+    extendedPlates(const std::vector<boost::shared_ptr<HxShapeEdge>>& plates, double h, bool everyEnd);
+    // A copy of the plate moved by dz along the culvert axis.
+    static boost::shared_ptr<HxShapeEdge> shiftedPlate(const boost::shared_ptr<HxShapeEdge>& plate,
+                                                       double dz);
+    // Appends the soil block: the flat sides swept along the polylines (sections deep), the front face
+    // bounded by front (outer loop first, then holes) and its copy depth further back.
+    void addSoilBlock(const std::vector<boost::shared_ptr<HxShapeEdge>>& sides,
+                      const std::vector<boost::shared_ptr<HxShapeEdge>>& front, double depth, int sections);
+    // Gives every shape without a material the palette's steel, concrete or soil material and commits it.
+    void finishShapes();
+    // The laid plates joined and cut at the split marks (vertices with u = 1) into pieces; the
+    // stretch between two marks is left out.
+    std::vector<boost::shared_ptr<HxShapeEdge>> splitCentreline() const;
+    // Checks the skyline of block against the threshold 0.3 mMin: a low end (or one too close to the
+    // bottom) levels that slope in the row copy, sets corrected and throws; a vertex of the polylines
+    // closer to the skyline than the threshold throws. Function "buildContourEdges".
+    void checkSkyline(const BvSoilBlock& block, const std::vector<boost::shared_ptr<HxShapeEdge>>& structure);
     // Footing products: draws the concrete corner outlines of this pass into the footing lists.
     virtual void buildFootingEdges() {}
     // Footing products, first pass: keeps reference copies of the contour lists and empties them.

@@ -48,8 +48,9 @@ void BvProductBuilderCommon::build()
 {
     resetBuildOutputs();
     layStructure();
-    throw BvException(std::string(m_identity.className) + "::build: not available", m_identity.sourceFile,
-                      __LINE__, "build");
+    buildVisualShapes();
+    buildFemMesh();
+    d->built = true;
 }
 
 void BvProductBuilderCommon::resetBuildOutputs()
@@ -58,6 +59,8 @@ void BvProductBuilderCommon::resetBuildOutputs()
     d->plateEdges.clear();
     d->secondRingPlateEdges.clear();
     d->centreline.reset();
+    d->structureContourEdges.clear();
+    d->soilContourEdges.clear();
     d->structureShapes.clear();
     d->footingShapes.clear();
     d->soilShapes.clear();

@@ -40,6 +40,20 @@ void BvProductBuilderE::deriveGroupValues()
     p.bottomDepth = p.rise;
 }
 
+bool BvProductBuilderE::closedContour(ClosedContour& contour) const
+{
+    const BvProductBuilderPrivateE& p = ovalData();
+    contour.gapUnits = 4.0;
+    contour.bottomDepth = p.bottomDepth;
+    contour.height = p.rise;
+    return true;
+}
+
+const std::vector<int>* BvProductBuilderE::plateOffsetIntervals() const
+{
+    return &ovalData().offsetIntervals;
+}
+
 void BvProductBuilderE::structureBox(double& height, double& halfWidth) const
 {
     const BvProductBuilderPrivateE& p = ovalData();

@@ -19,6 +19,9 @@ protected:
     // lapOffsetUnit from the profile depth; bottomDepth = rise.
     void deriveGroupValues() override;
     void structureBox(double& height, double& halfWidth) const override;
+    // Structure contour 4u out; the rise under and over the axis of the oval.
+    bool closedContour(ClosedContour& contour) const override;
+    const std::vector<int>* plateOffsetIntervals() const override;
     // The bottom arc's ends: -cornerAngle/2 on the right, topAngle further clockwise on the left.
     bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const override;
 

@@ -62,6 +62,13 @@ struct BvProductBuilderPrivate
     // footing products make it in their contour step instead; null until made.
     boost::shared_ptr<HxShapeEdge> centreline;
 
+    // Soil contour of the closed products: the centreline moved outward by the gap (one closed
+    // polyline, cut out of the display's soil face) and the block's seven lines L0..L6 (bottom under
+    // the structure, bottom right, right side, right and left skyline slope, left side, bottom left),
+    // counter-clockwise at the soil mesh size.
+    std::vector<boost::shared_ptr<HxShapeEdge>> structureContourEdges;
+    std::vector<boost::shared_ptr<HxShapeEdge>> soilContourEdges;
+
     // Display shapes of the sheet, of the concrete footings (footing products only) and of the soil.
     std::vector<boost::shared_ptr<HxShape>> structureShapes;
     std::vector<boost::shared_ptr<HxShape>> footingShapes;

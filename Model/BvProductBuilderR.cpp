@@ -31,6 +31,13 @@ void BvProductBuilderR::configurationLayout(BvConfigurationLayout& layout)
     layout.bottomAngle = &p.bottomAngle;
 }
 
+bool BvProductBuilderR::closedContour(ClosedContour& contour) const
+{
+    BvProductBuilderE::closedContour(contour);
+    contour.gapUnits = 3.5;
+    return true;
+}
+
 void BvProductBuilderR::deriveGroupValues()
 {
     BvProductBuilderPrivateR& p = data();

@@ -18,6 +18,8 @@ protected:
     void deriveGroupValues() override;
     // The bottom arc's ends: (180 - topAngle)/2 - cornerAngle on the right, bottomAngle further on.
     bool anchorCircle(double& r, double& c, double& leftDeg, double& rightDeg) const override;
+    // As the oval's, with the structure contour 3.5u out.
+    bool closedContour(ClosedContour& contour) const override;
 
     // Left corner, top, right corner and bottom, the corners' centres on the top arc's end radii.
     std::vector<BvLayingArc> crossSection() const override;

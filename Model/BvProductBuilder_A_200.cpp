@@ -54,7 +54,12 @@ void BvProductBuilder_A_200::structureBox(double& height, double& halfWidth) con
 void BvProductBuilder_A_200::resetBuildOutputs()
 {
     BvProductBuilderCommon::resetBuildOutputs();
-    data().layingSecondRing = false;
+    BvProductBuilderPrivateA& p = data();
+    p.layingSecondRing = false;
+    p.contourEdges.clear();
+    p.soilBoundary.reset();
+    p.lateralBoundaryEdges.clear();
+    p.bottomBoundaryEdges.clear();
 }
 
 void BvProductBuilder_A_200::layStructure()

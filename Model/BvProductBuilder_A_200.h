@@ -30,6 +30,9 @@ protected:
     void applyLapOffsets() override;
     // Ring 2 laid and lap-offset like ring 1 with its own rule; no further offset.
     void laySecondRing() override;
+    void buildContourEdges() override;
+    void buildFemMesh() override;
+    void buildVisualShapes() override;
 
 private:
     BvProductBuilderPrivateA& data() const;

@@ -10,4 +10,8 @@ public:
 
     BvProfileType::Value profileType() const override;
     const QString& displayName() const override;
+
+protected:
+    // K70 C draws its sheet with a 12-pitch shift instead of plate offsets; no display shapes yet.
+    const std::vector<int>* plateOffsetIntervals() const override { return nullptr; }
 };

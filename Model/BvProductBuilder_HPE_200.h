@@ -16,6 +16,8 @@ public:
 
 protected:
     void configurationLayout(BvConfigurationLayout& layout) override;
+    // The oval on concrete corners has a contour of its own, not the closed products'.
+    bool closedContour(ClosedContour&) const override { return false; }
     // lapOffsetUnit = 0.005 span; bottomDepth = rise; halfCornerAngle = cornerAngle / 2.
     void deriveGroupValues() override;
     void fitArcs() override;

@@ -2,18 +2,27 @@
 // mesh sizes (0.06 m along the culvert, 0.4 m along the block) and at sizes four times finer, and
 // then finishes the domain (quadratic conversion, interfaces, boundary flags). Prints triangles per
 // second of the face mesher and the time of the finishing steps; each figure is the best of
-// several runs.
+// several runs. Also prints the time of two parts of a meshing run on their own: the face validity
+// check, and the mesh-size field, made by netgen's OpenCASCADE pass and by our boundary pass.
 
 #include "BvFaceMesher.h"
 #include "BvGeometryUtils.h"
 #include "BvMesherBoundaryFlags.h"
 #include "BvMesherCohesiveBuilder.h"
 #include "BvMesherLinearToQuadratic.h"
+#include "BvNglib.h"
 #include "HxOccShape.h"
 #include "HxShapeEdge.h"
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRep_Tool.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
@@ -122,6 +131,66 @@ bool buildDomain(const Polyline& steel, const TopoDS_Face& face, const Polyline&
     return true;
 }
 
+// One mesh-size field for the face, two points per edge as the face mesher prescribes them: with
+// netgen's OpenCASCADE pass (plus a size at every edge end) or with the boundary pass. Seconds.
+double sizeFieldSeconds(const TopoDS_Face& face, bool netgenPass)
+{
+    using namespace nglib;
+    TopTools_IndexedMapOfShape edges;
+    for (TopExp_Explorer wire(face, TopAbs_WIRE); wire.More(); wire.Next())
+        for (TopExp_Explorer edge(wire.Current(), TopAbs_EDGE); edge.More(); edge.Next())
+            edges.Add(edge.Current());
+    std::ostringstream capture;
+    std::ostream* const savedTestout = netgen::testout;
+    Ng_Init();
+    netgen::testout = &capture;
+    Ng_Meshing_Parameters parameters;
+    char noFile[1] = {0};
+    parameters.meshsize_filename = noFile;
+    parameters.grading = 0.3;
+    parameters.closeedgeenable = 0;
+    parameters.maxh = 1.0;
+    parameters.minh = 1e-4;
+    Ng_Mesh* mesh = Ng_NewMesh();
+    Ng_OCC_Geometry* geometry = Ng_OCC_Load_Shape(face);
+    Ng_OCC_MPC_EdgeMesh* edgeMesh = Ng_OCC_MPC_EdgeMesh_New();
+    Ng_OCC_MPC_EdgeMesh_Resize(edgeMesh, edges.Extent());
+    std::vector<double> ends;
+    for (int i = 1; i <= edges.Extent(); ++i)
+    {
+        const TopoDS_Edge edge = TopoDS::Edge(edges(i));
+        const TopoDS_Vertex v[2] = {TopExp::FirstVertex(edge), TopExp::LastVertex(edge)};
+        Ng_OCC_MPC_EdgeMesh_SetEdgeNumPoints(edgeMesh, i, 2);
+        for (int k = 0; k < 2; ++k)
+        {
+            const gp_Pnt p = BRep_Tool::Pnt(v[k]);
+            Ng_OCC_MPC_EdgeMesh_SetPoint(edgeMesh, i, k, p.X(), p.Y(), p.Z(),
+                                         BRep_Tool::Parameter(v[k], edge));
+            ends.insert(ends.end(), {p.X(), p.Y(), p.Z()});
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (netgenPass)
+    {
+        Ng_OCC_SetLocalMeshSize(geometry, mesh, &parameters);
+        for (size_t k = 0; k + 5 < ends.size(); k += 6)
+        {
+            const double h = std::hypot(ends[k + 3] - ends[k], ends[k + 4] - ends[k + 1]);
+            Ng_RestrictMeshSizePoint(mesh, &ends[k], h);
+            Ng_RestrictMeshSizePoint(mesh, &ends[k + 3], h);
+        }
+    }
+    else
+        Ng_OCC_MPC_SetLocalMeshSize(geometry, mesh, &parameters, edgeMesh);
+    const double elapsed = seconds(start);
+    Ng_OCC_MPC_EdgeMesh_Delete(edgeMesh);
+    Ng_OCC_DeleteGeometry(geometry);
+    Ng_DeleteMesh(mesh);
+    Ng_Exit();
+    netgen::testout = savedTestout;
+    return elapsed;
+}
+
 bool run(const char* name, double fine, double soil)
 {
     const Polyline steel = ring(fine);
@@ -137,6 +206,21 @@ bool run(const char* name, double fine, double soil)
                 soil, steel->vertices().size(), figures.nodes, figures.triangles);
     std::printf("%-28s face mesher %.3f s, %.0f triangles/s; conversion, interfaces, flags %.3f s\n", "",
                 figures.meshSeconds, figures.triangles / figures.meshSeconds, figures.finishSeconds);
+    const TopoDS_Face f = TopoDS::Face(face->GetShape());
+    double check = 1e300, netgenField = 1e300, boundaryField = 1e300;
+    for (int k = 0; k < repeats; ++k)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        if (!BRepCheck_Analyzer(f).IsValid())
+            return false;
+        check = std::min(check, seconds(start));
+        netgenField = std::min(netgenField, sizeFieldSeconds(f, true));
+        boundaryField = std::min(boundaryField, sizeFieldSeconds(f, false));
+    }
+    std::printf("%-28s %zu boundary segments: validity check %.3f s; size field: netgen's pass %.3f s, "
+                "boundary pass %.3f s\n",
+                "", steel->vertices().size() + outline->vertices().size() - 2, check, netgenField,
+                boundaryField);
     return true;
 }
 } // namespace

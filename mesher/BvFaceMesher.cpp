@@ -3,6 +3,7 @@
 #include "BvNglib.h"
 #include "BvTerminalOutputSwitch.h"
 
+#include <BRepCheck_Analyzer.hxx>
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -193,48 +194,39 @@ bool BvFaceMesher::mesh(std::vector<BvMesherDomain::node>& nodes,
     parameters.maxh = longest;
     parameters.minh = 0.01 * shortest;
 
+    // A boundary that crosses itself or another wire of the face makes netgen crash instead of fail.
+    // Checked after the edge ends were read, so that a face without vertices still raises
+    // OpenCASCADE's own error.
+    if (!BRepCheck_Analyzer(d->face).IsValid())
+        return fail("BvFaceMesher error: invalid face (its boundary crosses itself or another boundary)");
+
     run.mesh.reset(Ng_NewMesh());
     if (!run.mesh)
         return fail("BvFaceMesher error: cannot allocate the ng mesh");
     run.geometry.reset(Ng_OCC_Load_Shape(d->face));
     if (!run.geometry)
         return fail("BvFaceMesher error: cannot allocate the ng geometry");
-    try
-    {
-        if (!succeeded(Ng_OCC_SetLocalMeshSize(run.geometry.get(), run.mesh.get(), &parameters)))
-            return fail("BvFaceMesher error: cannot set local mesh size");
-    }
-    catch (...)
-    {
-        return fail("BvFaceMesher exception: cannot set local mesh size");
-    }
 
     // Two points per edge, its end vertices: netgen adds no boundary node.
     run.edgeMesh.reset(Ng_OCC_MPC_EdgeMesh_New());
     bool prescribed = run.edgeMesh && succeeded(Ng_OCC_MPC_EdgeMesh_Resize(run.edgeMesh.get(), edgeCount));
     for (int i = 1; prescribed && i <= edgeCount; ++i)
     {
-        EdgeEnds& e = ends[i - 1];
+        const EdgeEnds& e = ends[i - 1];
         prescribed = succeeded(Ng_OCC_MPC_EdgeMesh_SetEdgeNumPoints(run.edgeMesh.get(), i, 2)) &&
                      succeeded(Ng_OCC_MPC_EdgeMesh_SetPoint(run.edgeMesh.get(), i, 0, e.p0.X(), e.p0.Y(),
                                                             e.p0.Z(), e.t0)) &&
                      succeeded(Ng_OCC_MPC_EdgeMesh_SetPoint(run.edgeMesh.get(), i, 1, e.p1.X(), e.p1.Y(),
                                                             e.p1.Z(), e.t1));
-        double p0[3] = {e.p0.X(), e.p0.Y(), e.p0.Z()};
-        double p1[3] = {e.p1.X(), e.p1.Y(), e.p1.Z()};
-        Ng_RestrictMeshSizePoint(run.mesh.get(), p0, e.chord);
-        Ng_RestrictMeshSizePoint(run.mesh.get(), p1, e.chord);
     }
-    try
-    {
-        if (!prescribed || !succeeded(Ng_OCC_GenerateEdgeMesh(run.geometry.get(), run.mesh.get(), &parameters,
+    // The size field comes from the boundary segments alone: each limits the size along itself to
+    // its own length, which grades the interior from the boundary spacing.
+    if (!prescribed || !succeeded(Ng_OCC_MPC_SetLocalMeshSize(run.geometry.get(), run.mesh.get(), &parameters,
                                                               run.edgeMesh.get())))
-            return fail("BvFaceMesher error: error while (re-)meshing edges (ng)");
-    }
-    catch (...)
-    {
-        return fail("BvFaceMesher exception: error while (re-)meshing edges (ng)");
-    }
+        return fail("BvFaceMesher error: cannot set local mesh size");
+    if (!succeeded(
+            Ng_OCC_GenerateEdgeMesh(run.geometry.get(), run.mesh.get(), &parameters, run.edgeMesh.get())))
+        return fail("BvFaceMesher error: error while (re-)meshing edges (ng)");
     try
     {
         if (!succeeded(Ng_OCC_GenerateSurfaceMesh(run.geometry.get(), run.mesh.get(), &parameters)))

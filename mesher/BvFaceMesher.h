@@ -25,7 +25,9 @@ public:
     // Meshes the face. On success nodes and triangles are replaced by the mesh (triangle node
     // indices are 0-based indices into nodes), node ids run from nextNodeId and triangle ids from
     // nextElementId, and both counters have grown by the counts. On failure the lists and counters
-    // are untouched and the reason is on std::cerr (nothing for a null face). OpenCASCADE errors
+    // are untouched and the reason is on std::cerr (nothing for a null face). A face that
+    // OpenCASCADE's checker finds invalid (a boundary crossing itself or another) is refused before
+    // netgen sees it, since netgen may crash on it. OpenCASCADE errors
     // outside netgen's calls propagate. One run at a time per process: netgen's state is global.
     bool mesh(std::vector<BvMesherDomain::node>& nodes,
               std::vector<BvMesherDomain::triangle_element>& triangles, int& nextNodeId, int& nextElementId);

@@ -4,8 +4,9 @@
 // the prescribed-edge calls that Debian's build lacks and a surface call that replaces Debian's,
 // written here over netgen's C++ classes.
 //
-// A run: Ng_Init; Ng_NewMesh; Ng_OCC_Load_Shape(face); Ng_OCC_SetLocalMeshSize;
-// Ng_OCC_MPC_EdgeMesh_New/Resize/SetEdgeNumPoints/SetPoint (+ Ng_RestrictMeshSizePoint);
+// A run: Ng_Init; Ng_NewMesh; Ng_OCC_Load_Shape(face);
+// Ng_OCC_MPC_EdgeMesh_New/Resize/SetEdgeNumPoints/SetPoint; Ng_OCC_MPC_SetLocalMeshSize (or Debian's
+// Ng_OCC_SetLocalMeshSize + Ng_RestrictMeshSizePoint, much slower on many edges);
 // Ng_OCC_GenerateEdgeMesh(geometry, mesh, parameters, edgeMesh); Ng_OCC_GenerateSurfaceMesh;
 // Ng_OCC_MPC_GetSizes/GetPoint/GetSurfaceElement; delete the three handles; Ng_Exit.
 // Netgen keeps process-wide state: runs must not overlap. Debian's own calls may throw netgen's
@@ -66,7 +67,18 @@ Ng_Result Ng_OCC_MPC_EdgeMesh_SetPoint(Ng_OCC_MPC_EdgeMesh* edgeMesh, int edge, 
                                        double z, double t);
 void Ng_OCC_MPC_EdgeMesh_Delete(Ng_OCC_MPC_EdgeMesh* edgeMesh);
 
-// Puts the prescribed edge meshes into the mesh as its boundary, after Ng_OCC_SetLocalMeshSize,
+// The mesh-size field of the mesh made from the prescribed boundary alone: global size
+// parameters->maxh, smallest size parameters->minh, grading parameters->grading over the face's
+// bounding box (enlarged by a tenth of its diameter), and every pair of consecutive prescribed points
+// limits the size along its segment to its length over parameters->elementsperedge (at most maxh),
+// as Ng_OCC_SetLocalMeshSize does for a straight edge. Replaces that call, whose edge walk costs
+// about the square of the edge count and adds nothing else on the straight edges of a plane face.
+// Every edge needs at least two points, all set; NG_ERROR otherwise, for a null argument or a
+// geometry without exactly one face, leaving the mesh without a size field.
+Ng_Result Ng_OCC_MPC_SetLocalMeshSize(Ng_OCC_Geometry* geometry, Ng_Mesh* mesh,
+                                      Ng_Meshing_Parameters* parameters, const Ng_OCC_MPC_EdgeMesh* edgeMesh);
+
+// Puts the prescribed edge meshes into the mesh as its boundary, after Ng_OCC_MPC_SetLocalMeshSize,
 // whose mesh-size field (and later restrictions) it keeps. Every prescribed point becomes exactly
 // one mesh point at exactly the given coordinates, consecutive points of an edge one boundary
 // segment; nothing is added or moved on the boundary. Requires one entry per edge of the face,

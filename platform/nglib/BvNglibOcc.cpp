@@ -13,6 +13,8 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -193,6 +195,52 @@ Ng_OCC_Geometry* Ng_OCC_Load_Shape(const TopoDS_Shape& shape)
     catch (...)
     {
         return nullptr;
+    }
+}
+
+Ng_Result Ng_OCC_MPC_SetLocalMeshSize(Ng_OCC_Geometry* geometry, Ng_Mesh* mesh,
+                                      Ng_Meshing_Parameters* parameters, const Ng_OCC_MPC_EdgeMesh* edgeMesh)
+{
+    if (!geometry || !mesh || !parameters || !edgeMesh)
+        return NG_ERROR;
+    netgen::OCCGeometry& geom = *reinterpret_cast<netgen::OCCGeometry*>(geometry);
+    netgen::Mesh& target = *reinterpret_cast<netgen::Mesh*>(mesh);
+    try
+    {
+        if (geom.fmap.Extent() != 1)
+            return NG_ERROR;
+        for (const std::vector<PrescribedPoint>& points : edgeMesh->edges)
+            if (points.size() < 2 ||
+                std::any_of(points.begin(), points.end(), [](const PrescribedPoint& p) { return !p.set; }))
+                return NG_ERROR;
+        parameters->Transfer_Parameters();
+        target.geomtype = netgen::Mesh::GEOM_OCC;
+        target.SetGlobalH(netgen::mparam.maxh);
+        target.SetMinimalH(netgen::mparam.minh);
+        netgen::Box<3> box = geom.GetBoundingBox();
+        box.Increase(box.Diam() / 10.0);
+        target.SetLocalH(box.PMin(), box.PMax(), netgen::mparam.grading);
+        // The same restriction netgen's own OpenCASCADE pass sets on a straight edge (the length over
+        // the elements per edge, at evenly spaced points, at least three), here per segment.
+        const double perSegment = std::max(netgen::mparam.segmentsperedge, 1e-12);
+        for (const std::vector<PrescribedPoint>& points : edgeMesh->edges)
+            for (size_t k = 0; k + 1 < points.size(); ++k)
+            {
+                const netgen::Point3d a(points[k].x, points[k].y, points[k].z);
+                const netgen::Point3d b(points[k + 1].x, points[k + 1].y, points[k + 1].z);
+                const double length = Dist(a, b);
+                const double h = std::min(length / perSegment, netgen::mparam.maxh);
+                if (!(h > 0.0))
+                    return NG_ERROR;
+                const int steps = std::max(static_cast<int>(std::ceil(length / h)), 2);
+                for (int j = 0; j <= steps; ++j)
+                    target.RestrictLocalH(a + (double(j) / steps) * (b - a), h);
+            }
+        return NG_OK;
+    }
+    catch (...)
+    {
+        return NG_ERROR;
     }
 }
 

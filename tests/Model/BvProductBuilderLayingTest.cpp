@@ -701,12 +701,13 @@ TEST(BvProductBuilderLaying, buildLaysThePlatesBeforeTheLaterStages)
 {
     PresetFolder folder;
     const auto probe = parameterised(folder, BvProductType::R_200, BuilderTest::rowR1());
-    DocumentTest::expectBvException([&] { probe->builder().build(); },
-                                    "BvProductBuilder_R_200::build: not available", "build",
-                                    "Model/BvProductBuilder_R_200.cpp");
+    {
+        VantrelTest::StreamCapture notes(std::cout);
+        probe->builder().build();
+    }
     EXPECT_EQ(probe->data().plateEdges.size(), 5u);
     EXPECT_EQ(probe->data().secondRingPlateEdges.size(), 5u);
-    EXPECT_FALSE(probe->data().built);
+    EXPECT_TRUE(probe->data().built);
 }
 
 // placePlates on a circle of radius 4 (arcs laid one after the other from 180 deg clockwise),

@@ -303,6 +303,43 @@ TEST(BvFaceMesher_failure, netgenFailureIsReportedAndLeavesListsAndCountersUntou
     EXPECT_EQ(nextElement, 9);
 }
 
+// Regression: netgen crashed (segfault while setting the local mesh size) on soil outlines that cut
+// themselves or the culvert. Such faces are refused with a message before netgen is called.
+TEST(BvFaceMesher_failure, crossingBoundariesAreRefusedInsteadOfCrashingNetgen)
+{
+    struct Case
+    {
+        std::string name;
+        Polygon outer;
+        std::vector<Polygon> holes;
+    };
+    const Polygon square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<Case> cases{
+        {"outline crossing itself (bow tie)", {{0, 0}, {4, 0}, {0, 4}, {4, 4}}, {}},
+        {"skyline dipping through the side", {{0, 0}, {4, 0}, {4, 4}, {2, 4}, {5, 2}, {0, 4}}, {}},
+        {"hole crossing the outline", square, {{{3, 1}, {3, 3}, {5, 3}, {5, 1}}}},
+        {"two holes crossing each other",
+         square,
+         {{{1, 1}, {1, 2}, {2, 2}, {2, 1}}, {{1.5, 1.5}, {1.5, 2.5}, {2.5, 2.5}, {2.5, 1.5}}}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<boost::shared_ptr<HxShapeEdge>> contours{contour(c.outer)};
+        for (const Polygon& hole : c.holes)
+            contours.push_back(contour(hole));
+        VantrelTest::StreamCapture faceNotes(std::cerr);
+        const boost::shared_ptr<HxOccShape> face = BvGeometryUtils::makeOccFace(contours);
+        ASSERT_TRUE(face && !face->IsNull()) << faceNotes.text();
+        const MeshResult r = meshFace(TopoDS::Face(face->GetShape()), 5, 6);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.errors,
+                  "BvFaceMesher error: invalid face (its boundary crosses itself or another boundary)");
+        EXPECT_TRUE(r.nodes.empty());
+        EXPECT_EQ(r.nextNodeId, 5);
+        EXPECT_EQ(r.nextElementId, 6);
+    }
+}
+
 TEST(BvFaceMesher_run, switchesTerminalOutputOffAndRestoresItOnEveryPath)
 {
     const TopoDS_Face good = faceOf({{0, 0}, {2, 0}, {2, 1}, {0, 1}});

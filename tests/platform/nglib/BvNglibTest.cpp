@@ -121,6 +121,9 @@ struct MeshRun
     // Prescribed points per edge, in the order of numberedEdges; filled with two points per edge
     // (no subdivision) when left empty.
     std::vector<std::vector<EdgePoint>> prescribed;
+    // The size field from the prescribed boundary (Ng_OCC_MPC_SetLocalMeshSize) instead of netgen's
+    // OpenCASCADE pass plus a size at every edge end.
+    bool boundarySizeField = false;
     bool threw = false;
 
     Ng_Result run(MeshOutput& out)
@@ -182,9 +185,6 @@ private:
         geometry = Ng_OCC_Load_Shape(face);
         if (!mesh || !geometry)
             return NG_ERROR;
-        Ng_Result r = Ng_OCC_SetLocalMeshSize(geometry, mesh, &parameters);
-        if (r != NG_OK)
-            return r;
         edgeMesh = Ng_OCC_MPC_EdgeMesh_New();
         if (Ng_OCC_MPC_EdgeMesh_Resize(edgeMesh, int(prescribed.size())) != NG_OK)
             return NG_ERROR;
@@ -201,7 +201,14 @@ private:
                     NG_OK)
                     return NG_ERROR;
             }
-            Xyz p0 = pts.front().xyz, p1 = pts.back().xyz;
+        }
+        Ng_Result r = boundarySizeField ? Ng_OCC_MPC_SetLocalMeshSize(geometry, mesh, &parameters, edgeMesh)
+                                        : Ng_OCC_SetLocalMeshSize(geometry, mesh, &parameters);
+        if (r != NG_OK)
+            return r;
+        for (size_t i = 0; !boundarySizeField && i < prescribed.size(); ++i)
+        {
+            Xyz p0 = prescribed[i].front().xyz, p1 = prescribed[i].back().xyz;
             const double chord = std::hypot(p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]);
             Ng_RestrictMeshSizePoint(mesh, p0.data(), chord);
             Ng_RestrictMeshSizePoint(mesh, p1.data(), chord);
@@ -358,21 +365,45 @@ double faceArea(const FaceCase& c)
 TEST(BvNglib_prescribedEdges, keepsEveryBoundaryPointAndMeshesTheFace)
 {
     for (const FaceCase& c : faceCases())
-    {
-        SCOPED_TRACE(c.name);
-        MeshRun run(polygonFace(c.outer, c.holes));
-        for (const TopoDS_Edge& e : numberedEdges(run.face))
+        for (bool boundarySizeField : {false, true})
         {
-            const double length =
-                BRep_Tool::Pnt(TopExp::FirstVertex(e)).Distance(BRep_Tool::Pnt(TopExp::LastVertex(e)));
-            const int pieces = c.segmentLength > 0.0 ? int(std::ceil(length / c.segmentLength - 1e-9)) : 1;
-            run.prescribed.push_back(edgePoints(e, pieces));
+            SCOPED_TRACE(c.name + (boundarySizeField ? ", boundary size field" : ", netgen's size field"));
+            MeshRun run(polygonFace(c.outer, c.holes));
+            run.boundarySizeField = boundarySizeField;
+            for (const TopoDS_Edge& e : numberedEdges(run.face))
+            {
+                const double length =
+                    BRep_Tool::Pnt(TopExp::FirstVertex(e)).Distance(BRep_Tool::Pnt(TopExp::LastVertex(e)));
+                const int pieces =
+                    c.segmentLength > 0.0 ? int(std::ceil(length / c.segmentLength - 1e-9)) : 1;
+                run.prescribed.push_back(edgePoints(e, pieces));
+            }
+            MeshOutput out;
+            ASSERT_EQ(run.run(out), NG_OK);
+            expectConformingMesh(out, run.prescribed, faceArea(c));
         }
-        MeshOutput out;
-        ASSERT_EQ(run.run(out), NG_OK);
-        expectConformingMesh(out, run.prescribed, faceArea(c));
+}
+// The boundary size field stands in for netgen's OpenCASCADE pass, which costs about the square of
+// the edge count. Reference: the mesh of netgen's own pass on the same face; on faces whose edges
+// are single straight segments the two fields set the same sizes along the boundary and differ only
+// in netgen's extra samples inside the face, so the triangle counts agree within 10 %.
+TEST(BvNglib_boundarySizeField, meshesLikeNetgensOwnPassOnStraightEdges)
+{
+    for (const FaceCase& c : faceCases())
+    {
+        if (c.segmentLength > 0.0)
+            continue;
+        SCOPED_TRACE(c.name);
+        MeshRun netgenField(polygonFace(c.outer, c.holes)), boundaryField(polygonFace(c.outer, c.holes));
+        boundaryField.boundarySizeField = true;
+        MeshOutput expected, actual;
+        ASSERT_EQ(netgenField.run(expected), NG_OK);
+        ASSERT_EQ(boundaryField.run(actual), NG_OK);
+        EXPECT_NEAR(double(actual.triangles.size()), double(expected.triangles.size()),
+                    0.1 * double(expected.triangles.size()));
     }
 }
+
 TEST(BvNglib_prescribedEdges, leavesTheCallersFaceUntouched)
 {
     // Netgen's local mesh sizing triangulates the shape it is given; that must be the layer's copy.
@@ -498,5 +529,11 @@ TEST(BvNglib_calls, answerMisuseWithErrorCodes)
     EXPECT_EQ(Ng_OCC_MPC_GetSizes(nullptr, np, nseg, nse, ne), NG_ERROR);
     Ng_Meshing_Parameters parameters;
     EXPECT_EQ(Ng_OCC_GenerateEdgeMesh(nullptr, mesh, &parameters, em), NG_ERROR);
+    EXPECT_EQ(Ng_OCC_MPC_SetLocalMeshSize(nullptr, mesh, &parameters, em), NG_ERROR);
+    Ng_OCC_Geometry* geometry = Ng_OCC_Load_Shape(polygonFace({{0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(Ng_OCC_MPC_SetLocalMeshSize(geometry, mesh, &parameters, nullptr), NG_ERROR);
+    // Edge 2 has no points set.
+    EXPECT_EQ(Ng_OCC_MPC_SetLocalMeshSize(geometry, mesh, &parameters, em), NG_ERROR);
+    Ng_OCC_DeleteGeometry(geometry);
     Ng_DeleteMesh(mesh);
 }
