@@ -25,6 +25,18 @@ const BvMesherDomain::node& domainNode(const BvMesherDomain& domain, std::int64_
     return domain.nodes[static_cast<size_t>(position)];
 }
 
+// A uniform vertical traction qy [N/m] on the edge's two end nodes and midside node, from stage on.
+void addEdgeLoad(BvMesh& model, int& nextLoadId, const BvMesherDomain& domain, const BvTopFreeEdge& edge,
+                 double qy, int stage)
+{
+    const std::vector<boost::shared_ptr<BvNode>> nodes = {model.node(domainNode(domain, edge.nodeA).id),
+                                                          model.node(domainNode(domain, edge.nodeB).id),
+                                                          model.node(domainNode(domain, edge.nodeMid).id)};
+    auto load = boost::make_shared<BvLoadLinear>(nextLoadId++, nodes, 0.0, qy, model.shared_from_this());
+    load->stage = stage;
+    model.addLoad(load);
+}
+
 // One log line, composed first and written as one piece.
 void log(const std::ostringstream& text)
 {
@@ -197,7 +209,6 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
 {
     if (skyline.empty())
         return;
-    const boost::shared_ptr<BvMesh> self = shared_from_this();
     const BvGenericDistributedLoad& load = document.distributedLoad();
     const double x0 = skyline.front().first;
     const double width = skyline.back().first - x0;
@@ -239,14 +250,7 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
     int added = 0;
     for (const std::pair<const BvTopFreeEdge*, double>& item : kept)
     {
-        const BvTopFreeEdge& edge = *item.first;
-        const std::vector<boost::shared_ptr<BvNode>> nodes = {node(domainNode(domain, edge.nodeA).id),
-                                                              node(domainNode(domain, edge.nodeB).id),
-                                                              node(domainNode(domain, edge.nodeMid).id)};
-        auto linear =
-            boost::make_shared<BvLoadLinear>(nextLoadId++, nodes, 0.0, -item.second * scale * gamma, self);
-        linear->stage = stage;
-        addLoad(linear);
+        addEdgeLoad(*this, nextLoadId, domain, *item.first, -item.second * scale * gamma, stage);
         ++added;
     }
     std::ostringstream line;
@@ -262,7 +266,6 @@ void BvMesh::addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const B
 {
     if (skyline.empty())
         return;
-    const boost::shared_ptr<BvMesh> self = shared_from_this();
     const double x0 = skyline.front().first;
     const int stage = surfaceLoadStage(document);
     const double gamma = document.gammaGeneric();
@@ -303,12 +306,7 @@ void BvMesh::addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const B
         const double Q = gamma * P / covered;
         for (const BvTopFreeEdge* edge : selected)
         {
-            const std::vector<boost::shared_ptr<BvNode>> nodes = {node(domainNode(domain, edge->nodeA).id),
-                                                                  node(domainNode(domain, edge->nodeB).id),
-                                                                  node(domainNode(domain, edge->nodeMid).id)};
-            auto linear = boost::make_shared<BvLoadLinear>(nextLoadId++, nodes, 0.0, -Q, self);
-            linear->stage = stage;
-            addLoad(linear);
+            addEdgeLoad(*this, nextLoadId, domain, *edge, -Q, stage);
             ++added;
         }
         std::ostringstream line;

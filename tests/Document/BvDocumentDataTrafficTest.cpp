@@ -423,18 +423,25 @@ TEST(BvDocumentDataTraffic, coverDepthAt_placementCases)
     }
 }
 
+// A road scheme over the first product's 1 m cover and a 0.1 m top layer: z = 1.1 m.
+void roadScheme(BvDocumentData& document, int scheme, const BvRoadLoadParams& params)
+{
+    BvDocumentContents contents = document.contents();
+    contents.trafficScheme = scheme;
+    contents.roadLoadParams = params;
+    contents.topLayers.resize(1);
+    contents.topLayers[0].height = 0.1;
+    document.setContents(contents);
+}
+
 // The derivation shown behind "Calculation details…": top layer 0.1 m over a 1 m cover, so
 // z = 1.1 m. Figures from a double-precision replica of the scan.
 TEST(BvDocumentDataTraffic, trafficLoadDerivationText_lm1Golden)
 {
     BvDocumentData document;
-    BvDocumentContents contents = document.contents();
-    contents.trafficScheme = BvTrafficLoadScheme::LM1;
-    contents.roadLoadParams = road(2, 0.7, 1.5);
-    contents.roadLoadParams.alphaQ = {1.0, 0.9, 0.8};
-    contents.topLayers.resize(1);
-    contents.topLayers[0].height = 0.1;
-    document.setContents(contents);
+    BvRoadLoadParams params = road(2, 0.7, 1.5);
+    params.alphaQ = {1.0, 0.9, 0.8};
+    roadScheme(document, BvTrafficLoadScheme::LM1, params);
     const QString expectedAxle = QStringLiteral("  cover z = H + asphalt = 1.000 + 0.100 = 1.100 m\n"
                                                 "  sigma_z,max = 69.319 kN/m2   (peak at s = 2.60 m)\n"
                                                 "  p = pi*z*sigma_z,max/2 = 119.775 kN/m\n"
@@ -461,13 +468,9 @@ TEST(BvDocumentDataTraffic, trafficLoadDerivationText_lm1Golden)
 TEST(BvDocumentDataTraffic, trafficLoadDerivationText_lm2Golden)
 {
     BvDocumentData document;
-    BvDocumentContents contents = document.contents();
-    contents.trafficScheme = BvTrafficLoadScheme::LM2;
-    contents.roadLoadParams = road(3, 1.0, 2.25);
-    contents.roadLoadParams.alphaQ = {0.8, 1.0, 1.0};
-    contents.topLayers.resize(1);
-    contents.topLayers[0].height = 0.1;
-    document.setContents(contents);
+    BvRoadLoadParams params = road(3, 1.0, 2.25);
+    params.alphaQ = {0.8, 1.0, 1.0};
+    roadScheme(document, BvTrafficLoadScheme::LM2, params);
     QString text = document.trafficLoadDerivationText();
     text.replace(QStringLiteral("(peak at s = 0.00 m)"), QStringLiteral("(peak at s = 2.00 m)"));
     const QString expected =
