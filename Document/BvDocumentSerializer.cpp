@@ -8,7 +8,8 @@
 #include "BvThicknessType.h"
 #include "BvTrafficLoadScheme.h"
 
-#include <QSaveFile>
+#include "BvSaveFile.h"
+
 #include <QString>
 #include <cmath>
 #include <fstream>
@@ -42,8 +43,14 @@ public:
     }
     ObjectBuilder& integer(const char* key, int64_t value) { return member(key, Value(value)); }
     ObjectBuilder& boolean(const char* key, bool value) { return member(key, Value(value)); }
+    // A text the reader would refuse is not written either, so every saved document opens again.
     ObjectBuilder& string(const char* key, const std::string& text)
     {
+        if (text.size() > BvDocumentSerializer::maxTextBytes)
+            throw std::runtime_error(
+                std::string("BvDocumentSerializer::write: \"") + key + "\" holds a text of " +
+                std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(BvDocumentSerializer::maxTextBytes) + " a document may hold");
         return member(key, Value(text.data(), static_cast<rapidjson::SizeType>(text.size()), m_allocator));
     }
     ObjectBuilder& member(const char* key, Value&& value)
@@ -58,9 +65,15 @@ private:
     Allocator& m_allocator;
 };
 
+// A table the reader would refuse is not written either.
 template <typename Row, typename MakeObject>
-Value arrayOf(const std::vector<Row>& rows, Allocator& allocator, MakeObject makeObject)
+Value arrayOf(const char* key, std::size_t limit, const std::vector<Row>& rows, Allocator& allocator,
+              MakeObject makeObject)
 {
+    if (rows.size() > limit)
+        throw std::runtime_error(std::string("BvDocumentSerializer::write: \"") + key + "\" has " +
+                                 std::to_string(rows.size()) + " rows, more than the " +
+                                 std::to_string(limit) + " a document may hold");
     Value array(rapidjson::kArrayType);
     array.Reserve(static_cast<rapidjson::SizeType>(rows.size()), allocator);
     for (const Row& row : rows)
@@ -161,9 +174,12 @@ Value modelObject(const BvDocumentContents& contents, Allocator& allocator)
     };
 
     return ObjectBuilder(allocator)
-        .member("products", arrayOf(contents.products, allocator, product))
-        .member("soil_layers", arrayOf(contents.soilMaterials, allocator, soil))
-        .member("top_layers", arrayOf(contents.topLayers, allocator, topLayer))
+        .member("products",
+                arrayOf("products", BvDocumentSerializer::maxProducts, contents.products, allocator, product))
+        .member("soil_layers", arrayOf("soil_layers", BvDocumentSerializer::maxSoilRows,
+                                       contents.soilMaterials, allocator, soil))
+        .member("top_layers", arrayOf("top_layers", BvDocumentSerializer::maxTopLayers, contents.topLayers,
+                                      allocator, topLayer))
         .member("mesh", ObjectBuilder(allocator)
                             .number("size_fine", contents.meshSizeFine)
                             .number("size_soil", contents.meshSizeSoil)
@@ -184,12 +200,14 @@ Value modelObject(const BvDocumentContents& contents, Allocator& allocator)
                 ObjectBuilder(allocator)
                     .string("name", distributed.name)
                     .integer("stage", distributed.stage)
-                    .member("profile", arrayOf(distributed.points, allocator, profilePoint))
+                    .member("profile", arrayOf("profile", BvDocumentSerializer::maxLoadPoints,
+                                               distributed.points, allocator, profilePoint))
                     .take())
         .member("line_load", ObjectBuilder(allocator)
                                  .string("name", lineLoad.name)
                                  .integer("stage", lineLoad.stage)
-                                 .member("points", arrayOf(lineLoad.points, allocator, lineLoadPoint))
+                                 .member("points", arrayOf("points", BvDocumentSerializer::maxLoadPoints,
+                                                           lineLoad.points, allocator, lineLoadPoint))
                                  .take())
         .member("analysis", ObjectBuilder(allocator)
                                 .integer("max_iter", analysis.maxIter)
@@ -226,7 +244,7 @@ std::string documentText(const BvDocumentContents& contents)
     if (!document.Accept(writer))
         throw std::runtime_error("BvDocumentSerializer::write: the document could not be formatted");
     if (buffer.GetSize() > BvDocumentSerializer::maxDocumentBytes)
-        throw std::runtime_error("BvDocumentSerializer::write: document is larger than 2 GiB");
+        throw std::runtime_error("BvDocumentSerializer::write: document is larger than 1 GiB");
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 } // namespace
@@ -242,12 +260,8 @@ void BvDocumentSerializer::write(std::ostream& out, const BvDocumentContents& co
 void BvDocumentSerializer::writeFile(const std::string& path, const BvDocumentContents& contents)
 {
     const std::string text = documentText(contents);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        throw std::runtime_error("cannot open file for writing");
-    const qint64 size = static_cast<qint64>(text.size());
-    if (file.write(text.data(), size) != size || !file.commit())
-        throw std::runtime_error(writeFailed);
+    BvSaveFile::writeWhole(QString::fromStdString(path), text.data(), static_cast<qint64>(text.size()),
+                           QIODevice::Text);
 }
 
 void BvDocumentSerializer::readFile(const std::string& path, BvDocumentContents& contents)

@@ -3,6 +3,8 @@
 
 #include "BvBoltClass.h"
 #include "BvBoltSize.h"
+#include "BvDocumentReadLimit.h"
+#include "BvJsonMemoryBudget.h"
 #include "BvProductType.h"
 #include "BvProfileType.h"
 #include "BvSteelGrade.h"
@@ -10,47 +12,116 @@
 #include "BvTrafficLoadScheme.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
-#include <rapidjson/document.h>
+#include <new>
 #include <rapidjson/reader.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
-using rapidjson::Value;
+using Value = BvJsonValue;
 
 namespace
 {
-// Reads the stream to its end, refusing texts above the size the parser can handle.
-std::string readText(std::istream& in)
+const char* const tooLarge = "BvDocumentSerializer::read: document is too large or too deeply nested to read";
+
+std::atomic<std::size_t> readMemoryLimit{BvDocumentSerializer::maxReadBytes};
+thread_local std::size_t lastReadPeak = 0;
+
+// The stream's remaining size when it can tell (a file, a string in memory), otherwise -1. The
+// stream is left where it was.
+std::streamoff remainingSize(std::istream& in)
 {
-    std::string text;
+    if (!in.good())
+        return -1;
+    const std::istream::pos_type start = in.tellg();
+    if (start == std::istream::pos_type(-1))
+        return -1;
+    in.seekg(0, std::ios::end);
+    const std::istream::pos_type end = in.tellg();
+    if (!in || end == std::istream::pos_type(-1))
+    {
+        in.clear();
+        in.seekg(start);
+        in.clear();
+        return -1;
+    }
+    in.seekg(start);
+    return end - start;
+}
+
+// Reads the stream to its end into a buffer that ends with a NUL (not part of the text). The
+// buffer is charged to the budget, so a text the budget cannot hold is refused while it is read;
+// one above maxDocumentBytes is refused before, when the stream can tell its size.
+std::vector<char> readText(std::istream& in, BvJsonMemoryBudget& budget)
+{
+    const auto refuseSize = []
+    { throw std::runtime_error("BvDocumentSerializer::read: file is larger than 1 GiB"); };
+    std::vector<char> text;
+    std::size_t charged = 0; // the capacity of text, as charged
+    // Makes room for size bytes and the NUL. The new buffer is charged before the old one is given
+    // back, since both exist while it is copied; it doubles while the budget allows, so a stream
+    // that cannot tell its size is still read in linear time.
+    const auto reserve = [&](std::size_t size)
+    {
+        if (size > BvDocumentSerializer::maxDocumentBytes)
+            refuseSize();
+        std::size_t capacity = std::max(size + 1, 2 * charged);
+        capacity = std::min(capacity, BvDocumentSerializer::maxDocumentBytes + 1);
+        if (capacity > budget.limit() - budget.used())
+            capacity = size + 1;
+        budget.charge(capacity);
+        text.reserve(capacity); // exact for a vector
+        budget.release(charged);
+        charged = capacity;
+    };
+    const std::streamoff size = remainingSize(in);
+    if (size > std::streamoff(BvDocumentSerializer::maxDocumentBytes))
+        refuseSize();
+    if (size > 0)
+        reserve(static_cast<std::size_t>(size));
     std::vector<char> chunk(1 << 16);
     while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
     {
         const size_t count = static_cast<size_t>(in.gcount());
-        if (text.size() + count > BvDocumentSerializer::maxDocumentBytes)
-            throw std::runtime_error("BvDocumentSerializer::read: file is larger than 2 GiB");
-        text.append(chunk.data(), count);
+        if (text.size() + count + 1 > charged)
+            reserve(text.size() + count);
+        text.insert(text.end(), chunk.data(), chunk.data() + count);
     }
     if (in.bad())
         throw std::runtime_error("BvDocumentSerializer::read: stream read failed");
+    if (text.size() + 1 > charged)
+        reserve(text.size());
+    text.push_back('\0');
     return text;
 }
+
+// Why a parse was stopped by the handler rather than by a syntax error.
+struct Refusal
+{
+    std::string message;
+};
 
 // Passes the parser's events to the document but converts the numbers itself. RapidJSON's own
 // conversion reads some doubles one ulp off, lets values just beyond the double range in as
 // infinity, turns 1e-324 into NaN and has undefined behaviour on the way; here integers are
 // taken exactly, every other number is rounded correctly (independent of the process locale),
 // a number beyond the double range fails the parse and one below it becomes a signed zero.
+// It also refuses texts (strings and member names) longer than the document may hold.
 class NumberCheckingHandler
 {
 public:
-    explicit NumberCheckingHandler(rapidjson::Document& document) : m_document(document) {}
+    NumberCheckingHandler(BvJsonDocument& document, Refusal& refusal)
+        : m_document(document), m_refusal(refusal)
+    {
+    }
 
     bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
@@ -69,12 +140,19 @@ public:
             if (std::from_chars(text, end, value).ec == std::errc())
                 return m_document.Uint64(value);
         }
-        // Integers beyond 64 bits are numbers like any other.
+        // Integers beyond 64 bits are numbers like any other. The parser hands over a copy of the
+        // number ended by a NUL, so it is converted in place (no second copy of a long number).
         static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-        const std::string number(text, length);
+        std::string copy;
+        const char* number = text;
+        if (text[length] != '\0')
+        {
+            copy.assign(text, length);
+            number = copy.c_str();
+        }
         char* parsedEnd = nullptr;
-        const double value = strtod_l(number.c_str(), &parsedEnd, cLocale);
-        if (parsedEnd != number.c_str() + number.size() || std::isinf(value))
+        const double value = strtod_l(number, &parsedEnd, cLocale);
+        if (parsedEnd != number + length || std::isinf(value))
             return false;
         return m_document.Double(value);
     }
@@ -88,11 +166,14 @@ public:
     bool Double(double value) { return m_document.Double(value); }
     bool String(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return m_document.String(text, length, copy);
+        return checkText(length) && m_document.String(text, length, copy);
     }
     bool StartObject() { return m_document.StartObject(); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy)
     {
+        if (!checkText(length))
+            return false;
+        m_lastKey.assign(text, std::min<std::size_t>(length, 64));
         return m_document.Key(text, length, copy);
     }
     bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
@@ -100,24 +181,40 @@ public:
     bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
 
 private:
-    rapidjson::Document& m_document;
+    bool checkText(rapidjson::SizeType length)
+    {
+        if (length <= BvDocumentSerializer::maxTextBytes)
+            return true;
+        const std::string limit = " bytes, more than the " +
+                                  std::to_string(BvDocumentSerializer::maxTextBytes) +
+                                  " this application accepts";
+        m_refusal.message =
+            "BvDocumentSerializer::read: " +
+            (m_lastKey.empty() ? std::string("a text") : "\"" + m_lastKey + "\" holds a text") + " of " +
+            std::to_string(length) + limit;
+        return false;
+    }
+
+    BvJsonDocument& m_document;
+    Refusal& m_refusal;
+    std::string m_lastKey; // the member name seen last, to name a refused text
 };
 
-// Parses text (free of NUL bytes) into document; false on any error. The iterative parser keeps
-// deep nesting off the call stack.
-bool parse(const std::string& text, rapidjson::Document& document)
+// Parses text (free of NUL bytes) into the parse's document; false on a syntax error, and on a
+// refusal, which is then in refusal. The iterative parser keeps deep nesting off the call stack.
+// Raises BvJsonBudgetExceeded when the parse needs more memory than its budget.
+bool parse(const char* text, BvJsonBudgetedParse& json, Refusal& refusal)
 {
-    rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());
+    rapidjson::StringStream stream(text);
     bool parsed = false;
-    auto generate = [&](rapidjson::Document& target)
+    auto generate = [&](BvJsonDocument& target)
     {
-        NumberCheckingHandler handler(target);
+        NumberCheckingHandler handler(target, refusal);
         const unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-        parsed = !reader.Parse<flags>(stream, handler).IsError();
+        parsed = !json.reader.Parse<flags>(stream, handler).IsError();
         return parsed;
     };
-    document.Populate(generate);
+    json.document.Populate(generate);
     return parsed;
 }
 
@@ -404,22 +501,59 @@ bool isNewerSchema(const Value& root)
 
 void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents)
 {
-    const std::string text = readText(in);
-    // JSON allows no NUL byte outside escapes, and the parser would take one for the end of the
-    // text and ignore what follows; parsing the checked text as a C string also keeps a
-    // byte-order mark from being skipped.
-    rapidjson::Document document;
-    if (text.find('\0') != std::string::npos || !parse(text, document))
-        throw std::runtime_error("BvDocumentSerializer::read: malformed JSON document");
-    if (!document.IsObject())
-        throw std::runtime_error("BvDocumentSerializer::read: root is not a JSON object");
-    if (isNewerSchema(document))
-        throw std::runtime_error(
-            "BvDocumentSerializer::read: file schema_version is newer than this application");
-    const Value* model = objectMember(&document, "model");
-    checkTables(model);
+    BvDocumentContents fresh;
+    // One budget for the text and for everything the parser allocates; the row and text limits
+    // keep the contents small (see BvDocumentSerializer.h). Nothing is allocated yet here.
+    BvJsonBudgetedParse json(readMemoryLimit.load());
+    struct RecordPeak
+    {
+        const BvJsonMemoryBudget& budget;
+        ~RecordPeak() { lastReadPeak = budget.peak(); }
+    } recordPeak{json.budget};
+    try
+    {
+        const std::vector<char> text = readText(in, json.budget);
+        // JSON allows no NUL byte outside escapes, and the parser would take one for the end of
+        // the text and ignore what follows; parsing the checked text as a C string also keeps a
+        // byte-order mark from being skipped.
+        Refusal refusal;
+        const bool parsed =
+            std::memchr(text.data(), '\0', text.size() - 1) == nullptr && parse(text.data(), json, refusal);
+        if (!refusal.message.empty())
+            throw std::runtime_error(refusal.message);
+        const BvJsonDocument& document = json.document;
+        if (!parsed)
+            throw std::runtime_error("BvDocumentSerializer::read: malformed JSON document");
+        if (!document.IsObject())
+            throw std::runtime_error("BvDocumentSerializer::read: root is not a JSON object");
+        if (isNewerSchema(document))
+            throw std::runtime_error(
+                "BvDocumentSerializer::read: file schema_version is newer than this application");
+        const Value* model = objectMember(&document, "model");
+        checkTables(model);
 
-    contents = BvDocumentContents();
-    // The stored results are read here, before the model and independently of it.
-    readModel(model, contents);
+        // The stored results are read here, before the model and independently of it.
+        readModel(model, fresh);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // The budget ran out, or the system refused memory: nothing has been touched.
+        throw std::runtime_error(tooLarge);
+    }
+    contents = std::move(fresh);
+}
+
+std::size_t BvDocumentReadLimit::memoryLimit()
+{
+    return readMemoryLimit.load();
+}
+
+void BvDocumentReadLimit::setMemoryLimit(std::size_t bytes)
+{
+    readMemoryLimit.store(bytes);
+}
+
+std::size_t BvDocumentReadLimit::lastPeak()
+{
+    return lastReadPeak;
 }

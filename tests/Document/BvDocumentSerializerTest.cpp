@@ -143,6 +143,24 @@ TEST(BvDocumentSerializer_write, valuesThatCannotBeWrittenFailBeforeAnyOutput)
          "BvDocumentSerializer::write: \"alphaQ\" is not a finite number"},
         {"infPoint", [&](BvDocumentContents& c) { c.lineLoad.points[1].width = -inf; },
          "BvDocumentSerializer::write: \"width\" is not a finite number"},
+        // What the reader would refuse is not written either.
+        {"longCustomer", [](BvDocumentContents& c) { c.customer.assign(4097, 'x'); },
+         "BvDocumentSerializer::write: \"customer\" holds a text of 4097 bytes, more than the 4096 a "
+         "document "
+         "may hold"},
+        {"longSoilName", [](BvDocumentContents& c) { c.soilMaterials[0].name.assign(100000, 'x'); },
+         "BvDocumentSerializer::write: \"name\" holds a text of 100000 bytes, more than the 4096 a document "
+         "may hold"},
+        {"tooManyProducts", [](BvDocumentContents& c) { c.products.resize(101); },
+         "BvDocumentSerializer::write: \"products\" has 101 rows, more than the 100 a document may hold"},
+        {"tooManySoilRows", [](BvDocumentContents& c) { c.soilMaterials.resize(101); },
+         "BvDocumentSerializer::write: \"soil_layers\" has 101 rows, more than the 100 a document may hold"},
+        {"tooManyTopLayers", [](BvDocumentContents& c) { c.topLayers.resize(101); },
+         "BvDocumentSerializer::write: \"top_layers\" has 101 rows, more than the 100 a document may hold"},
+        {"tooManyProfilePoints", [](BvDocumentContents& c) { c.distributedLoad.points.resize(10001); },
+         "BvDocumentSerializer::write: \"profile\" has 10001 rows, more than the 10000 a document may hold"},
+        {"tooManyLinePoints", [](BvDocumentContents& c) { c.lineLoad.points.resize(10001); },
+         "BvDocumentSerializer::write: \"points\" has 10001 rows, more than the 10000 a document may hold"},
     };
     for (const Case& c : cases)
     {
@@ -161,6 +179,16 @@ TEST(BvDocumentSerializer_write, valuesThatCannotBeWrittenFailBeforeAnyOutput)
         }
         EXPECT_EQ(out.str(), "");
     }
+}
+
+TEST(BvDocumentSerializer_roundTrip, textsAndTablesAtTheirLimits)
+{
+    BvDocumentContents contents = DocumentTest::nonDefaultContents();
+    contents.customer.assign(BvDocumentSerializer::maxTextBytes, 'c');
+    contents.soilMaterials[0].name = std::string(BvDocumentSerializer::maxTextBytes - 2, 'n') + "\xC3\xA9";
+    contents.products.resize(BvDocumentSerializer::maxProducts);
+    contents.lineLoad.points.resize(BvDocumentSerializer::maxLoadPoints);
+    DocumentTest::expectSameContents(readText(writeText(contents)), contents);
 }
 
 TEST(BvDocumentSerializer_write, failedStreamIsReported)
@@ -212,7 +240,7 @@ TEST(BvDocumentSerializer_files, unopenableFilesAreReported)
     }
     catch (const std::runtime_error& e)
     {
-        EXPECT_STREQ(e.what(), "cannot open file for writing");
+        EXPECT_EQ(std::string(e.what()), "cannot write \"" + missingFolder + "\": No such file or directory");
     }
     try
     {
