@@ -17,7 +17,6 @@
 #include <fstream>
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 #include <stdexcept>
 
 using rapidjson::Value;
@@ -309,16 +308,33 @@ std::size_t resultValueCount(const BvMeshResultsSnapshot& results)
 // Bytes the reader needs per tree value, with room for its pool's and stacks' overhead.
 constexpr std::size_t readBytesPerValue = 20;
 
-std::string formatted(const rapidjson::Document& document)
+// A RapidJSON output stream appending to a string, so the text is made once, in the string the
+// caller keeps, instead of in a buffer that is then copied.
+struct StringOutput
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    using Ch = char;
+    std::string& text;
+    void Put(char c) { text.push_back(c); }
+    void Flush() {}
+};
+
+// reserveBytes: the expected size of the text, taken at once so that a large text is not copied
+// while it grows.
+std::string formatted(const rapidjson::Document& document, std::size_t reserveBytes)
+{
+    std::string text;
+    text.reserve(reserveBytes);
+    StringOutput output{text};
+    rapidjson::PrettyWriter<StringOutput> writer(output);
     writer.SetIndent(' ', 4);
     writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
     if (!document.Accept(writer))
         throw std::runtime_error("BvDocumentSerializer::write: the document could not be formatted");
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return text;
 }
+
+// Text bytes per stored result number, generously: the shortest form of a double and its separator.
+constexpr std::size_t textBytesPerValue = 26;
 
 std::string resultsNotSaved(const std::string& reason)
 {
@@ -349,7 +365,8 @@ std::string documentText(const BvDocumentContents& contents, const BvMeshResults
         else
         {
             BvDocumentSerializer::writeResults(document, *results, allocator);
-            std::string text = formatted(document);
+            std::string text =
+                formatted(document, std::min(sizeLimit, resultValueCount(*results) * textBytesPerValue + 65536));
             if (text.size() < sizeLimit &&
                 resultValueCount(*results) * readBytesPerValue <= readLimit - text.size() - 1)
                 return text;
@@ -357,7 +374,7 @@ std::string documentText(const BvDocumentContents& contents, const BvMeshResults
             document.RemoveMember("results");
         }
     }
-    std::string text = formatted(document);
+    std::string text = formatted(document, 65536);
     if (text.size() > BvDocumentSerializer::maxDocumentBytes)
         throw std::runtime_error("BvDocumentSerializer::write: document is larger than 1 GiB");
     return text;
