@@ -243,8 +243,7 @@ Value resultArray(const std::vector<double>& values, Allocator& allocator)
     return array;
 }
 
-template <typename Integer>
-Value integerArray(const std::vector<Integer>& values, Allocator& allocator)
+template <typename Integer> Value integerArray(const std::vector<Integer>& values, Allocator& allocator)
 {
     Value array(rapidjson::kArrayType);
     array.Reserve(static_cast<rapidjson::SizeType>(values.size()), allocator);
@@ -258,7 +257,8 @@ Value stepObject(const BvHistoryRecord& record, Allocator& allocator)
     Value step(rapidjson::kObjectType);
     step.AddMember("stage", record.stage, allocator);
     step.AddMember("step", record.step, allocator);
-    step.AddMember("lambda", std::isfinite(record.lambda) ? Value(record.lambda) : Value(rapidjson::kNullType),
+    step.AddMember("lambda",
+                   std::isfinite(record.lambda) ? Value(record.lambda) : Value(rapidjson::kNullType),
                    allocator);
     const auto values = [&](const char* key, const std::vector<double>& vector)
     {
@@ -365,8 +365,8 @@ std::string documentText(const BvDocumentContents& contents, const BvMeshResults
         else
         {
             BvDocumentSerializer::writeResults(document, *results, allocator);
-            std::string text =
-                formatted(document, std::min(sizeLimit, resultValueCount(*results) * textBytesPerValue + 65536));
+            std::string text = formatted(
+                document, std::min(sizeLimit, resultValueCount(*results) * textBytesPerValue + 65536));
             if (text.size() < sizeLimit &&
                 resultValueCount(*results) * readBytesPerValue <= readLimit - text.size() - 1)
                 return text;

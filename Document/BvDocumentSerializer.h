@@ -67,7 +67,8 @@ public:
     // "... file schema_version is newer than this application", "... document is too large or too
     // deeply nested to read" (beyond the memory budget), or a message naming an oversized table,
     // text or file, or a failed stream; contents and results are untouched when it raises.
-    static void read(std::istream& in, BvDocumentContents& contents, BvMeshResultsSnapshot* results = nullptr);
+    static void read(std::istream& in, BvDocumentContents& contents,
+                     BvMeshResultsSnapshot* results = nullptr);
 
     // Adds the "results" member built from results to root, with the tree's allocator. A per-node
     // value that is not finite is written as null; "complete": false is added only for the

@@ -247,19 +247,31 @@ double number(const Value* object, const char* key, double fallback)
     return value && value->IsNumber() ? value->GetDouble() : fallback;
 }
 
+// A number as an int when it is one after truncation toward zero; nothing for any other value,
+// also a number outside the int range.
+bool toInt(const Value& value, int& result)
+{
+    if (!value.IsNumber())
+        return false;
+    if (value.IsInt())
+    {
+        result = value.GetInt();
+        return true;
+    }
+    const double truncated = std::trunc(value.GetDouble());
+    if (!(truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max()))
+        return false;
+    result = static_cast<int>(truncated);
+    return true;
+}
+
 // A 32-bit integer as written; another number truncated toward zero when the result fits, the
 // default otherwise.
 int integer(const Value* object, const char* key, int fallback)
 {
     const Value* value = member(object, key);
-    if (!value || !value->IsNumber())
-        return fallback;
-    if (value->IsInt())
-        return value->GetInt();
-    const double truncated = std::trunc(value->GetDouble());
-    const bool fits =
-        truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(truncated) : fallback;
+    int result = fallback;
+    return value && toInt(*value, result) ? result : fallback;
 }
 
 // A catalogue index: not negative, truncated toward zero, within the row's 64-bit field.
@@ -487,52 +499,38 @@ void readModel(const Value* model, BvDocumentContents& contents)
 
 // Stored results ----------------------------------------------------------------------------
 
-// A number as an int when it is one after truncation toward zero; nothing for any other value,
-// also a number outside the int range.
-bool toInt(const Value& value, int& result)
+// The elements of an array that take() converts, in order; take(element, value) returns false for
+// an element to skip. An absent array gives an empty vector.
+template <typename T, typename Take> std::vector<T> collect(const Value* array, Take take)
 {
-    if (!value.IsNumber())
-        return false;
-    if (value.IsInt())
-    {
-        result = value.GetInt();
-        return true;
-    }
-    const double truncated = std::trunc(value.GetDouble());
-    if (!(truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max()))
-        return false;
-    result = static_cast<int>(truncated);
-    return true;
-}
-
-// Every element that is a number in the int range, in order; other elements are skipped.
-std::vector<int> intArray(const Value* array)
-{
-    std::vector<int> values;
+    std::vector<T> values;
     if (!array)
         return values;
     values.reserve(array->Size());
-    int value = 0;
+    T value{};
     for (const Value& element : array->GetArray())
     {
-        if (toInt(element, value))
+        if (take(element, value))
             values.push_back(value);
     }
     return values;
 }
 
+// Every element that is a number in the int range; other elements are skipped.
+std::vector<int> intArray(const Value* array)
+{
+    return collect<int>(array, toInt);
+}
+
+// Every element that is a number; other elements are skipped.
 std::vector<double> doubleArray(const Value* array)
 {
-    std::vector<double> values;
-    if (!array)
-        return values;
-    values.reserve(array->Size());
-    for (const Value& element : array->GetArray())
-    {
-        if (element.IsNumber())
-            values.push_back(element.GetDouble());
-    }
-    return values;
+    return collect<double>(array,
+                           [](const Value& element, double& value)
+                           {
+                               value = element.IsNumber() ? element.GetDouble() : 0.0;
+                               return element.IsNumber();
+                           });
 }
 
 // The array of key when it holds exactly k values for each of n nodes; a product that overflows
@@ -549,13 +547,13 @@ const Value* exactArray(const Value* step, const char* key, std::size_t k, uint6
 // finite) reads as NaN.
 std::vector<double> nodeValues(const Value* array)
 {
-    std::vector<double> values;
-    if (!array)
-        return values;
-    values.reserve(array->Size());
-    for (const Value& element : array->GetArray())
-        values.push_back(element.IsNumber() ? element.GetDouble() : std::numeric_limits<double>::quiet_NaN());
-    return values;
+    return collect<double>(array,
+                           [](const Value& element, double& value)
+                           {
+                               value = element.IsNumber() ? element.GetDouble()
+                                                          : std::numeric_limits<double>::quiet_NaN();
+                               return true;
+                           });
 }
 
 // A value array and its validity mask are kept only together, each of its exact length, so every
@@ -570,7 +568,8 @@ void readPair(const Value* step, const char* valueKey, const char* maskKey, std:
     values = nodeValues(valueArray);
     mask.reserve(maskArray->Size());
     for (const Value& element : maskArray->GetArray())
-        mask.push_back((element.IsInt64() && element.GetInt64() != 0) || (element.IsUint64() && element.GetUint64() != 0));
+        mask.push_back((element.IsInt64() && element.GetInt64() != 0) ||
+                       (element.IsUint64() && element.GetUint64() != 0));
 }
 
 BvHistoryRecord readStep(const Value* step, uint64_t n)
@@ -628,12 +627,13 @@ std::string resultsTooLarge(const Value* results, uint64_t nodeCount)
     };
     const auto size = [&](const Value* array) -> uint64_t { return array ? array->Size() : 0; };
     const Value* nodes = objectMember(results, "nodes");
-    const uint64_t nodeArrays = std::max({nodeCount, size(arrayMember(nodes, "x")), size(arrayMember(nodes, "y")),
-                                          size(arrayMember(nodes, "stage"))});
+    const uint64_t nodeArrays = std::max({nodeCount, size(arrayMember(nodes, "x")),
+                                          size(arrayMember(nodes, "y")), size(arrayMember(nodes, "stage"))});
     for (const std::string& reason :
          {over("nodes", nodeArrays, BvDocumentSerializer::maxResultNodes),
           over("elements", size(arrayMember(results, "elements")), BvDocumentSerializer::maxResultElements),
-          over("interfaces", size(arrayMember(results, "interfaces")), BvDocumentSerializer::maxResultInterfaces),
+          over("interfaces", size(arrayMember(results, "interfaces")),
+               BvDocumentSerializer::maxResultInterfaces),
           over("steps", size(arrayMember(results, "history")), BvDocumentSerializer::maxResultSteps)})
     {
         if (!reason.empty())
@@ -680,7 +680,8 @@ void BvDocumentSerializer::readResults(const BvJsonValue& root, BvMeshResultsSna
     results.complete = boolean(member, "complete", true);
 }
 
-void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents, BvMeshResultsSnapshot* results)
+void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents,
+                                BvMeshResultsSnapshot* results)
 {
     BvDocumentContents fresh;
     BvMeshResultsSnapshot freshResults;

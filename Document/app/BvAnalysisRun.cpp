@@ -38,15 +38,16 @@ bool dropModel(BvDocumentData& document, BvMesh& mesh)
 } // namespace
 
 BvAnalysisRun::Outcome BvAnalysisRun::run(QWidget* parent, BvDocumentData& document,
-                                          const boost::shared_ptr<BvMesh>& mesh, const BvProductBuildCache& cache)
+                                          const boost::shared_ptr<BvMesh>& mesh,
+                                          const BvProductBuildCache& cache)
 {
     Outcome outcome;
     const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
     if (!domain)
     {
-        QMessageBox::critical(parent, title,
-                              "The mesh has not been built yet. Configure the model in the Geometry task first.",
-                              QMessageBox::Ok);
+        QMessageBox::critical(
+            parent, title, "The mesh has not been built yet. Configure the model in the Geometry task first.",
+            QMessageBox::Ok);
         return outcome;
     }
     const QString refusal = BvAnalysisInputCheck::refusal(document);

@@ -12,7 +12,10 @@ double clamped(double fraction)
 }
 } // namespace
 
-BvBackgroundWorkerProgressMonitor::BvBackgroundWorkerProgressMonitor(OvBackgroundWorker* worker) : m_worker(worker) {}
+BvBackgroundWorkerProgressMonitor::BvBackgroundWorkerProgressMonitor(OvBackgroundWorker* worker)
+    : m_worker(worker)
+{
+}
 
 void BvBackgroundWorkerProgressMonitor::setWorker(OvBackgroundWorker* worker)
 {

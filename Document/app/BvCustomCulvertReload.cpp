@@ -17,7 +17,8 @@ boost::shared_ptr<BvProductBuilder> builderOf(const BvProductData& row)
 {
     try
     {
-        return BvProductBuilderFactory::instance().getBuilder(static_cast<BvProductType::Value>(row.category));
+        return BvProductBuilderFactory::instance().getBuilder(
+            static_cast<BvProductType::Value>(row.category));
     }
     catch (const std::exception&)
     {

@@ -53,8 +53,8 @@ std::vector<boost::shared_ptr<BvNode>> recordNodes(const BvMesh& mesh, const std
     }
     if (conn.size() != expected)
     {
-        std::cerr << prefix << what << " " << k << " has " << conn.size() << " node ids, expected " << expected
-                  << std::endl;
+        std::cerr << prefix << what << " " << k << " has " << conn.size() << " node ids, expected "
+                  << expected << std::endl;
         return {};
     }
     return nodes;

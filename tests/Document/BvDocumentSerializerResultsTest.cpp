@@ -64,7 +64,8 @@ std::string repeated(const std::string& item, std::size_t count)
 // One step of the two-node layout, with the given extra members.
 std::string oneStep(const std::string& members)
 {
-    return "{\"node_count\": 2, \"nodes\": {\"x\": [0, 1], \"y\": [0, 1], \"stage\": [0, 0]}, \"history\": [{" +
+    return "{\"node_count\": 2, \"nodes\": {\"x\": [0, 1], \"y\": [0, 1], \"stage\": [0, 0]}, \"history\": "
+           "[{" +
            members + "}]}";
 }
 } // namespace
@@ -158,10 +159,10 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
          { EXPECT_TRUE(s.history[0].stress.empty() && s.history[0].hasStress.empty()); }},
         {"mask reads integers other than 0 as true",
          oneStep("\"reaction\": " + repeated("2", 6) + ", \"hasReaction\": [2, 0.5]"),
-         [](const BvMeshResultsSnapshot& s)
-         { EXPECT_EQ(s.history[0].hasReaction, (std::vector<bool>{true, false})); }},
-        {"non-object step gets the defaults",
-         "{\"node_count\": 0, \"history\": [5], \"elements\": [true]}",
+         [](const BvMeshResultsSnapshot& s) {
+             EXPECT_EQ(s.history[0].hasReaction, (std::vector<bool>{true, false}));
+         }},
+        {"non-object step gets the defaults", "{\"node_count\": 0, \"history\": [5], \"elements\": [true]}",
          [](const BvMeshResultsSnapshot& s)
          {
              ASSERT_EQ(s.history.size(), 1u);
@@ -228,8 +229,8 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
 TEST(BvDocumentSerializer_results, refusedResultsStillReadTheModel)
 {
     BvMeshResultsSnapshot snapshot;
-    const BvDocumentContents contents = readText(
-        "{\"model\": {\"gamma_generic\": 2.5}, \"results\": {\"node_count\": 2000001}}", &snapshot);
+    const BvDocumentContents contents =
+        readText("{\"model\": {\"gamma_generic\": 2.5}, \"results\": {\"node_count\": 2000001}}", &snapshot);
     EXPECT_EQ(contents.gammaGeneric, 2.5);
     EXPECT_FALSE(snapshot.notLoadedReason.empty());
 }

@@ -1,6 +1,6 @@
+#include "BvAnalysisRun.h"
 #include "../../Model/BvFakeProductBuilder.h"
 #include "../../OvWidgets/OvWidgetsTestHelpers.h"
-#include "BvAnalysisRun.h"
 #include "BvDocumentData.h"
 #include "BvMesh.h"
 #include "BvMesherDomain.h"
@@ -34,7 +34,8 @@ struct Battery
             QCoreApplication::processEvents();
         document.setNumSteps(2);
     }
-    boost::shared_ptr<BvFakeProductBuilder::Script> script = boost::make_shared<BvFakeProductBuilder::Script>();
+    boost::shared_ptr<BvFakeProductBuilder::Script> script =
+        boost::make_shared<BvFakeProductBuilder::Script>();
     BvDocumentData document;
     std::unique_ptr<BvProductBuildCache> cache;
     boost::shared_ptr<BvMesh> mesh = BvMesh::create();
@@ -101,7 +102,9 @@ TEST(BvAnalysisRun_refusals, eachRefusalShowsItsBoxAndLeavesNoResults)
          },
          "Analysis failed:\nThe number of steps per stage is 2000000000; it must lie between 1 and 10000."},
         {"infinite line load", true,
-         [](Battery& b) { b.document.setLineLoadPoints({{1.0, std::numeric_limits<double>::infinity(), 0.4}}); },
+         [](Battery& b) {
+             b.document.setLineLoadPoints({{1.0, std::numeric_limits<double>::infinity(), 0.4}});
+         },
          "Analysis failed:\nLine load point 1, P is not a finite number."},
         {"phi 0 in soil row 2", true,
          [](Battery& b)

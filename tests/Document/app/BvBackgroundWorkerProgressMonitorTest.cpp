@@ -66,10 +66,18 @@ TEST(BvBackgroundWorkerProgressMonitor_progress, sendsTheMappedFractions)
         {
             switch (call.kind)
             {
-            case Call::Range: monitor.setRange(call.a, call.b); break;
-            case Call::Progress: monitor.setProgress(call.a); break;
-            case Call::Increment: monitor.setIncrement(call.a); break;
-            case Call::Step: monitor.step(); break;
+            case Call::Range:
+                monitor.setRange(call.a, call.b);
+                break;
+            case Call::Progress:
+                monitor.setProgress(call.a);
+                break;
+            case Call::Increment:
+                monitor.setIncrement(call.a);
+                break;
+            case Call::Step:
+                monitor.step();
+                break;
             }
         }
         const std::vector<double> values = sent(spy);

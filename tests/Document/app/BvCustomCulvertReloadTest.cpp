@@ -42,8 +42,8 @@ TEST(BvCustomCulvertReload_run, rowsFindTheirModelAgainByCode)
     const QByteArray two = R"([{"Codice": "MY-1"}, {"Codice": "MY-2"}])";
     const Case cases[] = {
         {"unchanged file keeps the row", 1, false, two, 1},
-        {"inserted model shifts the index", 1, false, R"([{"Codice": "MY-0"}, {"Codice": "MY-1"}, {"Codice": "MY-2"}])",
-         2},
+        {"inserted model shifts the index", 1, false,
+         R"([{"Codice": "MY-0"}, {"Codice": "MY-1"}, {"Codice": "MY-2"}])", 2},
         {"removed model falls back to 0", 1, false, R"([{"Codice": "MY-1"}])", -embedded},
         // Read through its low 32 bits, 2^32 + 1 would pass for index 1.
         {"index beyond 32 bits is outside the list", (int64_t(1) << 32) + 1, true, two, -embedded},
@@ -68,8 +68,8 @@ TEST(BvCustomCulvertReload_run, rowsFindTheirModelAgainByCode)
         QString askedStart;
         QFileDialog::Options askedOptions;
         OvFileDialogFunctions functions;
-        functions.getExistingDirectory = [&](QWidget*, const QString& caption, const QString& dir,
-                                             QFileDialog::Options options)
+        functions.getExistingDirectory =
+            [&](QWidget*, const QString& caption, const QString& dir, QFileDialog::Options options)
         {
             askedCaption = caption;
             askedStart = dir;

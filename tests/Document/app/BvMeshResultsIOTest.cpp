@@ -1,3 +1,4 @@
+#include "BvMeshResultsIO.h"
 #include "BvConstraintFix.h"
 #include "BvConstraintInterface2D6N.h"
 #include "BvDocumentSerializer.h"
@@ -6,7 +7,6 @@
 #include "BvMaterialCohesiveContactMC2D.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvMesh.h"
-#include "BvMeshResultsIO.h"
 #include "BvNode.h"
 #include "VantrelTestSupport.h"
 
@@ -47,12 +47,14 @@ boost::shared_ptr<BvMesh> analysedMesh()
     beam->productIndex = 0;
     mesh->addElement(beam);
     auto elastic = boost::make_shared<BvMaterialElasticIsotropic3D>(2e7, 0.3, 1800.0);
-    auto triangle = boost::make_shared<BvElementTriangle2D6N>(7, pick(*mesh, {3, 4, 5, 6, 7, 8}), elastic, mesh);
+    auto triangle =
+        boost::make_shared<BvElementTriangle2D6N>(7, pick(*mesh, {3, 4, 5, 6, 7, 8}), elastic, mesh);
     triangle->flags = 0x80;
     triangle->topLayerIndex = 1;
     mesh->addElement(triangle);
     auto contact = boost::make_shared<BvMaterialCohesiveContactMC2D>(0.5, false);
-    auto face = boost::make_shared<BvConstraintInterface2D6N>(2, pick(*mesh, {0, 2, 1, 3, 5, 4}), contact, mesh);
+    auto face =
+        boost::make_shared<BvConstraintInterface2D6N>(2, pick(*mesh, {0, 2, 1, 3, 5, 4}), contact, mesh);
     face->stage = 2;
     face->flags = 0x20;
     mesh->addConstraint(face);
@@ -183,14 +185,25 @@ TEST(BvMeshResultsIO_reconstruct, damagedSnapshotsAreRefusedWithTheirMessage)
          p + "node arrays inconsistent: x=2 y=1 stage=2"},
         {"short U", [](BvMeshResultsSnapshot& s) { s.history[0].U.clear(); },
          p + "history record 0 size mismatch: U=0 U_rel=2 expected=2"},
-        {"conn with n", [](BvMeshResultsSnapshot& s) { s.elements = {element(0, {0, 1, 2})}; },
+        {"conn with n",
+         [](BvMeshResultsSnapshot& s) {
+             s.elements = {element(0, {0, 1, 2})};
+         },
          p + "element 0 has a connectivity id outside [0,2)"},
         {"conn with -1",
-         [](BvMeshResultsSnapshot& s) { s.elements = {element(0, {0, 1, 1}), element(1, {0, 1, -1, 0, 1, 0})}; },
+         [](BvMeshResultsSnapshot& s) {
+             s.elements = {element(0, {0, 1, 1}), element(1, {0, 1, -1, 0, 1, 0})};
+         },
          p + "element 1 has a connectivity id outside [0,2)"},
-        {"beam with two nodes", [](BvMeshResultsSnapshot& s) { s.elements = {element(0, {0, 1})}; },
+        {"beam with two nodes",
+         [](BvMeshResultsSnapshot& s) {
+             s.elements = {element(0, {0, 1})};
+         },
          p + "element 0 has 2 node ids, expected 3"},
-        {"triangle with three nodes", [](BvMeshResultsSnapshot& s) { s.elements = {element(1, {0, 1, 0})}; },
+        {"triangle with three nodes",
+         [](BvMeshResultsSnapshot& s) {
+             s.elements = {element(1, {0, 1, 0})};
+         },
          p + "element 0 has 3 node ids, expected 6"},
         {"interface with five nodes",
          [](BvMeshResultsSnapshot& s)
@@ -201,8 +214,14 @@ TEST(BvMeshResultsIO_reconstruct, damagedSnapshotsAreRefusedWithTheirMessage)
          },
          p + "interface 0 has 5 node ids, expected 6"},
         {"thickness outside its table",
-         [](BvMeshResultsSnapshot& s) { s.elements = {element(0, {0, 1, 0}, 99999)}; }, p + "EXCEPTION: "},
-        {"kind 5 is a triangle", [](BvMeshResultsSnapshot& s) { s.elements = {element(5, {0, 1, 0, 1, 0, 1})}; },
+         [](BvMeshResultsSnapshot& s) {
+             s.elements = {element(0, {0, 1, 0}, 99999)};
+         },
+         p + "EXCEPTION: "},
+        {"kind 5 is a triangle",
+         [](BvMeshResultsSnapshot& s) {
+             s.elements = {element(5, {0, 1, 0, 1, 0, 1})};
+         },
          ""},
     };
     for (const Case& c : cases)
