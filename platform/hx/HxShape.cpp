@@ -3,6 +3,7 @@
 #include "HxMaterial.h"
 #include "HxRevision.h"
 
+#include <Eigen/Core>
 #include <boost/make_shared.hpp>
 #include <unordered_set>
 
@@ -70,4 +71,14 @@ void HxShape::transform(const HxMatrix4d& matrix)
     forEachPart([&](HxShapePart& part) { part.transform(matrix); });
     if (committed)
         commitChanges();
+}
+
+void HxShape::setDrawTransform(const HxMatrix4d& matrix)
+{
+    m_drawTransform = std::make_unique<HxMatrix4d>(matrix);
+}
+
+void HxShape::clearDrawTransform()
+{
+    m_drawTransform.reset();
 }

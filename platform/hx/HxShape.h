@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,12 @@ public:
     // is committed again, so its box and revision follow.
     void transform(const HxMatrix4d& matrix);
 
+    // An optional 4x4 matrix (column-major) that drawing applies on top of the view's model-view
+    // matrix; the vertices stay as they are. None on a new shape. Need <Eigen/Core> at the caller.
+    const HxMatrix4d* drawTransform() const { return m_drawTransform.get(); }
+    void setDrawTransform(const HxMatrix4d& matrix);
+    void clearDrawTransform();
+
 private:
     template <typename Visit> void forEachPart(Visit visit) const;
 
@@ -87,4 +94,5 @@ private:
     boost::shared_ptr<HxMaterial> m_material;
     HxBndBox m_boundingBox;
     std::uint64_t m_revision = 0;
+    std::unique_ptr<HxMatrix4d> m_drawTransform;
 };

@@ -1,5 +1,6 @@
 #include "HxTexture.h"
 
+#include "HxGLTexture.h"
 #include "HxRevision.h"
 
 HxTexture::HxTexture() = default;
@@ -13,4 +14,36 @@ bool HxTexture::setImage(const QImage& image)
     m_image = image;
     m_revision = HxRevision::next();
     return true;
+}
+
+bool HxTexture::buildGraphics()
+{
+    if (m_image.isNull())
+        return false;
+    if (hasGraphics() && m_uploadedRevision == m_revision)
+        return true;
+    if (!m_graphics)
+        m_graphics = std::make_unique<HxGLTexture>();
+    if (!m_graphics->upload(m_image))
+        return false;
+    m_uploadedRevision = m_revision;
+    ++m_uploadCount;
+    return true;
+}
+
+void HxTexture::clearGraphics()
+{
+    if (m_graphics)
+        m_graphics->release();
+    m_uploadedRevision = 0;
+}
+
+bool HxTexture::hasGraphics() const
+{
+    return m_graphics && m_graphics->isValid();
+}
+
+unsigned HxTexture::graphicsId() const
+{
+    return m_graphics ? m_graphics->id() : 0;
 }

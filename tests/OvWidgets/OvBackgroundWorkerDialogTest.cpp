@@ -2,7 +2,7 @@
 #include "OvBackgroundWorker.h"
 #include "OvLambdaBackgroundAbortableWorker.h"
 #include "OvLambdaBackgroundWorker.h"
-#include "OvWidgetsTestHelpers.h"
+#include "ModalDialogHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -16,8 +16,8 @@
 #include <limits>
 #include <stdexcept>
 
-using OvWidgetsTest::answerWhen;
-using OvWidgetsTest::waitForRelease;
+using VantrelTest::answerWhen;
+using VantrelTest::waitForRelease;
 
 namespace
 {

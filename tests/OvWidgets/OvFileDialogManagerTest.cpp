@@ -1,6 +1,6 @@
 #include "OvFileDialogManager.h"
 #include "OvFileDialogFunctions.h"
-#include "OvWidgetsTestHelpers.h"
+#include "ModalDialogHelpers.h"
 #include "VantrelTestSupport.h"
 
 #include <QDir>
@@ -220,8 +220,8 @@ TEST_F(OvFileDialogManagerTest, messageBoxSlotsShowOneOkButton)
     {
         SCOPED_TRACE(row.slot);
         OvFileDialogManager manager;
-        OvWidgetsTest::SeenMessageBox seen;
-        OvWidgetsTest::answerMessageBoxWithOk(&manager, seen);
+        VantrelTest::SeenMessageBox seen;
+        VantrelTest::answerMessageBox(&manager, seen);
         ASSERT_TRUE(QMetaObject::invokeMethod(&manager, row.slot, Q_ARG(QWidget*, nullptr),
                                               Q_ARG(QString, "Caption"), Q_ARG(QString, "Message")));
         EXPECT_EQ(seen.title, "Caption");

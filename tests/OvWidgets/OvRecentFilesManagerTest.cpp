@@ -1,5 +1,5 @@
 #include "OvRecentFilesManager.h"
-#include "OvWidgetsTestHelpers.h"
+#include "ModalDialogHelpers.h"
 #include "VantrelTestSupport.h"
 
 #include <QAction>
@@ -225,8 +225,8 @@ TEST_F(OvRecentFilesManagerTest, pickingDeletedEntryTellsUserAndRemovesIt)
     manager.add(b);
     QMenu* menu = own(manager.getMenu());
     ASSERT_TRUE(QFile::remove(a));
-    OvWidgetsTest::SeenMessageBox seen;
-    OvWidgetsTest::answerMessageBoxWithOk(&manager, seen);
+    VantrelTest::SeenMessageBox seen;
+    VantrelTest::answerMessageBox(&manager, seen);
 
     menuAction(menu, a)->trigger();
 

@@ -41,6 +41,10 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.path() + "/settings");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/settings");
 
+#ifdef VANTREL_TEST_GUI
+    // Views share GPU resources with the graphics library's base context, as in the program.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
     TestApplication app(argc, argv);
     TestApplication::setOrganizationName("VantrelTests");
     TestApplication::setApplicationName("VantrelTests");

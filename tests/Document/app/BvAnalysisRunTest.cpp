@@ -1,10 +1,10 @@
 #include "BvAnalysisRun.h"
 #include "../../Model/BvFakeProductBuilder.h"
-#include "../../OvWidgets/OvWidgetsTestHelpers.h"
 #include "BvDocumentData.h"
 #include "BvMesh.h"
 #include "BvMesherDomain.h"
 #include "BvProductBuildCache.h"
+#include "ModalDialogHelpers.h"
 #include "OvBackgroundWorkerDialog.h"
 #include "VantrelTestSupport.h"
 
@@ -15,8 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-using OvWidgetsTest::answerWhen;
-using OvWidgetsTest::SeenMessageBox;
+using VantrelTest::answerWhen;
+using VantrelTest::SeenMessageBox;
 
 namespace
 {
@@ -54,7 +54,7 @@ QPushButton* dialogButton(OvBackgroundWorkerDialog* dialog)
 // Answers the report box with OK and records it; then closes the worker dialog, if one is open.
 void answerReport(QWidget& parent, SeenMessageBox& seen)
 {
-    OvWidgetsTest::answerMessageBoxWithOk(&parent, seen);
+    VantrelTest::answerMessageBox(&parent, seen);
     answerWhen(
         &parent,
         [&parent]

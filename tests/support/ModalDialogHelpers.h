@@ -10,10 +10,11 @@
 #include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
-// Helpers for driving modal dialogs without a user: a dialog's own event loop runs the polling
-// timer, which answers the dialog once it is in the wanted state.
-namespace OvWidgetsTest
+// Helpers for driving modal dialogs (message boxes, progress dialogs) without a user: a dialog's own event
+// loop runs the polling timer, which answers the dialog once it is in the wanted state.
+namespace VantrelTest
 {
 // Long enough never to be reached by a healthy test, short enough to end a broken one.
 constexpr int giveUpMs = 30000;
@@ -54,21 +55,56 @@ struct SeenMessageBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    Qt::TextFormat textFormat = Qt::AutoText;
 };
 
-// Answers the next modal message box with Ok and records what it showed in `seen`.
-inline void answerMessageBoxWithOk(QObject* context, SeenMessageBox& seen)
+// The visible modal message box, or null.
+inline QMessageBox* visibleMessageBox()
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box && box->isVisible() ? box : nullptr;
+}
+
+// Records what box shows in seen, then presses button (a box without it fails the test and closes).
+inline void recordAndPress(QMessageBox* box, SeenMessageBox& seen, QMessageBox::StandardButton button)
+{
+    seen.title = box->windowTitle();
+    seen.text = box->text();
+    seen.icon = box->icon();
+    seen.buttons = box->buttons().size();
+    seen.textFormat = box->textFormat();
+    if (QAbstractButton* pressed = box->button(button))
+        pressed->click();
+    else
+    {
+        ADD_FAILURE() << "the message box has no such button";
+        box->done(QMessageBox::Cancel);
+    }
+}
+
+// Answers the next modal message box with `button` and records what it showed in `seen`.
+inline void answerMessageBox(QObject* context, SeenMessageBox& seen,
+                             QMessageBox::StandardButton button = QMessageBox::Ok)
 {
     answerWhen(
-        context, [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-        [&seen]
+        context, [] { return visibleMessageBox() != nullptr; },
+        [&seen, button] { recordAndPress(visibleMessageBox(), seen, button); });
+}
+
+// Answers the next modal message boxes one after the other with `buttons`; seen[i] (resized to fit)
+// records what box i showed.
+inline void answerMessageBoxes(QObject* context, std::vector<SeenMessageBox>& seen,
+                               std::vector<QMessageBox::StandardButton> buttons, std::size_t index = 0)
+{
+    if (index >= buttons.size())
+        return;
+    seen.resize(buttons.size());
+    answerWhen(
+        context, [] { return visibleMessageBox() != nullptr; },
+        [context, &seen, buttons, index]
         {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            seen.buttons = box->buttons().size();
-            box->button(QMessageBox::Ok)->click();
+            recordAndPress(visibleMessageBox(), seen[index], buttons[index]);
+            answerMessageBoxes(context, seen, buttons, index + 1);
         });
 }
 
@@ -80,4 +116,4 @@ inline void waitForRelease(const std::atomic<bool>& released)
     while (!released && clock.elapsed() < giveUpMs / 2)
         QThread::msleep(2);
 }
-} // namespace OvWidgetsTest
+} // namespace VantrelTest

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "BvDocumentContents.h"
+#include "BvTask.h"
+#include "BvTerminalOutputSwitch.h"
+#include "BvViewStyle.h"
+
+#include <QMessageBox>
+#include <QStringList>
+#include <boost/shared_ptr.hpp>
+#include <memory>
+#include <string>
+
+class BvApplicationManagerQObject;
+class BvDocument;
+class BvDocumentData;
+class BvMainWindowInterface;
+class BvProductBuildCache;
+class HxSceneWidget;
+class OvCommand;
+class OvRecentFilesManager;
+class QAbstractItemModel;
+
+// The process-wide hub: the one document data, the active document, the product build cache, the
+// command registry and dispatch, the current task and view style, and the document life cycle with
+// undo and redo. Its signals live on BvApplicationManagerQObject. GUI thread only, except instance()
+// and the terminal-output flag.
+class BvApplicationManager : public BvTerminalOutputSwitch
+{
+public:
+    static BvApplicationManager& instance();
+    ~BvApplicationManager() override;
+    BvApplicationManager(const BvApplicationManager&) = delete;
+    BvApplicationManager& operator=(const BvApplicationManager&) = delete;
+
+    BvDocumentData& documentData();
+    const boost::shared_ptr<BvDocument>& activeDocument() const;
+    boost::shared_ptr<BvProductBuildCache> productBuildCache() const;
+    // The product table; null until the user interface provides one (setProductDataModel).
+    QAbstractItemModel* productDataModel() const;
+    void setProductDataModel(QAbstractItemModel* model);
+    BvApplicationManagerQObject* qObject() const;
+
+    // Lent; only the first window is kept. Every call into the window is skipped without one.
+    void setMainWindow(BvMainWindowInterface* window);
+    HxSceneWidget* sceneWidget() const;
+    void setModelDataToUi();
+    void setProgress(double fraction);
+    void updateSceneView(bool fitAll);
+    // Lent; optional recent-files list, null by default.
+    void setRecentFilesManager(OvRecentFilesManager* recentFiles);
+    void updateRecentFilesUI();
+
+    // Read by the redirected standard streams on any thread.
+    bool isTerminalOutputEnabled() const override;
+    void setTerminalOutputEnabled(bool enabled) override;
+
+    BvTask currentTask() const;
+    void setCurrentTask(BvTask task);
+    BvViewStyle viewStyle() const;
+    void setViewStyle(BvViewStyle style);
+    void stopAnimations();
+
+    // Stores prototype under its command name, replacing one of the same name.
+    void registerCommand(const boost::shared_ptr<OvCommand>& prototype);
+    // Stores prototype (may be null: running the name then reports an invalid prototype) under name.
+    void registerCommand(const std::string& name, const boost::shared_ptr<OvCommand>& prototype);
+    void registerCommands();
+    void runCommand(const std::string& name, const std::string& argument);
+    void executeCommand(const boost::shared_ptr<OvCommand>& command, const std::string& argument);
+    const boost::shared_ptr<OvCommand>& currentCommand() const;
+    // Set while a command's background job runs; non-immediate commands, undo and redo are refused.
+    bool isBusy() const;
+    void setBusy(bool busy);
+
+    void rebuildAllProducts();
+
+    // The document life cycle. newDocument and openDocument return null when the user kept the old
+    // document (Cancel, or a save that did not succeed). openDocument sets *readFailed when a path
+    // was given and nothing could be read (reported to the user; a fresh document is active then).
+    boost::shared_ptr<BvDocument> newDocument();
+    boost::shared_ptr<BvDocument> openDocument(const std::string& path, bool useWorker,
+                                               bool* readFailed = nullptr);
+    // True when the document was written or is up to date on disk.
+    bool saveDocument(bool useWorker);
+    bool saveDocumentAs(const std::string& path, bool useWorker);
+    // True when the document was closed; false without one, or when the user kept it.
+    bool closeDocument(bool noPrompt);
+    // Called when the main window closes: true when it may close (the document was closed, or
+    // there is none); false after Yes to saving when nothing was saved.
+    bool prepareExit();
+    // Writes the input model to the active document's file and, on success, clears its flags.
+    bool writeDocument(const BvDocumentContents& contents, bool useWorker);
+    // Any thread. Failures are written to the error stream; reason (optional) gets the cause.
+    static bool readDocumentFile(const std::string& path, BvDocumentContents& contents,
+                                 std::string* reason = nullptr);
+    static bool writeDocumentFile(const std::string& path, const BvDocumentContents& contents);
+    // Names the product rows whose catalogue model no longer exists and resets them to model 0.
+    static QStringList unavailableCulvertModels(BvDocumentContents& contents);
+    void reportSaveFailure(const std::string& path);
+
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
+
+private:
+    BvApplicationManager();
+    void connectDocumentData();
+    void onInputChanged();
+    void onVerificationInputsChanged();
+    // The question before new and open replace the document; false keeps it.
+    bool releaseActiveDocument();
+    void setActiveDocument(const boost::shared_ptr<BvDocument>& document);
+    // Applies contents to the document data with the loading flag set around it.
+    void applyContents(const BvDocumentContents& contents);
+    void queueViewReset();
+    QMessageBox::StandardButton askSaveChanges(QMessageBox::StandardButtons buttons);
+    QMessageBox::StandardButton askCloseDocument();
+    void runUndoRedo(bool isUndo);
+
+    struct Private;
+    std::unique_ptr<Private> d;
+    BvApplicationManagerQObject* m_qObject = nullptr;
+};

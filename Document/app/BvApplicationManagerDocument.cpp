@@ -1,0 +1,390 @@
+// The document life cycle of the application manager: new, open, save, save as, close and exit.
+#include "BvApplicationManager.h"
+
+#include "BvApplicationManagerPrivate.h"
+#include "BvApplicationManagerQObject.h"
+#include "BvDocument.h"
+#include "BvDocumentSerializer.h"
+#include "BvPlainMessageBox.h"
+#include "BvProductBuilder.h"
+#include "BvProductBuilderFactory.h"
+#include "OvBackgroundWorkerDialog.h"
+#include "OvCommand.h"
+#include "OvFileDialogManager.h"
+#include "OvLambdaBackgroundWorker.h"
+#include "OvRecentFilesManager.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdint>
+#include <exception>
+#include <iostream>
+
+namespace
+{
+QString untitled()
+{
+    return QCoreApplication::translate("BvApplicationManager", "Untitled");
+}
+
+// Runs work on a pool thread behind the progress dialog, or directly; the manager is busy meanwhile
+// so that no other command starts from the dialog's event loop.
+template <typename F> void runJob(BvApplicationManager& manager, bool useWorker, F& work)
+{
+    if (!useWorker)
+    {
+        work();
+        return;
+    }
+    struct BusyGuard
+    {
+        BvApplicationManager& manager;
+        bool previous;
+        ~BusyGuard() { manager.setBusy(previous); }
+    } guard{manager, manager.isBusy()};
+    manager.setBusy(true);
+    OvLambdaBackgroundWorker<F> worker(work);
+    OvBackgroundWorkerDialog dialog(QApplication::activeWindow());
+    dialog.runWorker(&worker);
+}
+} // namespace
+
+QMessageBox::StandardButton BvApplicationManager::askSaveChanges(QMessageBox::StandardButtons buttons)
+{
+    return BvPlainMessageBox::show(
+        QMessageBox::Question, QCoreApplication::applicationName(),
+        QObject::tr("Save changes to \"%1\" ?").arg(QString::fromStdString(d->activeDocument->title())),
+        buttons);
+}
+
+QMessageBox::StandardButton BvApplicationManager::askCloseDocument()
+{
+    return BvPlainMessageBox::show(
+        QMessageBox::Question, QCoreApplication::applicationName(),
+        QObject::tr("Close \"%1\" ?").arg(QString::fromStdString(d->activeDocument->title())),
+        QMessageBox::Yes | QMessageBox::No);
+}
+
+bool BvApplicationManager::releaseActiveDocument()
+{
+    return !d->activeDocument || closeDocument(false);
+}
+
+void BvApplicationManager::setActiveDocument(const boost::shared_ptr<BvDocument>& document)
+{
+    d->activeDocument = document;
+}
+
+void BvApplicationManager::applyContents(const BvDocumentContents& contents)
+{
+    struct LoadingGuard
+    {
+        bool& flag;
+        ~LoadingGuard() { flag = false; }
+    } guard{d->loading};
+    d->loading = true;
+    d->documentData.setContents(contents);
+}
+
+void BvApplicationManager::queueViewReset()
+{
+    const boost::shared_ptr<BvDocument> document = d->activeDocument;
+    QTimer::singleShot(0, m_qObject,
+                       [this, document]
+                       {
+                           if (d->activeDocument != document)
+                               return;
+                           setCurrentTask(BvTask::Geometry);
+                           updateSceneView(true);
+                       });
+}
+
+boost::shared_ptr<BvDocument> BvApplicationManager::newDocument()
+{
+    if (!releaseActiveDocument())
+        return nullptr;
+    setActiveDocument(BvDocument::create());
+    d->activeDocument->setFilePath(untitled().toStdString());
+    applyContents(BvDocumentContents());
+    setModelDataToUi();
+    rebuildAllProducts();
+    d->documentData.setSelectedStep(-1);
+    emit d->documentData.resultDisplayChanged();
+    queueViewReset();
+    emit m_qObject->activeDocumentChanged();
+    std::clog << QObject::tr("New file succesfully created as \"%1\"")
+                     .arg(QString::fromStdString(d->activeDocument->filePath()))
+                     .toStdString();
+    return d->activeDocument;
+}
+
+boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::string& requestedPath,
+                                                                 bool useWorker, bool* readFailed)
+{
+    if (readFailed)
+        *readFailed = false;
+    if (!releaseActiveDocument())
+        return nullptr;
+    std::string path = requestedPath;
+    if (path.empty())
+    {
+        OvFileDialogManager::setContext(QStringLiteral("LD_Doc"));
+        path = OvFileDialogManager::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open File"),
+                                                    QString::fromStdString(BvDocument::openFileFilter()))
+                   .toStdString();
+    }
+    const QString qPath = QString::fromStdString(path);
+    BvDocumentContents contents;
+    std::string reason = QObject::tr("The file does not exist.").toStdString();
+    bool read = false;
+    if (!path.empty() && QFile::exists(qPath))
+    {
+        auto work = [&] { read = readDocumentFile(path, contents, &reason); };
+        runJob(*this, useWorker, work);
+    }
+    if (!read)
+    {
+        setActiveDocument(BvDocument::create());
+        d->activeDocument->setFilePath(untitled().toStdString());
+        if (!path.empty())
+        {
+            std::cerr << "An error occurred while loading the specified file. A default file will be created";
+            if (readFailed)
+                *readFailed = true;
+            BvPlainMessageBox::show(
+                QMessageBox::Critical, QObject::tr("Open File"),
+                QObject::tr("An error occurred while loading the specified file. A default file will be "
+                            "created") +
+                    QStringLiteral("\n\n") + qPath + QStringLiteral("\n\n") + QString::fromStdString(reason),
+                QMessageBox::Ok);
+        }
+        emit m_qObject->activeDocumentChanged();
+        return d->activeDocument;
+    }
+
+    const QStringList missing = unavailableCulvertModels(contents);
+    setActiveDocument(BvDocument::create());
+    d->activeDocument->setFilePath(path);
+    applyContents(contents);
+    d->activeDocument->setNew(false);
+    d->activeDocument->clearModified();
+    d->activeDocument->lockFile();
+    setModelDataToUi();
+    rebuildAllProducts();
+    d->documentData.setSelectedStep(-1);
+    if (!missing.isEmpty())
+    {
+        std::cerr << "Opening file - culvert models not available: " << missing.join(", ").toStdString()
+                  << "\n";
+        BvPlainMessageBox::show(
+            QMessageBox::Warning, QObject::tr("Culvert models not available"),
+            QObject::tr(
+                "This file uses culvert models that are not available on this computer:\n\n%1\n\nThey "
+                "have been set to the first model of their category. Check them before running the "
+                "analysis, and do not save the file unless that is what you want.")
+                .arg(missing.join("\n")),
+            QMessageBox::Ok);
+    }
+    queueViewReset();
+    std::clog << QObject::tr("File \"%1\" succesfully loaded").arg(qPath).toStdString();
+    if (d->recentFiles)
+        d->recentFiles->remove(qPath);
+    emit m_qObject->activeDocumentChanged();
+    return d->activeDocument;
+}
+
+bool BvApplicationManager::saveDocument(bool useWorker)
+{
+    if (!d->activeDocument)
+        return false;
+    const std::string path = d->activeDocument->filePath();
+    if (d->activeDocument->isNew())
+    {
+        OvFileDialogManager::setContext(QStringLiteral("LD_Doc"));
+        const QString chosen =
+            OvFileDialogManager::getSaveFileName(QApplication::activeWindow(), QObject::tr("Save File As"),
+                                                 QString::fromStdString(d->activeDocument->saveFileFilter()));
+        return saveDocumentAs(chosen.toStdString(), useWorker);
+    }
+    if (!d->activeDocument->isModified())
+    {
+        std::clog << QObject::tr("File \"%1\" is up-to-date").arg(QString::fromStdString(path)).toStdString();
+        return true;
+    }
+    if (!writeDocument(d->documentData.contents(), useWorker))
+    {
+        reportSaveFailure(path);
+        return false;
+    }
+    std::clog << QObject::tr("File \"%1\" succesfully saved").arg(QString::fromStdString(path)).toStdString();
+    return true;
+}
+
+bool BvApplicationManager::saveDocumentAs(const std::string& path, bool useWorker)
+{
+    if (!d->activeDocument)
+        return false;
+    if (path.empty())
+    {
+        std::cerr << "New file name is empty!";
+        return false;
+    }
+    if (path == d->activeDocument->filePath())
+        return saveDocument(useWorker);
+    const std::string oldPath = d->activeDocument->filePath();
+    d->activeDocument->setFilePath(path);
+    if (!writeDocument(d->documentData.contents(), useWorker))
+    {
+        reportSaveFailure(path);
+        d->activeDocument->setFilePath(oldPath);
+        d->activeDocument->lockFile();
+        return false;
+    }
+    std::clog
+        << QObject::tr("File succesfully saved as \"%1\"").arg(QString::fromStdString(path)).toStdString();
+    return true;
+}
+
+bool BvApplicationManager::writeDocument(const BvDocumentContents& contents, bool useWorker)
+{
+    const boost::shared_ptr<BvDocument> document = d->activeDocument;
+    if (!document)
+        return false;
+    document->unlockFile();
+    const std::string path = document->filePath();
+    bool written = false;
+    auto work = [&] { written = writeDocumentFile(path, contents); };
+    runJob(*this, useWorker, work);
+    if (written)
+    {
+        document->setNew(false);
+        document->clearModified();
+    }
+    document->lockFile();
+    return written;
+}
+
+bool BvApplicationManager::readDocumentFile(const std::string& path, BvDocumentContents& contents,
+                                            std::string* reason)
+{
+    try
+    {
+        BvDocumentSerializer::readFile(path, contents);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "Opening file - EXCEPTION:\n" << e.what() << "\n";
+        if (reason)
+            *reason = e.what();
+    }
+    catch (...)
+    {
+        std::cerr << "Opening file - EXCEPTION:\nUnknown\n";
+        if (reason)
+            *reason = "Unknown";
+    }
+    return false;
+}
+
+bool BvApplicationManager::writeDocumentFile(const std::string& path, const BvDocumentContents& contents)
+{
+    try
+    {
+        BvDocumentSerializer::writeFile(path, contents);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "Saving file - EXCEPTION:\n" << e.what() << "\n";
+    }
+    catch (...)
+    {
+        std::cerr << "Saving file - EXCEPTION:\nUnknown\n";
+    }
+    return false;
+}
+
+void BvApplicationManager::reportSaveFailure(const std::string& path)
+{
+    const QString qPath = QString::fromStdString(path);
+    std::cerr << "Could not save file \"" << path << "\"";
+    BvPlainMessageBox::show(
+        QMessageBox::Critical, QObject::tr("Save failed"),
+        QObject::tr("Could not save the file:\n%1\n\nIt may be open in another application, "
+                    "or you may not have permission to write to that location.")
+            .arg(qPath),
+        QMessageBox::Ok);
+}
+
+QStringList BvApplicationManager::unavailableCulvertModels(BvDocumentContents& contents)
+{
+    QStringList missing;
+    for (std::size_t i = 0; i < contents.products.size(); ++i)
+    {
+        BvProductData& row = contents.products[i];
+        boost::shared_ptr<BvProductBuilder> builder;
+        try
+        {
+            builder = BvProductBuilderFactory::instance().getBuilder(
+                static_cast<BvProductType::Value>(row.category));
+        }
+        catch (const std::exception&)
+        {
+            continue; // an unknown product type has no catalogue to check against
+        }
+        if (!builder || builder->configurationCodes().isEmpty())
+            continue;
+        const auto codes = static_cast<std::uint64_t>(builder->configurationCodes().size());
+        if (static_cast<std::uint64_t>(row.product_index) < codes)
+            continue;
+        missing << QObject::tr("Culvert %1 (%2)").arg(i + 1).arg(builder->displayName());
+        row.product_index = 0;
+    }
+    return missing;
+}
+
+bool BvApplicationManager::closeDocument(bool noPrompt)
+{
+    if (!d->activeDocument)
+        return false;
+    // Yes to saving goes on only when the document is safely on disk; otherwise it stays open, as
+    // for Cancel, so a failed or declined save never discards the user's work.
+    if (!noPrompt)
+    {
+        if (d->activeDocument->isModified())
+        {
+            const QMessageBox::StandardButton answer =
+                askSaveChanges(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            if (answer == QMessageBox::Yes)
+            {
+                if (!saveDocument(false))
+                    return false;
+            }
+            else if (answer != QMessageBox::No)
+                return false;
+        }
+        else if (askCloseDocument() != QMessageBox::Yes)
+            return false;
+    }
+    if (d->currentCommand)
+        d->currentCommand->terminate(true);
+    d->activeDocument->close();
+    if (d->recentFiles)
+        d->recentFiles->add(QString::fromStdString(d->activeDocument->filePath()));
+    d->activeDocument.reset();
+    emit m_qObject->activeDocumentChanged();
+    return true;
+}
+
+bool BvApplicationManager::prepareExit()
+{
+    if (!d->activeDocument)
+        return true;
+    if (d->activeDocument->isModified() &&
+        askSaveChanges(QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes && !saveDocument(false))
+        return false;
+    closeDocument(true);
+    return true;
+}
