@@ -675,8 +675,11 @@ void BvDocumentSerializer::readResults(const BvJsonValue& root, BvMeshResultsSna
     results.nodeStage = intArray(arrayMember(nodes, "stage"));
     readRows(arrayMember(member, "elements"), results.elements, readElement);
     readRows(arrayMember(member, "interfaces"), results.interfaces, readInterface);
+    // The step arrays hold node_count blocks, and the file is written with node_count equal to the
+    // node list's length: when the two disagree no step array can be placed, so none is taken.
+    const uint64_t perNode = results.nodeX.size() == n ? n : std::numeric_limits<uint64_t>::max();
     readRows(arrayMember(member, "history"), results.history,
-             [n](const Value* step) { return readStep(step, n); });
+             [perNode](const Value* step) { return readStep(step, perNode); });
     results.complete = boolean(member, "complete", true);
 }
 

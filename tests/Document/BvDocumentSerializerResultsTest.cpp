@@ -162,6 +162,14 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
          [](const BvMeshResultsSnapshot& s) {
              EXPECT_EQ(s.history[0].hasReaction, (std::vector<bool>{true, false}));
          }},
+        // Written again, node_count would be the node list's length and the arrays would no longer fit.
+        {"node count other than the node list drops the step arrays",
+         "{\"node_count\": 2, \"nodes\": {\"x\": [0]}, \"history\": [{\"U\": " + u12 + "}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_TRUE(s.history[0].U.empty());
+         }},
         {"non-object step gets the defaults", "{\"node_count\": 0, \"history\": [5], \"elements\": [true]}",
          [](const BvMeshResultsSnapshot& s)
          {
