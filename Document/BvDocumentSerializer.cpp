@@ -8,14 +8,15 @@
 #include "BvThicknessType.h"
 #include "BvTrafficLoadScheme.h"
 
+#include "BvDocumentReadLimit.h"
 #include "BvSaveFile.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <rapidjson/document.h>
 #include <rapidjson/prettywriter.h>
-#include <rapidjson/stringbuffer.h>
 #include <stdexcept>
 
 using rapidjson::Value;
@@ -226,48 +227,240 @@ Value modelObject(const BvDocumentContents& contents, Allocator& allocator)
         .take();
 }
 
-// The whole document text. Everything that can fail does so here, before any output.
-std::string documentText(const BvDocumentContents& contents)
+// A per-node result array, sized once: a value that is not finite becomes null, which the reader
+// takes back as NaN, so results of a diverging step never stop the model from being saved.
+Value resultArray(const std::vector<double>& values, Allocator& allocator)
 {
+    Value array(rapidjson::kArrayType);
+    array.Reserve(static_cast<rapidjson::SizeType>(values.size()), allocator);
+    for (double value : values)
+    {
+        if (std::isfinite(value))
+            array.PushBack(Value(value), allocator);
+        else
+            array.PushBack(Value(rapidjson::kNullType), allocator);
+    }
+    return array;
+}
+
+template <typename Integer> Value integerArray(const std::vector<Integer>& values, Allocator& allocator)
+{
+    Value array(rapidjson::kArrayType);
+    array.Reserve(static_cast<rapidjson::SizeType>(values.size()), allocator);
+    for (Integer value : values)
+        array.PushBack(Value(static_cast<int>(value)), allocator);
+    return array;
+}
+
+Value stepObject(const BvHistoryRecord& record, Allocator& allocator)
+{
+    Value step(rapidjson::kObjectType);
+    step.AddMember("stage", record.stage, allocator);
+    step.AddMember("step", record.step, allocator);
+    step.AddMember("lambda",
+                   std::isfinite(record.lambda) ? Value(record.lambda) : Value(rapidjson::kNullType),
+                   allocator);
+    const auto values = [&](const char* key, const std::vector<double>& vector)
+    {
+        if (!vector.empty())
+            step.AddMember(rapidjson::StringRef(key), resultArray(vector, allocator), allocator);
+    };
+    const auto flags = [&](const char* key, const std::vector<bool>& vector)
+    {
+        if (!vector.empty())
+            step.AddMember(rapidjson::StringRef(key), integerArray(vector, allocator), allocator);
+    };
+    values("U", record.U);
+    values("U_rel", record.U_rel);
+    values("stress", record.stress);
+    flags("hasStress", record.hasStress);
+    values("beamForces", record.beamForces);
+    flags("hasBeamForces", record.hasBeamForces);
+    values("beamStress", record.beamStress);
+    flags("hasBeamStress", record.hasBeamStress);
+    values("interfaceTractions", record.interfaceTractions);
+    flags("hasInterfaceTractions", record.hasInterfaceTractions);
+    values("plasticStatus", record.plasticStatus);
+    flags("hasPlasticStatus", record.hasPlasticStatus);
+    values("reaction", record.reaction);
+    flags("hasReaction", record.hasReaction);
+    return step;
+}
+
+// About how many JSON values the reader's tree holds for the results (a member counts twice, for
+// its name and its value), to tell before writing whether the file could be opened again.
+std::size_t resultValueCount(const BvMeshResultsSnapshot& results)
+{
+    std::size_t count = 16 + 3 * results.nodeX.size();
+    for (const BvMeshResultsElement& element : results.elements)
+        count += 20 + element.conn.size();
+    for (const BvMeshResultsInterface& face : results.interfaces)
+        count += 8 + face.conn.size();
+    for (const BvHistoryRecord& record : results.history)
+        count += 34 + record.U.size() + record.U_rel.size() + record.stress.size() + record.hasStress.size() +
+                 record.beamForces.size() + record.hasBeamForces.size() + record.beamStress.size() +
+                 record.hasBeamStress.size() + record.interfaceTractions.size() +
+                 record.hasInterfaceTractions.size() + record.plasticStatus.size() +
+                 record.hasPlasticStatus.size() + record.reaction.size() + record.hasReaction.size();
+    return count;
+}
+
+// Bytes the reader needs per tree value, with room for its pool's and stacks' overhead.
+constexpr std::size_t readBytesPerValue = 20;
+
+// A RapidJSON output stream appending to a string, so the text is made once, in the string the
+// caller keeps, instead of in a buffer that is then copied.
+struct StringOutput
+{
+    using Ch = char;
+    std::string& text;
+    void Put(char c) { text.push_back(c); }
+    void Flush() {}
+};
+
+// reserveBytes: the expected size of the text, taken at once so that a large text is not copied
+// while it grows.
+std::string formatted(const rapidjson::Document& document, std::size_t reserveBytes)
+{
+    std::string text;
+    text.reserve(reserveBytes);
+    StringOutput output{text};
+    rapidjson::PrettyWriter<StringOutput> writer(output);
+    writer.SetIndent(' ', 4);
+    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    if (!document.Accept(writer))
+        throw std::runtime_error("BvDocumentSerializer::write: the document could not be formatted");
+    return text;
+}
+
+// Text bytes per stored result number, generously: the shortest form of a double and its separator.
+constexpr std::size_t textBytesPerValue = 26;
+
+std::string resultsNotSaved(const std::string& reason)
+{
+    return "Results were not saved: " + reason + "; run the analysis again after opening.";
+}
+
+// The whole document text. Everything that can fail does so here, before any output. Results
+// that would take the document beyond what the reader opens are left out, and note says so.
+std::string documentText(const BvDocumentContents& contents, const BvMeshResultsSnapshot* results,
+                         std::string& note)
+{
+    note.clear();
     rapidjson::Document document(rapidjson::kObjectType);
     Allocator& allocator = document.GetAllocator();
     document.AddMember("format", "Brenvale Culvert Analysis", allocator);
     document.AddMember("schema_version", 1, allocator);
     document.AddMember("app_version", "1.0.0", allocator);
     document.AddMember("model", modelObject(contents, allocator), allocator);
-    // The stored results, when there are any, follow as "results".
 
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-    writer.SetIndent(' ', 4);
-    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
-    if (!document.Accept(writer))
-        throw std::runtime_error("BvDocumentSerializer::write: the document could not be formatted");
-    if (buffer.GetSize() > BvDocumentSerializer::maxDocumentBytes)
+    const std::size_t readLimit = BvDocumentReadLimit::memoryLimit();
+    const std::size_t sizeLimit = std::min(BvDocumentSerializer::maxDocumentBytes, readLimit);
+    const std::string tooLarge = "the document with its results would be larger than this application opens";
+    if (results && !results->history.empty())
+    {
+        // The tree alone must fit the reader's budget before anything is built for it.
+        if (resultValueCount(*results) > readLimit / readBytesPerValue)
+            note = resultsNotSaved(tooLarge);
+        else
+        {
+            BvDocumentSerializer::writeResults(document, *results, allocator);
+            std::string text = formatted(
+                document, std::min(sizeLimit, resultValueCount(*results) * textBytesPerValue + 65536));
+            if (text.size() < sizeLimit &&
+                resultValueCount(*results) * readBytesPerValue <= readLimit - text.size() - 1)
+                return text;
+            note = resultsNotSaved(tooLarge);
+            document.RemoveMember("results");
+        }
+    }
+    std::string text = formatted(document, 65536);
+    if (text.size() > BvDocumentSerializer::maxDocumentBytes)
         throw std::runtime_error("BvDocumentSerializer::write: document is larger than 1 GiB");
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return text;
 }
 } // namespace
 
-void BvDocumentSerializer::write(std::ostream& out, const BvDocumentContents& contents)
+void BvDocumentSerializer::writeResults(rapidjson::Value& root, const BvMeshResultsSnapshot& results,
+                                        Allocator& allocator)
 {
-    const std::string text = documentText(contents);
+    Value nodes(rapidjson::kObjectType);
+    nodes.AddMember("x", resultArray(results.nodeX, allocator), allocator);
+    nodes.AddMember("y", resultArray(results.nodeY, allocator), allocator);
+    nodes.AddMember("stage", integerArray(results.nodeStage, allocator), allocator);
+
+    Value elements(rapidjson::kArrayType);
+    elements.Reserve(static_cast<rapidjson::SizeType>(results.elements.size()), allocator);
+    for (const BvMeshResultsElement& record : results.elements)
+    {
+        Value element(rapidjson::kObjectType);
+        element.AddMember("kind", record.kind, allocator);
+        element.AddMember("conn", integerArray(record.conn, allocator), allocator);
+        element.AddMember("stage", record.stage, allocator);
+        element.AddMember("flags", record.flags, allocator);
+        if (record.kind == 0)
+            element.AddMember("thickness", record.thickness, allocator);
+        element.AddMember("product_index", record.product_index, allocator);
+        element.AddMember("concrete_product_index", record.concrete_product_index, allocator);
+        element.AddMember("concrete_side", record.concrete_side, allocator);
+        element.AddMember("top_layer_index", record.top_layer_index, allocator);
+        elements.PushBack(element, allocator);
+    }
+
+    Value interfaces(rapidjson::kArrayType);
+    interfaces.Reserve(static_cast<rapidjson::SizeType>(results.interfaces.size()), allocator);
+    for (const BvMeshResultsInterface& record : results.interfaces)
+    {
+        Value face(rapidjson::kObjectType);
+        face.AddMember("conn", integerArray(record.conn, allocator), allocator);
+        face.AddMember("stage", record.stage, allocator);
+        face.AddMember("flags", record.flags, allocator);
+        interfaces.PushBack(face, allocator);
+    }
+
+    Value history(rapidjson::kArrayType);
+    history.Reserve(static_cast<rapidjson::SizeType>(results.history.size()), allocator);
+    for (const BvHistoryRecord& record : results.history)
+        history.PushBack(stepObject(record, allocator), allocator);
+
+    Value member(rapidjson::kObjectType);
+    member.AddMember("node_count", Value(static_cast<uint64_t>(results.nodeX.size())), allocator);
+    member.AddMember("nodes", nodes, allocator);
+    member.AddMember("elements", elements, allocator);
+    member.AddMember("interfaces", interfaces, allocator);
+    member.AddMember("history", history, allocator);
+    // Completed results keep the plain layout; only an unfinished run is marked.
+    if (!results.complete)
+        member.AddMember("complete", false, allocator);
+    root.AddMember("results", member, allocator);
+}
+
+std::string BvDocumentSerializer::write(std::ostream& out, const BvDocumentContents& contents,
+                                        const BvMeshResultsSnapshot* results)
+{
+    std::string note;
+    const std::string text = documentText(contents, results, note);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out)
         throw std::runtime_error(writeFailed);
+    return note;
 }
 
-void BvDocumentSerializer::writeFile(const std::string& path, const BvDocumentContents& contents)
+std::string BvDocumentSerializer::writeFile(const std::string& path, const BvDocumentContents& contents,
+                                            const BvMeshResultsSnapshot* results)
 {
-    const std::string text = documentText(contents);
+    std::string note;
+    const std::string text = documentText(contents, results, note);
     BvSaveFile::writeWhole(QString::fromStdString(path), text.data(), static_cast<qint64>(text.size()),
                            QIODevice::Text);
+    return note;
 }
 
-void BvDocumentSerializer::readFile(const std::string& path, BvDocumentContents& contents)
+void BvDocumentSerializer::readFile(const std::string& path, BvDocumentContents& contents,
+                                    BvMeshResultsSnapshot* results)
 {
     std::ifstream in(path);
     if (!in.is_open())
         throw std::runtime_error("cannot open file for reading");
-    read(in, contents);
+    read(in, contents, results);
 }

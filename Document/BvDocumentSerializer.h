@@ -1,6 +1,8 @@
 #pragma once
 
 #include "BvDocumentContents.h"
+#include "BvJsonMemoryBudget.h"
+#include "BvMeshResultsSnapshot.h"
 
 #include <cstddef>
 #include <istream>
@@ -37,29 +39,59 @@ public:
     // Longest text (a name, a metadata entry, any string or member name) a file may hold, in bytes
     // of UTF-8. The writer refuses longer ones too, so every saved document can be opened again.
     static constexpr std::size_t maxTextBytes = 4096;
+    // Most nodes, elements, interfaces and steps of stored results (about ten times the finest
+    // meshes analysed so far). Stored results beyond one are not read at all: the snapshot stays
+    // empty and says why, while the model is read as usual.
+    static constexpr std::size_t maxResultNodes = 2000000;
+    static constexpr std::size_t maxResultElements = 2000000;
+    static constexpr std::size_t maxResultInterfaces = 2000000;
+    static constexpr std::size_t maxResultSteps = 100000;
 
     // Writes the whole document text to out in one piece, without a line end after the closing
-    // brace. A value that cannot be written (an enumeration outside its table: BvException; a
-    // number that is not finite, a table or text above its limit: std::runtime_error) raises
-    // before anything reaches out; a stream left failed raises std::runtime_error
-    // "BvDocumentSerializer::write: stream write failed".
-    static void write(std::ostream& out, const BvDocumentContents& contents);
+    // brace; results (lent, may be null) go in the "results" member when they hold at least one
+    // step. A value of the model that cannot be written (an enumeration outside its table:
+    // BvException; a number that is not finite, a table or text above its limit:
+    // std::runtime_error) raises before anything reaches out; a stream left failed raises
+    // std::runtime_error "BvDocumentSerializer::write: stream write failed". A result value that
+    // is not finite is written as null. Results that would make the document too large to open
+    // again are left out and the model is written alone: the text returned then says so
+    // ("Results were not saved: ...; run the analysis again after opening."); it is empty when
+    // everything was written.
+    static std::string write(std::ostream& out, const BvDocumentContents& contents,
+                             const BvMeshResultsSnapshot* results = nullptr);
 
     // Reads the whole stream and replaces contents with what it holds; a missing, mistyped or
-    // unknown value becomes its default. Raises std::runtime_error with
+    // unknown value becomes its default. When results is not null it is emptied and filled from
+    // the "results" member (see readResults). Raises std::runtime_error with
     // "BvDocumentSerializer::read: malformed JSON document", "... root is not a JSON object",
     // "... file schema_version is newer than this application", "... document is too large or too
     // deeply nested to read" (beyond the memory budget), or a message naming an oversized table,
-    // text or file, or a failed stream; contents is untouched when it raises.
-    static void read(std::istream& in, BvDocumentContents& contents);
+    // text or file, or a failed stream; contents and results are untouched when it raises.
+    static void read(std::istream& in, BvDocumentContents& contents,
+                     BvMeshResultsSnapshot* results = nullptr);
+
+    // Adds the "results" member built from results to root, with the tree's allocator. A per-node
+    // value that is not finite is written as null; "complete": false is added only for the
+    // history of an unfinished run.
+    static void writeResults(rapidjson::Value& root, const BvMeshResultsSnapshot& results,
+                             rapidjson::Document::AllocatorType& allocator);
+    // Empties results and fills it from the "results" member of root; never fails on content.
+    // Counts beyond the maxResult limits leave it empty with notLoadedReason set. A per-node array
+    // is taken only with exactly k values per node (a non-number element reads as NaN), a value
+    // array and its validity array only as a pair of exact lengths, and an integer outside the
+    // int range counts as no number.
+    static void readResults(const BvJsonValue& root, BvMeshResultsSnapshot& results);
 
     // Saves through BvSaveFile: a temporary file in the same folder replaces path only once all of
     // it has reached the disk, so a failed save leaves the previous file byte for byte as it was
     // and no temporary file behind. Raises as write() before anything is written, or
     // std::runtime_error "cannot write \"<path>\": <reason>" when the file cannot be written (the
     // folder refuses a new file, the disk is full, the file-size limit is hit). path is UTF-8.
-    static void writeFile(const std::string& path, const BvDocumentContents& contents);
+    // Returns what write() returns.
+    static std::string writeFile(const std::string& path, const BvDocumentContents& contents,
+                                 const BvMeshResultsSnapshot* results = nullptr);
 
     // Opens path (UTF-8) and reads it; "cannot open file for reading" when it cannot be opened.
-    static void readFile(const std::string& path, BvDocumentContents& contents);
+    static void readFile(const std::string& path, BvDocumentContents& contents,
+                         BvMeshResultsSnapshot* results = nullptr);
 };

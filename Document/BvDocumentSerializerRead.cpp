@@ -247,19 +247,31 @@ double number(const Value* object, const char* key, double fallback)
     return value && value->IsNumber() ? value->GetDouble() : fallback;
 }
 
+// A number as an int when it is one after truncation toward zero; nothing for any other value,
+// also a number outside the int range.
+bool toInt(const Value& value, int& result)
+{
+    if (!value.IsNumber())
+        return false;
+    if (value.IsInt())
+    {
+        result = value.GetInt();
+        return true;
+    }
+    const double truncated = std::trunc(value.GetDouble());
+    if (!(truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max()))
+        return false;
+    result = static_cast<int>(truncated);
+    return true;
+}
+
 // A 32-bit integer as written; another number truncated toward zero when the result fits, the
 // default otherwise.
 int integer(const Value* object, const char* key, int fallback)
 {
     const Value* value = member(object, key);
-    if (!value || !value->IsNumber())
-        return fallback;
-    if (value->IsInt())
-        return value->GetInt();
-    const double truncated = std::trunc(value->GetDouble());
-    const bool fits =
-        truncated >= std::numeric_limits<int>::min() && truncated <= std::numeric_limits<int>::max();
-    return fits ? static_cast<int>(truncated) : fallback;
+    int result = fallback;
+    return value && toInt(*value, result) ? result : fallback;
 }
 
 // A catalogue index: not negative, truncated toward zero, within the row's 64-bit field.
@@ -485,6 +497,151 @@ void readModel(const Value* model, BvDocumentContents& contents)
     }
 }
 
+// Stored results ----------------------------------------------------------------------------
+
+// The elements of an array that take() converts, in order; take(element, value) returns false for
+// an element to skip. An absent array gives an empty vector.
+template <typename T, typename Take> std::vector<T> collect(const Value* array, Take take)
+{
+    std::vector<T> values;
+    if (!array)
+        return values;
+    values.reserve(array->Size());
+    T value{};
+    for (const Value& element : array->GetArray())
+    {
+        if (take(element, value))
+            values.push_back(value);
+    }
+    return values;
+}
+
+// Every element that is a number in the int range; other elements are skipped.
+std::vector<int> intArray(const Value* array)
+{
+    return collect<int>(array, toInt);
+}
+
+// Every element that is a number; other elements are skipped.
+std::vector<double> doubleArray(const Value* array)
+{
+    return collect<double>(array,
+                           [](const Value& element, double& value)
+                           {
+                               value = element.IsNumber() ? element.GetDouble() : 0.0;
+                               return element.IsNumber();
+                           });
+}
+
+// The array of key when it holds exactly k values for each of n nodes; a product that overflows
+// matches no array.
+const Value* exactArray(const Value* step, const char* key, std::size_t k, uint64_t n)
+{
+    const Value* array = arrayMember(step, key);
+    if (!array || n > std::numeric_limits<std::size_t>::max() / k)
+        return nullptr;
+    return array->Size() == k * n ? array : nullptr;
+}
+
+// k values per node; an element that is not a number (the writer's null for a value that was not
+// finite) reads as NaN.
+std::vector<double> nodeValues(const Value* array)
+{
+    return collect<double>(array,
+                           [](const Value& element, double& value)
+                           {
+                               value = element.IsNumber() ? element.GetDouble()
+                                                          : std::numeric_limits<double>::quiet_NaN();
+                               return true;
+                           });
+}
+
+// A value array and its validity mask are kept only together, each of its exact length, so every
+// pair is sized to the node count or empty.
+void readPair(const Value* step, const char* valueKey, const char* maskKey, std::size_t k, uint64_t n,
+              std::vector<double>& values, std::vector<bool>& mask)
+{
+    const Value* valueArray = exactArray(step, valueKey, k, n);
+    const Value* maskArray = exactArray(step, maskKey, 1, n);
+    if (!valueArray || !maskArray)
+        return;
+    values = nodeValues(valueArray);
+    mask.reserve(maskArray->Size());
+    for (const Value& element : maskArray->GetArray())
+        mask.push_back((element.IsInt64() && element.GetInt64() != 0) ||
+                       (element.IsUint64() && element.GetUint64() != 0));
+}
+
+BvHistoryRecord readStep(const Value* step, uint64_t n)
+{
+    BvHistoryRecord record;
+    record.stage = integer(step, "stage", 0);
+    record.step = integer(step, "step", 0);
+    record.lambda = number(step, "lambda", 0.0);
+    record.U = nodeValues(exactArray(step, "U", 6, n));
+    record.U_rel = nodeValues(exactArray(step, "U_rel", 6, n));
+    readPair(step, "stress", "hasStress", 14, n, record.stress, record.hasStress);
+    readPair(step, "beamForces", "hasBeamForces", 3, n, record.beamForces, record.hasBeamForces);
+    readPair(step, "beamStress", "hasBeamStress", 3, n, record.beamStress, record.hasBeamStress);
+    readPair(step, "interfaceTractions", "hasInterfaceTractions", 2, n, record.interfaceTractions,
+             record.hasInterfaceTractions);
+    readPair(step, "plasticStatus", "hasPlasticStatus", 2, n, record.plasticStatus, record.hasPlasticStatus);
+    readPair(step, "reaction", "hasReaction", 3, n, record.reaction, record.hasReaction);
+    return record;
+}
+
+BvMeshResultsElement readElement(const Value* object)
+{
+    const BvMeshResultsElement d;
+    BvMeshResultsElement record;
+    record.kind = integer(object, "kind", d.kind);
+    record.conn = intArray(arrayMember(object, "conn"));
+    record.stage = integer(object, "stage", d.stage);
+    record.flags = integer(object, "flags", d.flags);
+    record.thickness = integer(object, "thickness", d.thickness);
+    record.product_index = integer(object, "product_index", d.product_index);
+    record.concrete_product_index = integer(object, "concrete_product_index", d.concrete_product_index);
+    record.concrete_side = integer(object, "concrete_side", d.concrete_side);
+    record.top_layer_index = integer(object, "top_layer_index", d.top_layer_index);
+    return record;
+}
+
+BvMeshResultsInterface readInterface(const Value* object)
+{
+    BvMeshResultsInterface record;
+    record.conn = intArray(arrayMember(object, "conn"));
+    record.stage = integer(object, "stage", 0);
+    record.flags = integer(object, "flags", 0);
+    return record;
+}
+
+// Why stored results are too large to read, or empty when they are not; checked before any record
+// is built.
+std::string resultsTooLarge(const Value* results, uint64_t nodeCount)
+{
+    const auto over = [](const char* what, uint64_t count, std::size_t limit)
+    {
+        return count > limit ? "the stored results hold " + std::to_string(count) + " " + what +
+                                   ", more than the " + std::to_string(limit) + " this application reads"
+                             : std::string();
+    };
+    const auto size = [&](const Value* array) -> uint64_t { return array ? array->Size() : 0; };
+    const Value* nodes = objectMember(results, "nodes");
+    const uint64_t nodeArrays = std::max({nodeCount, size(arrayMember(nodes, "x")),
+                                          size(arrayMember(nodes, "y")), size(arrayMember(nodes, "stage"))});
+    for (const std::string& reason :
+         {over("nodes", nodeArrays, BvDocumentSerializer::maxResultNodes),
+          over("elements", size(arrayMember(results, "elements")), BvDocumentSerializer::maxResultElements),
+          over("interfaces", size(arrayMember(results, "interfaces")),
+               BvDocumentSerializer::maxResultInterfaces),
+          over("steps", size(arrayMember(results, "history")), BvDocumentSerializer::maxResultSteps)})
+    {
+        if (!reason.empty())
+            return reason;
+    }
+    return std::string();
+}
+
 // schema_version above 1 is refused; a missing or non-numeric one, and anything up to 1, is not.
 bool isNewerSchema(const Value& root)
 {
@@ -499,9 +656,38 @@ bool isNewerSchema(const Value& root)
 }
 } // namespace
 
-void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents)
+void BvDocumentSerializer::readResults(const BvJsonValue& root, BvMeshResultsSnapshot& results)
+{
+    results.clear();
+    const Value* member = objectMember(&root, "results");
+    if (!member)
+        return;
+    const uint64_t n = static_cast<uint64_t>(index(member, "node_count", 0));
+    const std::string tooLarge = resultsTooLarge(member, n);
+    if (!tooLarge.empty())
+    {
+        results.notLoadedReason = tooLarge;
+        return;
+    }
+    const Value* nodes = objectMember(member, "nodes");
+    results.nodeX = doubleArray(arrayMember(nodes, "x"));
+    results.nodeY = doubleArray(arrayMember(nodes, "y"));
+    results.nodeStage = intArray(arrayMember(nodes, "stage"));
+    readRows(arrayMember(member, "elements"), results.elements, readElement);
+    readRows(arrayMember(member, "interfaces"), results.interfaces, readInterface);
+    // The step arrays hold node_count blocks, and the file is written with node_count equal to the
+    // node list's length: when the two disagree no step array can be placed, so none is taken.
+    const uint64_t perNode = results.nodeX.size() == n ? n : std::numeric_limits<uint64_t>::max();
+    readRows(arrayMember(member, "history"), results.history,
+             [perNode](const Value* step) { return readStep(step, perNode); });
+    results.complete = boolean(member, "complete", true);
+}
+
+void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents,
+                                BvMeshResultsSnapshot* results)
 {
     BvDocumentContents fresh;
+    BvMeshResultsSnapshot freshResults;
     // One budget for the text and for everything the parser allocates; the row and text limits
     // keep the contents small (see BvDocumentSerializer.h). Nothing is allocated yet here.
     BvJsonBudgetedParse json(readMemoryLimit.load());
@@ -532,7 +718,9 @@ void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents)
         const Value* model = objectMember(&document, "model");
         checkTables(model);
 
-        // The stored results are read here, before the model and independently of it.
+        // The stored results are read before the model and independently of it.
+        if (results)
+            readResults(document, freshResults);
         readModel(model, fresh);
     }
     catch (const std::bad_alloc&)
@@ -541,6 +729,8 @@ void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents)
         throw std::runtime_error(tooLarge);
     }
     contents = std::move(fresh);
+    if (results)
+        *results = std::move(freshResults);
 }
 
 std::size_t BvDocumentReadLimit::memoryLimit()

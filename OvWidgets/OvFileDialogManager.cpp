@@ -113,6 +113,11 @@ QString OvFileDialogManager::getExistingDirectory(QWidget* parent, const QString
     return result;
 }
 
+const OvFileDialogFunctions& OvFileDialogManager::dialogFunctions()
+{
+    return dialogs();
+}
+
 void OvFileDialogManager::setDialogFunctions(const OvFileDialogFunctions& functions)
 {
     const OvFileDialogFunctions platform = OvFileDialogFunctions::platform();

@@ -43,6 +43,8 @@ public:
 
     // Replaces the platform dialogs (for tests); members left empty keep Qt's own dialog.
     static void setDialogFunctions(const OvFileDialogFunctions& functions);
+    // The dialogs in use, for a caller that must ask without the manager's remembered folders.
+    static const OvFileDialogFunctions& dialogFunctions();
 
     // The result of the last runOpenFileName, empty when it was cancelled.
     const QString& fileName() const { return m_fileName; }

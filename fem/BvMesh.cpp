@@ -72,7 +72,10 @@ bool BvMesh::solve(const BvDocumentData& document, BvProgressMonitorInterface* m
     solver.numInitialSubSteps = std::max(1, settings.numInitialSubSteps);
     solver.tolR = settings.tolR;
     solver.tolU = settings.tolU;
+    // A run that throws, fails or is cancelled leaves a partial history: it stays marked incomplete.
+    historyComplete = false;
     const bool result = solver.run(monitor);
+    historyComplete = result;
     if (!result && error && error != &errorText)
         *error = errorText;
     return result;

@@ -131,4 +131,7 @@ public:
     BvModelData modelData;
     // One record per converged step, in order.
     std::vector<BvHistoryRecord> history;
+    // True when history comes from a run that completed every stage; false after a cancelled or
+    // failed run, whose finished steps stay in history but must not pass for a full analysis.
+    bool historyComplete = false;
 };

@@ -4,6 +4,8 @@
 #include "BvApplicationManagerQObject.h"
 #include "BvCmdNewDocument.h"
 #include "BvCmdOpenDocument.h"
+#include "BvCmdReloadCustomCulverts.h"
+#include "BvCmdRunAnalysis.h"
 #include "BvCmdSaveDocument.h"
 #include "BvDocument.h"
 #include "BvFaceMesher.h"
@@ -254,6 +256,8 @@ void BvApplicationManager::registerCommands()
     registerCommand(boost::make_shared<BvCmdOpenDocument>());
     registerCommand(boost::make_shared<BvCmdSaveDocument>(false));
     registerCommand(boost::make_shared<BvCmdSaveDocument>(true));
+    registerCommand(boost::make_shared<BvCmdRunAnalysis>());
+    registerCommand(boost::make_shared<BvCmdReloadCustomCulverts>());
 }
 
 void BvApplicationManager::runCommand(const std::string& name, const std::string& argument)

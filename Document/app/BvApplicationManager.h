@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BvDocumentContents.h"
+#include "BvMeshResultsSnapshot.h"
 #include "BvTask.h"
 #include "BvTerminalOutputSwitch.h"
 #include "BvViewStyle.h"
@@ -89,15 +90,27 @@ public:
     // Called when the main window closes: true when it may close (the document was closed, or
     // there is none); false after Yes to saving when nothing was saved.
     bool prepareExit();
-    // Writes the input model to the active document's file and, on success, clears its flags.
+    // The stored-results picture of the active document's analysis model; empty without steps.
+    BvMeshResultsSnapshot captureResults() const;
+    // Writes the input model and the results captured from the analysis model to the active
+    // document's file and, on success, clears its flags. Results too large to store are left out,
+    // with a box and a line on the error stream; the model is saved all the same.
     bool writeDocument(const BvDocumentContents& contents, bool useWorker);
-    // Any thread. Failures are written to the error stream; reason (optional) gets the cause.
+    // Any thread. Failures are written to the error stream; reason (optional) gets the cause;
+    // results (optional) receives the stored results.
     static bool readDocumentFile(const std::string& path, BvDocumentContents& contents,
-                                 std::string* reason = nullptr);
-    static bool writeDocumentFile(const std::string& path, const BvDocumentContents& contents);
+                                 std::string* reason = nullptr, BvMeshResultsSnapshot* results = nullptr);
+    // note (optional) receives why the results were left out, empty when everything was written.
+    static bool writeDocumentFile(const std::string& path, const BvDocumentContents& contents,
+                                  const BvMeshResultsSnapshot* results = nullptr,
+                                  std::string* note = nullptr);
     // Names the product rows whose catalogue model no longer exists and resets them to model 0.
     static QStringList unavailableCulvertModels(BvDocumentContents& contents);
     void reportSaveFailure(const std::string& path);
+    // After an open: rebuilds the analysis model from the stored results and selects their last
+    // step, or says why they could not be restored. Results of a file whose culvert models are not
+    // all available are dropped (the caller says so).
+    void restoreResults(BvMeshResultsSnapshot& results, bool modelsAvailable);
 
     bool canUndo() const;
     bool canRedo() const;

@@ -5,6 +5,8 @@
 #include "BvApplicationManagerQObject.h"
 #include "BvDocument.h"
 #include "BvDocumentSerializer.h"
+#include "BvMesh.h"
+#include "BvMeshResultsIO.h"
 #include "BvPlainMessageBox.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
@@ -136,11 +138,12 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
     }
     const QString qPath = QString::fromStdString(path);
     BvDocumentContents contents;
+    BvMeshResultsSnapshot results;
     std::string reason = QObject::tr("The file does not exist.").toStdString();
     bool read = false;
     if (!path.empty() && QFile::exists(qPath))
     {
-        auto work = [&] { read = readDocumentFile(path, contents, &reason); };
+        auto work = [&] { read = readDocumentFile(path, contents, &reason, &results); };
         runJob(*this, useWorker, work);
     }
     if (!read)
@@ -172,7 +175,7 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
     d->activeDocument->lockFile();
     setModelDataToUi();
     rebuildAllProducts();
-    d->documentData.setSelectedStep(-1);
+    restoreResults(results, missing.isEmpty());
     if (!missing.isEmpty())
     {
         std::cerr << "Opening file - culvert models not available: " << missing.join(", ").toStdString()
@@ -183,7 +186,10 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
                 "This file uses culvert models that are not available on this computer:\n\n%1\n\nThey "
                 "have been set to the first model of their category. Check them before running the "
                 "analysis, and do not save the file unless that is what you want.")
-                .arg(missing.join("\n")),
+                    .arg(missing.join("\n")) +
+                (results.history.empty() ? QString()
+                                         : QObject::tr("\n\nThe analysis results saved in the file were "
+                                                       "discarded: they belong to the original models.")),
             QMessageBox::Ok);
     }
     queueViewReset();
@@ -254,8 +260,17 @@ bool BvApplicationManager::writeDocument(const BvDocumentContents& contents, boo
     document->unlockFile();
     const std::string path = document->filePath();
     bool written = false;
-    auto work = [&] { written = writeDocumentFile(path, contents); };
+    // Captured on the GUI thread, which owns the analysis model, before the background write.
+    const BvMeshResultsSnapshot results = captureResults();
+    std::string note;
+    auto work = [&] { written = writeDocumentFile(path, contents, &results, &note); };
     runJob(*this, useWorker, work);
+    if (written && !note.empty())
+    {
+        std::cerr << note << "\n";
+        BvPlainMessageBox::show(QMessageBox::Warning, QObject::tr("Results not saved"),
+                                QString::fromStdString(note), QMessageBox::Ok);
+    }
     if (written)
     {
         document->setNew(false);
@@ -265,12 +280,44 @@ bool BvApplicationManager::writeDocument(const BvDocumentContents& contents, boo
     return written;
 }
 
+BvMeshResultsSnapshot BvApplicationManager::captureResults() const
+{
+    if (!d->activeDocument || !d->activeDocument->model().mesh ||
+        d->activeDocument->model().mesh->history.empty())
+        return BvMeshResultsSnapshot();
+    return BvMeshResultsIO::capture(*d->activeDocument->model().mesh);
+}
+
+void BvApplicationManager::restoreResults(BvMeshResultsSnapshot& results, bool modelsAvailable)
+{
+    const bool held = !results.history.empty();
+    const boost::shared_ptr<BvMesh> mesh = d->activeDocument->model().mesh;
+    if (held && modelsAvailable && BvMeshResultsIO::reconstruct(mesh, results))
+    {
+        d->documentData.setSelectedStep(static_cast<int>(mesh->history.size()) - 1);
+        setModelDataToUi();
+        return;
+    }
+    d->documentData.setSelectedStep(-1);
+    const bool refused = !results.notLoadedReason.empty();
+    if (!modelsAvailable || (!held && !refused))
+        return;
+    if (refused)
+        std::cerr << "Stored results not read: " << results.notLoadedReason << "\n";
+    std::cerr << "The saved analysis results could not be restored (the model was loaded correctly).\n";
+    BvPlainMessageBox::show(QMessageBox::Warning, QObject::tr("Results not loaded"),
+                            QObject::tr("The model was loaded successfully, but the saved analysis results "
+                                        "in this file could not be restored.\n\nSee the application log for "
+                                        "details."),
+                            QMessageBox::Ok);
+}
+
 bool BvApplicationManager::readDocumentFile(const std::string& path, BvDocumentContents& contents,
-                                            std::string* reason)
+                                            std::string* reason, BvMeshResultsSnapshot* results)
 {
     try
     {
-        BvDocumentSerializer::readFile(path, contents);
+        BvDocumentSerializer::readFile(path, contents, results);
         return true;
     }
     catch (const std::exception& e)
@@ -288,11 +335,14 @@ bool BvApplicationManager::readDocumentFile(const std::string& path, BvDocumentC
     return false;
 }
 
-bool BvApplicationManager::writeDocumentFile(const std::string& path, const BvDocumentContents& contents)
+bool BvApplicationManager::writeDocumentFile(const std::string& path, const BvDocumentContents& contents,
+                                             const BvMeshResultsSnapshot* results, std::string* note)
 {
     try
     {
-        BvDocumentSerializer::writeFile(path, contents);
+        const std::string left = BvDocumentSerializer::writeFile(path, contents, results);
+        if (note)
+            *note = left;
         return true;
     }
     catch (const std::exception& e)

@@ -5,7 +5,8 @@
 
 // The property that the document-reader fuzz target checks, shared with the test that replays
 // its seed corpus: reading any bytes either refuses them with the reader's own error, or accepts
-// them, and then writing what was read and reading that text back gives the same document.
+// them, and then writing what was read (stored results included) and reading that text back gives the same
+// document.
 namespace DocumentFuzz
 {
 // True when the property holds for these bytes. Exceptions other than the reader's refusals

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BvDocumentContents.h"
+#include "BvMeshResultsSnapshot.h"
 
 #include <string>
 
@@ -8,7 +9,7 @@
 namespace DocumentTest
 {
 // BvDocumentSerializer::write into a string.
-std::string writeText(const BvDocumentContents& contents);
+std::string writeText(const BvDocumentContents& contents, const BvMeshResultsSnapshot* results = nullptr);
 // BvDocumentSerializer::read from a string; its exceptions pass to the caller.
-BvDocumentContents readText(const std::string& text);
+BvDocumentContents readText(const std::string& text, BvMeshResultsSnapshot* results = nullptr);
 } // namespace DocumentTest

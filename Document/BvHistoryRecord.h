@@ -5,9 +5,10 @@
 
 class BvMesh;
 
-// The results of one converged analysis step, a plain value record. Every per-node array is
-// indexed by node id (node ids run 0 .. N-1) and holds N blocks or is empty; a mask entry false
-// means the node has no value of that kind and its block holds zeros.
+// The results of one converged analysis step, a plain value record. Every per-node array is indexed
+// by node id (node ids run 0 .. N-1) and holds N blocks or is empty; a mask entry false means the
+// node has no value of that kind and its block holds zeros. The document stores it with its
+// results; the collect operations are defined by the analysis engine (fem/BvHistoryRecord.cpp).
 struct BvHistoryRecord
 {
     // Fills U and U_rel from the model's U through the nodes' equation numbers; stageStart holds six

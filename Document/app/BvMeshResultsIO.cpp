@@ -1,0 +1,216 @@
+#include "BvMeshResultsIO.h"
+
+#include "BvConstraintInterface2D6N.h"
+#include "BvElementBeam2D3N.h"
+#include "BvElementTriangle2D6N.h"
+#include "BvMaterialCohesiveContactMC2D.h"
+#include "BvMaterialElasticIsotropic3D.h"
+#include "BvMesh.h"
+#include "BvNode.h"
+
+#include <boost/make_shared.hpp>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+namespace
+{
+const char* const prefix = "BvMeshResultsIO::reconstruct - ";
+
+std::vector<int> nodeIds(const std::vector<boost::shared_ptr<BvNode>>& nodes)
+{
+    std::vector<int> ids;
+    ids.reserve(nodes.size());
+    for (const boost::shared_ptr<BvNode>& node : nodes)
+        ids.push_back(node ? node->id : -1);
+    return ids;
+}
+
+void emptyMesh(BvMesh& mesh)
+{
+    mesh.clearObjects();
+    mesh.history.clear();
+    mesh.historyComplete = false;
+}
+
+// The nodes of a record's conn, or empty with the reason on the error stream when an id is outside
+// [0, n) or the count does not fit the kind of object ("element" or "interface").
+std::vector<boost::shared_ptr<BvNode>> recordNodes(const BvMesh& mesh, const std::vector<int>& conn,
+                                                   std::size_t expected, const char* what, std::size_t k,
+                                                   std::size_t n)
+{
+    std::vector<boost::shared_ptr<BvNode>> nodes;
+    for (int id : conn)
+    {
+        const auto found = id >= 0 && std::size_t(id) < n ? mesh.nodes.find(id) : mesh.nodes.end();
+        if (found == mesh.nodes.end())
+        {
+            std::cerr << prefix << what << " " << k << " has a connectivity id outside [0," << n << ")"
+                      << std::endl;
+            return {};
+        }
+        nodes.push_back(found->second);
+    }
+    if (conn.size() != expected)
+    {
+        std::cerr << prefix << what << " " << k << " has " << conn.size() << " node ids, expected "
+                  << expected << std::endl;
+        return {};
+    }
+    return nodes;
+}
+
+bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot)
+{
+    const std::size_t n = snapshot.nodeX.size();
+    if (snapshot.nodeY.size() != n || snapshot.nodeStage.size() != n)
+    {
+        std::cerr << prefix << "node arrays inconsistent: x=" << n << " y=" << snapshot.nodeY.size()
+                  << " stage=" << snapshot.nodeStage.size() << std::endl;
+        return false;
+    }
+    if (n > std::size_t(std::numeric_limits<int>::max()))
+    {
+        std::cerr << prefix << "node arrays inconsistent: x=" << n << " is beyond the node ids" << std::endl;
+        return false;
+    }
+    for (std::size_t i = 0; i < snapshot.history.size(); ++i)
+    {
+        const BvHistoryRecord& record = snapshot.history[i];
+        if (record.U.size() != 6 * n || record.U_rel.size() != 6 * n)
+        {
+            std::cerr << prefix << "history record " << i << " size mismatch: U=" << record.U.size() / 6
+                      << " U_rel=" << record.U_rel.size() / 6 << " expected=" << n << std::endl;
+            return false;
+        }
+    }
+    for (std::size_t j = 0; j < n; ++j)
+    {
+        const double xyz[3] = {snapshot.nodeX[j], snapshot.nodeY[j], 0.0};
+        const auto node = boost::make_shared<BvNode>(int(j), xyz, mesh);
+        node->stage = snapshot.nodeStage[j];
+        mesh->addNode(node);
+    }
+    const auto elastic = boost::make_shared<BvMaterialElasticIsotropic3D>(1.0, 0.0, 0.0);
+    const auto contact = boost::make_shared<BvMaterialCohesiveContactMC2D>(0.0, false);
+    for (std::size_t k = 0; k < snapshot.elements.size(); ++k)
+    {
+        const BvMeshResultsElement& record = snapshot.elements[k];
+        const bool beam = record.kind == 0;
+        const auto nodes = recordNodes(*mesh, record.conn, beam ? 3 : 6, "element", k, n);
+        if (nodes.empty())
+            return false;
+        boost::shared_ptr<BvElement> element;
+        if (beam)
+            element = boost::make_shared<BvElementBeam2D3N>(int(k), nodes, record.thickness, mesh);
+        else
+            element = boost::make_shared<BvElementTriangle2D6N>(int(k), nodes, elastic, mesh);
+        element->stage = record.stage;
+        element->flags = record.flags;
+        element->productIndex = record.product_index;
+        element->concreteProductIndex = record.concrete_product_index;
+        element->concreteSide = record.concrete_side;
+        element->topLayerIndex = record.top_layer_index;
+        mesh->addElement(element);
+    }
+    for (std::size_t j = 0; j < snapshot.interfaces.size(); ++j)
+    {
+        const BvMeshResultsInterface& record = snapshot.interfaces[j];
+        const auto nodes = recordNodes(*mesh, record.conn, 6, "interface", j, n);
+        if (nodes.empty())
+            return false;
+        const auto face = boost::make_shared<BvConstraintInterface2D6N>(int(j), nodes, contact, mesh);
+        face->stage = record.stage;
+        face->flags = record.flags;
+        mesh->addConstraint(face);
+    }
+    const std::size_t steps = snapshot.history.size();
+    mesh->history = std::move(snapshot.history);
+    snapshot.history.clear();
+    mesh->historyComplete = snapshot.complete;
+    std::clog << prefix << "restored " << steps << " step(s), " << mesh->nodes.size() << " nodes, "
+              << mesh->elements.size() << " elements" << std::endl;
+    return true;
+}
+} // namespace
+
+BvMeshResultsSnapshot BvMeshResultsIO::capture(const BvMesh& mesh)
+{
+    BvMeshResultsSnapshot snapshot;
+    const std::size_t n = mesh.nodes.size();
+    snapshot.nodeX.assign(n, 0.0);
+    snapshot.nodeY.assign(n, 0.0);
+    snapshot.nodeStage.assign(n, 0);
+    for (const auto& entry : mesh.nodes)
+    {
+        const BvNode& node = *entry.second;
+        if (node.id < 0 || std::size_t(node.id) >= n)
+            continue;
+        snapshot.nodeX[node.id] = node.x;
+        snapshot.nodeY[node.id] = node.y;
+        snapshot.nodeStage[node.id] = node.stage;
+    }
+    for (const auto& entry : mesh.elements)
+    {
+        const BvElement& element = *entry.second;
+        BvMeshResultsElement record;
+        if (const auto* beam = dynamic_cast<const BvElementBeam2D3N*>(&element))
+        {
+            record.kind = 0;
+            record.thickness = beam->thicknessType();
+        }
+        else if (dynamic_cast<const BvElementTriangle2D6N*>(&element))
+            record.kind = 1;
+        else
+            continue;
+        record.conn = nodeIds(element.nodes);
+        record.stage = element.stage;
+        record.flags = element.flags;
+        record.product_index = element.productIndex;
+        record.concrete_product_index = element.concreteProductIndex;
+        record.concrete_side = element.concreteSide;
+        record.top_layer_index = element.topLayerIndex;
+        snapshot.elements.push_back(std::move(record));
+    }
+    for (const auto& entry : mesh.constraints)
+    {
+        const BvConstraint& constraint = *entry.second;
+        if (!dynamic_cast<const BvConstraintInterface2D6N*>(&constraint) || !constraint.hasOutput())
+            continue;
+        BvMeshResultsInterface record;
+        record.conn = nodeIds(constraint.nodes);
+        record.stage = constraint.stage;
+        record.flags = constraint.flags;
+        snapshot.interfaces.push_back(std::move(record));
+    }
+    snapshot.history = mesh.history;
+    snapshot.complete = mesh.historyComplete;
+    return snapshot;
+}
+
+bool BvMeshResultsIO::reconstruct(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot)
+{
+    if (!mesh)
+    {
+        std::cerr << prefix << "null mesh" << std::endl;
+        return false;
+    }
+    emptyMesh(*mesh);
+    try
+    {
+        if (rebuild(mesh, snapshot))
+            return true;
+        mesh->history.clear();
+        return false;
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << prefix << "EXCEPTION: " << error.what() << std::endl;
+    }
+    catch (...)
+    {
+        std::cerr << prefix << "EXCEPTION: unknown" << std::endl;
+    }
+    emptyMesh(*mesh);
+    return false;
+}

@@ -1,0 +1,263 @@
+#include "BvDocumentReadLimit.h"
+#include "BvDocumentSerializer.h"
+#include "DocumentText.h"
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace
+{
+using DocumentTest::readText;
+using DocumentTest::writeText;
+
+// Two nodes, one beam, one interface and one step with U, U_rel and a stress pair.
+BvMeshResultsSnapshot smallSnapshot()
+{
+    BvMeshResultsSnapshot s;
+    s.nodeX = {0.0, 1.5};
+    s.nodeY = {-0.25, 1e-7};
+    s.nodeStage = {0, 1};
+    BvMeshResultsElement beam;
+    beam.kind = 0;
+    beam.conn = {0, 1, -1};
+    beam.thickness = 9;
+    beam.product_index = 2;
+    s.elements = {beam};
+    BvMeshResultsInterface face;
+    face.conn = {0, 1, 0, 1, 0, 1};
+    face.flags = 0x20;
+    s.interfaces = {face};
+    BvHistoryRecord step;
+    step.stage = 2;
+    step.step = 5;
+    step.lambda = 0.30000000000000004;
+    step.U.assign(12, 0.1);
+    step.U_rel.assign(12, -0.0);
+    step.stress.assign(28, 3.0e5);
+    step.hasStress = {true, false};
+    s.history = {step};
+    return s;
+}
+
+// A document whose "results" member is the given text.
+BvMeshResultsSnapshot readResults(const std::string& results)
+{
+    BvMeshResultsSnapshot snapshot;
+    readText("{\"results\": " + results + "}", &snapshot);
+    return snapshot;
+}
+
+std::string repeated(const std::string& item, std::size_t count)
+{
+    std::string text;
+    text.reserve(item.size() * count + 2);
+    for (std::size_t i = 0; i < count; ++i)
+        text += (i ? "," : "") + item;
+    return "[" + text + "]";
+}
+
+// One step of the two-node layout, with the given extra members.
+std::string oneStep(const std::string& members)
+{
+    return "{\"node_count\": 2, \"nodes\": {\"x\": [0, 1], \"y\": [0, 1], \"stage\": [0, 0]}, \"history\": "
+           "[{" +
+           members + "}]}";
+}
+} // namespace
+
+TEST(BvDocumentSerializer_results, documentWithoutStepsHasNoResultsMember)
+{
+    BvMeshResultsSnapshot empty = smallSnapshot();
+    empty.history.clear();
+    EXPECT_EQ(writeText(BvDocumentContents(), &empty), writeText(BvDocumentContents()));
+
+    BvMeshResultsSnapshot read = smallSnapshot();
+    readText(writeText(BvDocumentContents()), &read);
+    EXPECT_TRUE(read.nodeX.empty() && read.elements.empty() && read.history.empty());
+    EXPECT_TRUE(read.complete);
+}
+
+TEST(BvDocumentSerializer_results, roundTripKeepsEveryBitAndTheCompleteMark)
+{
+    for (bool complete : {true, false})
+    {
+        BvMeshResultsSnapshot written = smallSnapshot();
+        written.complete = complete;
+        // A diverged value is written as null and read back as NaN; the model stays writable.
+        written.history[0].stress[3] = std::numeric_limits<double>::infinity();
+        const std::string text = writeText(BvDocumentContents(), &written);
+        EXPECT_NE(text.find("\"node_count\": 2"), std::string::npos);
+        EXPECT_EQ(text.find("\"complete\"") != std::string::npos, !complete) << text;
+
+        BvMeshResultsSnapshot read;
+        readText(text, &read);
+        EXPECT_EQ(read.complete, complete);
+        EXPECT_EQ(read.nodeX, written.nodeX);
+        EXPECT_EQ(read.nodeY, written.nodeY);
+        EXPECT_EQ(read.nodeStage, written.nodeStage);
+        ASSERT_EQ(read.elements.size(), 1u);
+        EXPECT_EQ(read.elements[0].conn, written.elements[0].conn);
+        EXPECT_EQ(read.elements[0].thickness, 9);
+        EXPECT_EQ(read.elements[0].product_index, 2);
+        ASSERT_EQ(read.interfaces.size(), 1u);
+        EXPECT_EQ(read.interfaces[0].flags, 0x20);
+        ASSERT_EQ(read.history.size(), 1u);
+        const BvHistoryRecord& a = written.history[0];
+        const BvHistoryRecord& b = read.history[0];
+        EXPECT_EQ(b.stage, 2);
+        EXPECT_EQ(b.step, 5);
+        EXPECT_EQ(std::memcmp(&a.lambda, &b.lambda, sizeof(double)), 0);
+        EXPECT_EQ(b.U, a.U);
+        EXPECT_TRUE(std::signbit(b.U_rel[0]));
+        EXPECT_TRUE(std::isnan(b.stress[3]));
+        std::vector<double> stress = b.stress;
+        stress[3] = a.stress[3];
+        EXPECT_EQ(stress, a.stress);
+        EXPECT_EQ(b.hasStress, a.hasStress);
+        EXPECT_TRUE(b.beamForces.empty() && b.hasBeamForces.empty());
+        // Written once more, the text is the same.
+        EXPECT_EQ(writeText(BvDocumentContents(), &read), text);
+    }
+}
+
+// What the reader makes of damaged or hostile "results" members.
+TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
+{
+    const std::string u12 = repeated("0.5", 12);
+    const std::string stress28 = repeated("1", 28);
+    struct Case
+    {
+        const char* name;
+        std::string results;
+        std::function<void(const BvMeshResultsSnapshot&)> check;
+    };
+    const Case cases[] = {
+        {"short U is dropped", oneStep("\"U\": " + repeated("0.5", 11) + ", \"U_rel\": " + u12),
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_TRUE(s.history[0].U.empty());
+             EXPECT_EQ(s.history[0].U_rel.size(), 12u);
+         }},
+        {"null in a value array reads as NaN", oneStep("\"U\": [null" + u12.substr(4)),
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history[0].U.size(), 12u);
+             EXPECT_TRUE(std::isnan(s.history[0].U[0]));
+             EXPECT_EQ(s.history[0].U[1], 0.5);
+         }},
+        {"values without their mask are dropped", oneStep("\"stress\": " + stress28 + ", \"hasStress\": [1]"),
+         [](const BvMeshResultsSnapshot& s)
+         { EXPECT_TRUE(s.history[0].stress.empty() && s.history[0].hasStress.empty()); }},
+        {"mask without its values is dropped", oneStep("\"stress\": [1], \"hasStress\": [1, 0]"),
+         [](const BvMeshResultsSnapshot& s)
+         { EXPECT_TRUE(s.history[0].stress.empty() && s.history[0].hasStress.empty()); }},
+        {"mask reads integers other than 0 as true",
+         oneStep("\"reaction\": " + repeated("2", 6) + ", \"hasReaction\": [2, 0.5]"),
+         [](const BvMeshResultsSnapshot& s) {
+             EXPECT_EQ(s.history[0].hasReaction, (std::vector<bool>{true, false}));
+         }},
+        // Written again, node_count would be the node list's length and the arrays would no longer fit.
+        {"node count other than the node list drops the step arrays",
+         "{\"node_count\": 2, \"nodes\": {\"x\": [0]}, \"history\": [{\"U\": " + u12 + "}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_TRUE(s.history[0].U.empty());
+         }},
+        {"non-object step gets the defaults", "{\"node_count\": 0, \"history\": [5], \"elements\": [true]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_EQ(s.history[0].step, 0);
+             ASSERT_EQ(s.elements.size(), 1u);
+             EXPECT_EQ(s.elements[0].kind, 1);
+             EXPECT_EQ(s.elements[0].top_layer_index, -1);
+         }},
+        {"element kind 5, no thickness, no product index",
+         "{\"elements\": [{\"kind\": 5, \"conn\": [0, 1, 2, 3, 4, 5]}, {\"kind\": 0, \"conn\": [0, 1, 2]}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.elements.size(), 2u);
+             EXPECT_EQ(s.elements[0].kind, 5);
+             EXPECT_EQ(s.elements[1].thickness, 0);
+             EXPECT_EQ(s.elements[1].product_index, -1);
+         }},
+        {"numbers outside the int range are no numbers",
+         "{\"nodes\": {\"x\": [0, 1], \"y\": [0, \"a\"], \"stage\": [0, 3e9, -2.7]}, "
+         "\"elements\": [{\"conn\": [1e10, 1, 2], \"stage\": 4294967297}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_EQ(s.nodeY, (std::vector<double>{0.0}));
+             EXPECT_EQ(s.nodeStage, (std::vector<int>{0, -2}));
+             ASSERT_EQ(s.elements.size(), 1u);
+             EXPECT_EQ(s.elements[0].conn, (std::vector<int>{1, 2}));
+             EXPECT_EQ(s.elements[0].stage, 0);
+         }},
+        {"complete mark: only false counts", "{\"complete\": 0, \"history\": []}",
+         [](const BvMeshResultsSnapshot& s) { EXPECT_TRUE(s.complete); }},
+        {"results that are not an object are ignored", "[1, 2]",
+         [](const BvMeshResultsSnapshot& s) { EXPECT_TRUE(s.notLoadedReason.empty() && s.history.empty()); }},
+        // 3074457345618258603 * 6 wraps to 2 in 64 bits: a two-element "U" must not pass.
+        {"node count whose product wraps",
+         "{\"node_count\": 3074457345618258603, \"history\": [{\"U\": [0, 0], \"U_rel\": [0, 0]}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_TRUE(s.history.empty());
+             EXPECT_NE(s.notLoadedReason.find("nodes"), std::string::npos) << s.notLoadedReason;
+         }},
+        {"too many steps are refused before any record",
+         "{\"history\": " + repeated("0", BvDocumentSerializer::maxResultSteps + 1) + "}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_TRUE(s.history.empty());
+             EXPECT_EQ(s.notLoadedReason,
+                       "the stored results hold 100001 steps, more than the 100000 this application reads");
+         }},
+        {"too many elements are refused before any record",
+         "{\"elements\": " + repeated("0", BvDocumentSerializer::maxResultElements + 1) + "}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_TRUE(s.elements.empty());
+             EXPECT_NE(s.notLoadedReason.find("2000001 elements"), std::string::npos);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.check(readResults(c.results));
+    }
+}
+
+TEST(BvDocumentSerializer_results, refusedResultsStillReadTheModel)
+{
+    BvMeshResultsSnapshot snapshot;
+    const BvDocumentContents contents =
+        readText("{\"model\": {\"gamma_generic\": 2.5}, \"results\": {\"node_count\": 2000001}}", &snapshot);
+    EXPECT_EQ(contents.gammaGeneric, 2.5);
+    EXPECT_FALSE(snapshot.notLoadedReason.empty());
+}
+
+TEST(BvDocumentSerializer_results, resultsTooLargeToOpenAgainAreLeftOutOfTheSave)
+{
+    // Under a small read budget the results would make a file that cannot be opened again: the
+    // model is saved alone and the note says why.
+    BvMeshResultsSnapshot results = smallSnapshot();
+    results.history.resize(400, results.history[0]);
+    const std::size_t previous = BvDocumentReadLimit::memoryLimit();
+    BvDocumentReadLimit::setMemoryLimit(256 * 1024);
+    std::ostringstream out;
+    const std::string note = BvDocumentSerializer::write(out, BvDocumentContents(), &results);
+    BvDocumentReadLimit::setMemoryLimit(previous);
+    EXPECT_EQ(out.str(), writeText(BvDocumentContents()));
+    EXPECT_EQ(note.rfind("Results were not saved: ", 0), 0u) << note;
+    EXPECT_NE(note.find("; run the analysis again after opening."), std::string::npos);
+
+    std::ostringstream small;
+    EXPECT_EQ(BvDocumentSerializer::write(small, BvDocumentContents(), &results), "");
+}
