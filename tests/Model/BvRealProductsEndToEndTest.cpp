@@ -14,7 +14,6 @@
 #include <QString>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
@@ -137,8 +136,9 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
                 crownOf[beam.product] = static_cast<std::int32_t>(n);
         }
     ASSERT_EQ(crownOf.size(), 2u);
-    ASSERT_GE(lastOfStage.size(), 2u);
-    const BvHistoryRecord& topLayer = *std::prev(lastOfStage.end(), 2)->second;
+    // With a top layer the traffic stage directly follows the top layer's.
+    ASSERT_EQ(lastOfStage.count(BvMesh::surfaceLoadStage(document) - 1), 1u);
+    const BvHistoryRecord& topLayer = *lastOfStage.at(BvMesh::surfaceLoadStage(document) - 1);
     const BvHistoryRecord& last = *lastOfStage.rbegin()->second;
     for (const auto& [product, n] : crownOf)
     {
