@@ -1,0 +1,151 @@
+#include "BvDocumentData.h"
+#include "BvEquilibriumCheck.h"
+#include "BvHeadlessAnalysis.h"
+#include "BvHistoryRecord.h"
+#include "BvMesh.h"
+#include "BvMesherDomain.h"
+#include "BvProductBuildCache.h"
+#include "BvProductType.h"
+#include "BvProgressMonitorInterface.h"
+#include "BvTrafficLoadScheme.h"
+#include "VantrelTestSupport.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <string>
+
+namespace
+{
+// The residual norm of the last Newton iteration of each stage [N/m], read from the solver's log.
+class FinalResiduals : public BvProgressMonitorInterface
+{
+public:
+    void log(const QString& text) override
+    {
+        const std::string line = text.toStdString();
+        if (line.rfind("Stage ", 0) == 0)
+            m_stage = std::stoi(line.substr(6)) - 1; // logged from 1, recorded from 0
+        const std::size_t at = line.find("||R|| = ");
+        if (at != std::string::npos)
+            byStage[m_stage] = std::stod(line.substr(at + 8));
+    }
+    void setRange(double, double) override {}
+    void setProgress(double) override {}
+    void setIncrement(double) override {}
+    void step() override {}
+    bool isCancelled() const override { return false; }
+
+    std::map<int, double> byStage;
+
+private:
+    int m_stage = -1;
+};
+} // namespace
+
+// The path from the document to the analysis on the real builders: a K200 C ring ("C-1") beside a
+// K200 R ring ("R-1"), both the first rows of their embedded catalogues. The open arches on
+// footings (HPA and the like) do not build yet, so a second closed ring stands in for the arch the
+// battery would normally hold.
+TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageByStage)
+{
+    BvDocumentData document;
+    document.setProductDataCount(2);
+    BvProductData row = document.products()[0];
+    row.product_index = 0;
+    for (const BvProductType::Value type : {BvProductType::C_200, BvProductType::R_200})
+    {
+        row.category = type;
+        document.setProductData(row);
+        ++row.index;
+    }
+    document.setNumLayers(2);
+    document.setTopLayerCount(1);
+    document.setTrafficScheme(BvTrafficLoadScheme::LM2);
+    // Coarse meshes keep the solve to a few seconds.
+    document.setMeshSizeFine(0.3);
+    document.setMeshSizeSoil(1.5);
+    BvDocumentContents contents = document.contents();
+    contents.analysisSettings.numSteps = 1;
+    // The default tolerances: frictional contact can stall the residual while the corrections
+    // vanish, so a step may end on either; the equilibrium check takes each stage's final residual.
+    document.setContents(contents);
+
+    VantrelTest::StreamCapture notes(std::cout);
+    BvProductBuildCache cache(&document);
+    bool completed = false;
+    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, [&completed] { completed = true; });
+    cache.onMeshSizesChanged();
+    for (int i = 0; i < 100 && !completed; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(completed);
+    // Build errors are posted after the build; let them arrive.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(cache.builderCount(), 2u);
+    for (std::size_t k = 0; k < 2; ++k)
+    {
+        EXPECT_TRUE(cache.builder(k)) << "product " << k;
+        EXPECT_TRUE(document.productBuildError(k).isEmpty()) << document.productBuildError(k).toStdString();
+    }
+    const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
+    ASSERT_TRUE(domain);
+    ASSERT_GE(cache.skyline().size(), 2u);
+    ASSERT_GT(document.lineLoadPointCount() + document.distributedProfilePointCount(), 0u);
+
+    FinalResiduals residuals;
+    const BvHeadlessAnalysis::Outcome outcome =
+        BvHeadlessAnalysis::run(*domain, document, cache.skyline(), &residuals);
+    ASSERT_TRUE(outcome.solved) << outcome.error;
+    BvMesh& model = *outcome.model;
+
+    std::map<int, const BvHistoryRecord*> lastOfStage;
+    for (const BvHistoryRecord& record : model.history)
+        lastOfStage[record.stage] = &record;
+    ASSERT_FALSE(lastOfStage.empty());
+    ASSERT_EQ(lastOfStage.rbegin()->first, BvMesh::surfaceLoadStage(document));
+
+    // Element forces cancel in the sums, so reactions and loads differ by the sum of the residual
+    // entries of one direction. What the last iteration leaves sits mostly in equal and opposite
+    // pairs across the contact interfaces, which cancel as well; the gap is held to the stage's
+    // final residual norm (up to about 1e-3 of the load here; the measured gaps are near 1e-7 N/m),
+    // plus 1e-12 relative for the round-off of the sums themselves.
+    for (const auto& [stage, record] : lastOfStage)
+    {
+        const BvEquilibriumCheck::Sums s = BvEquilibriumCheck::sums(model, *record);
+        EXPECT_LT(s.loadY, 0.0) << "stage " << stage;
+        ASSERT_EQ(residuals.byStage.count(stage), 1u) << "stage " << stage;
+        const double tolerance = residuals.byStage[stage] + 1e-12 * std::abs(s.loadY);
+        EXPECT_NEAR(s.reactionX + s.loadX, 0.0, tolerance) << "stage " << stage;
+        EXPECT_NEAR(s.reactionY + s.loadY, 0.0, tolerance) << "stage " << stage;
+    }
+
+    // The crown of each ring (its highest beam node) moves down under the top layer, a uniform
+    // weight laid over the whole surface in the stage before the traffic, and in total at the end.
+    // (A single LM2 axle need not stand over both rings, so its stage alone proves nothing.)
+    std::map<int, std::int32_t> crownOf;
+    for (const BvMesherDomain::line_quadratic_element& beam : domain->lineQuadraticElements)
+        for (const std::int64_t n : {beam.node0, beam.mid, beam.node1})
+        {
+            const auto found = crownOf.find(beam.product);
+            if (found == crownOf.end() || domain->nodes[n].y > domain->nodes[found->second].y)
+                crownOf[beam.product] = static_cast<std::int32_t>(n);
+        }
+    ASSERT_EQ(crownOf.size(), 2u);
+    // With a top layer the traffic stage directly follows the top layer's.
+    ASSERT_EQ(lastOfStage.count(BvMesh::surfaceLoadStage(document) - 1), 1u);
+    const BvHistoryRecord& topLayer = *lastOfStage.at(BvMesh::surfaceLoadStage(document) - 1);
+    const BvHistoryRecord& last = *lastOfStage.rbegin()->second;
+    for (const auto& [product, n] : crownOf)
+    {
+        const std::size_t id = static_cast<std::size_t>(domain->nodes[n].id);
+        ASSERT_LT(6 * id + 1, last.U.size());
+        ASSERT_LT(6 * id + 1, topLayer.U_rel.size());
+        EXPECT_LT(topLayer.U_rel[6 * id + 1], 0.0) << "product " << product << ", top-layer stage";
+        EXPECT_LT(last.U[6 * id + 1], 0.0) << "product " << product << ", in total";
+    }
+}
