@@ -1,0 +1,175 @@
+#include "BvTerminal.h"
+#include "BvApplicationManager.h"
+#include "BvTerminalItem.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTextDocument>
+
+#include <functional>
+#include <iostream>
+#include <string>
+#include <thread>
+
+namespace
+{
+// What a row shows to the reader: the label's text as plain text, rich text rendered first.
+QString shownText(const BvTerminalItem* item)
+{
+    if (item->textFormat() == Qt::PlainText)
+        return item->text();
+    QTextDocument document;
+    document.setHtml(item->text());
+    return document.toPlainText();
+}
+
+struct Row
+{
+    QString shown;
+    int mlev;
+};
+
+struct WriteCase
+{
+    const char* name;
+    std::function<void()> write;
+    std::vector<Row> rows;
+};
+
+class TerminalWriteTest : public ::testing::TestWithParam<WriteCase>
+{
+};
+} // namespace
+
+TEST_P(TerminalWriteTest, showsTheRowsOfOneWrite)
+{
+    BvTerminal terminal;
+    std::cout << std::string("earlier row");
+    GetParam().write();
+    QCoreApplication::processEvents();
+    std::vector<Row> expected = GetParam().rows;
+    ASSERT_EQ(terminal.rowCount(), static_cast<int>(expected.size()));
+    for (int i = 0; i < terminal.rowCount(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shownText(terminal.row(i)), expected[static_cast<size_t>(i)].shown);
+        EXPECT_EQ(terminal.row(i)->property("mlev").toInt(), expected[static_cast<size_t>(i)].mlev);
+        EXPECT_FALSE(terminal.row(i)->property("sel").toBool());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, TerminalWriteTest,
+    ::testing::Values(
+        WriteCase{"clearRemovesEveryRow", [] { std::cout << "__clear__"; }, {}},
+        WriteCase{"emptyStringShowsNothing", [] { std::cout << std::string(); }, {{"earlier row", 0}}},
+        WriteCase{"cerrIsAnErrorRowWithErrorOnItsOwnLine",
+                  [] { std::cerr << "Bad value"; },
+                  {{"earlier row", 0}, {"Error:\nBad value", 2}}},
+        WriteCase{
+            "clogIsAPlainRow", [] { std::clog << "Bad value"; }, {{"earlier row", 0}, {"Bad value", 0}}},
+        // libstdc++ hands a formatted number over as one run; std::endl's line end comes alone.
+        WriteCase{"numberIsOneRow", [] { std::cout << 42; }, {{"earlier row", 0}, {"42", 0}}},
+        WriteCase{"textNumberAndEndl",
+                  [] { std::cout << "Step" << 12 << std::endl; },
+                  {{"earlier row", 0}, {"Step", 0}, {"12", 0}, {"\n", 0}}},
+        WriteCase{"singleCharacterIsOneRow", [] { std::cout << 'x'; }, {{"earlier row", 0}, {"x", 0}}},
+        WriteCase{"percentIsKept",
+                  [] { std::cerr << "100% %1 done"; },
+                  {{"earlier row", 0}, {"Error:\n100% %1 done", 2}}},
+        WriteCase{"loneHighByteIsReplaced",
+                  [] { std::cout.put('\xE9'); },
+                  {{"earlier row", 0}, {QString(QChar(0xFFFD)), 0}}},
+        // Regression: file names and user text were shown as markup, images included.
+        WriteCase{"markupOnCoutIsLiteral",
+                  [] { std::cout << "<img src=x>"; },
+                  {{"earlier row", 0}, {"<img src=x>", 0}}},
+        WriteCase{"markupOnClogIsLiteral",
+                  [] { std::clog << "File \"<i>a</i>.bcx\" loaded"; },
+                  {{"earlier row", 0}, {"File \"<i>a</i>.bcx\" loaded", 0}}},
+        WriteCase{"markupOnCerrIsLiteral",
+                  [] { std::cerr << "<b>x</b><img src=x>"; },
+                  {{"earlier row", 0}, {"Error:\n<b>x</b><img src=x>", 2}}},
+        // Regression: the error row lost its line breaks.
+        WriteCase{"errorKeepsLineBreaks",
+                  [] { std::cerr << "Bad value\nsecond line"; },
+                  {{"earlier row", 0}, {"Error:\nBad value\nsecond line", 2}}}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+TEST(BvTerminal, outputOffAddsNothingAndStreamsStayGood)
+{
+    BvTerminal terminal;
+    BvApplicationManager::instance().setTerminalOutputEnabled(false);
+    std::cout << "dropped" << 7 << std::endl;
+    std::cerr << "dropped";
+    BvApplicationManager::instance().setTerminalOutputEnabled(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(terminal.rowCount(), 0);
+    EXPECT_TRUE(std::cout.good());
+    EXPECT_TRUE(std::cerr.good());
+}
+
+TEST(BvTerminal, workerThreadRowsArriveInOrder)
+{
+    BvTerminal terminal;
+    std::cout << "gui";
+    std::thread worker(
+        []
+        {
+            for (int i = 0; i < 50; ++i)
+                std::clog << ("worker " + std::to_string(i));
+        });
+    worker.join();
+    EXPECT_EQ(terminal.rowCount(), 1); // queued until the GUI thread processes its events
+    QCoreApplication::processEvents();
+    ASSERT_EQ(terminal.rowCount(), 51);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(terminal.row(i + 1)->text(), QString("worker %1").arg(i));
+}
+
+TEST(BvTerminal, clickSelectsOneRowAndHoverFollowsTheMouse)
+{
+    BvTerminal terminal;
+    terminal.resize(400, 300);
+    terminal.show();
+    for (const char* text : {"a", "b", "c"})
+        std::cout << text;
+    QTest::mouseClick(terminal.row(0), Qt::LeftButton);
+    QTest::mouseClick(terminal.row(2), Qt::LeftButton);
+    EXPECT_FALSE(terminal.row(0)->property("sel").toBool());
+    EXPECT_FALSE(terminal.row(1)->property("sel").toBool());
+    EXPECT_TRUE(terminal.row(2)->property("sel").toBool());
+
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(terminal.row(1), &enter);
+    EXPECT_TRUE(terminal.row(1)->property("hov").toBool());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(terminal.row(1), &leave);
+    EXPECT_FALSE(terminal.row(1)->property("hov").toBool());
+}
+
+// Regression: rows accumulated without limit, so a long session slowed down without bound.
+TEST(BvTerminal, keepsTheNewestRows)
+{
+    BvTerminal terminal;
+    const int total = BvTerminal::maxRows + 25;
+    for (int i = 0; i < total; ++i)
+        terminal.writeMessage(QString::number(i), i % 2);
+    ASSERT_EQ(terminal.rowCount(), BvTerminal::maxRows);
+    EXPECT_EQ(shownText(terminal.row(0)), QString("Error:\n%1").arg(total - BvTerminal::maxRows));
+    EXPECT_EQ(terminal.row(BvTerminal::maxRows - 1)->text(), QString::number(total - 1));
+}
+
+TEST(BvTerminal, destructionRestoresTheStreams)
+{
+    std::streambuf* const before[3] = {std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()};
+    {
+        BvTerminal terminal;
+        EXPECT_NE(std::cout.rdbuf(), before[0]);
+    }
+    EXPECT_EQ(std::cout.rdbuf(), before[0]);
+    EXPECT_EQ(std::cerr.rdbuf(), before[1]);
+    EXPECT_EQ(std::clog.rdbuf(), before[2]);
+}

@@ -1,0 +1,155 @@
+#include "BvTerminal.h"
+
+#include "BvApplicationManager.h"
+#include "BvRedirectedStreamBuffer.h"
+#include "BvTerminalItem.h"
+#include "BvTerminalItemContainer.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+struct BvTerminal::Private
+{
+    QVBoxLayout* mainLayout = nullptr;
+    BvTerminalItemContainer* container = nullptr;
+    QVBoxLayout* itemsLayout = nullptr;
+    QScrollArea* scrollArea = nullptr;
+    QList<BvTerminalItem*> items;
+    std::unique_ptr<BvRedirectedStreamBuffer> buffers[3];
+    std::streambuf* previousBuffers[3] = {nullptr, nullptr, nullptr};
+};
+
+namespace
+{
+std::ostream* const kStreams[3] = {&std::cout, &std::cerr, &std::clog};
+
+void discardItem(BvTerminalItem* item)
+{
+    item->hide();
+    item->deleteLater();
+}
+} // namespace
+
+BvTerminal::BvTerminal(QWidget* parent) : QFrame(parent), d(std::make_unique<Private>())
+{
+    d->mainLayout = new QVBoxLayout;
+    d->mainLayout->setContentsMargins(0, 0, 0, 0);
+    d->itemsLayout = new QVBoxLayout;
+    d->itemsLayout->setContentsMargins(0, 0, 0, 0);
+    d->itemsLayout->setSpacing(0);
+
+    d->container = new BvTerminalItemContainer;
+    auto* containerLayout = new QVBoxLayout(d->container);
+    containerLayout->setContentsMargins(0, 0, 0, 0);
+    containerLayout->setSpacing(0);
+    containerLayout->addLayout(d->itemsLayout);
+    containerLayout->addStretch(1);
+
+    d->scrollArea = new QScrollArea;
+    d->scrollArea->setWidgetResizable(true);
+    d->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    d->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    d->scrollArea->setWidget(d->container);
+    d->mainLayout->addWidget(d->scrollArea);
+    setLayout(d->mainLayout);
+
+    // The manager is made here, on the GUI thread, before any writer thread can ask it for the flag.
+    BvApplicationManager::instance();
+    for (int level = 0; level < 3; ++level)
+    {
+        d->buffers[level] = std::make_unique<BvRedirectedStreamBuffer>(this, level);
+        d->previousBuffers[level] = kStreams[level]->rdbuf(d->buffers[level].get());
+    }
+    // Queued even on the GUI thread, so the new row is laid out before scrolling to it.
+    connect(this, &BvTerminal::requestEnsureVisibleLastItem, this,
+            &BvTerminal::onRequestEnsureVisibleLastItem, Qt::QueuedConnection);
+}
+
+BvTerminal::~BvTerminal()
+{
+    for (int level = 0; level < 3; ++level)
+        kStreams[level]->rdbuf(d->previousBuffers[level]);
+}
+
+int BvTerminal::rowCount() const
+{
+    return d->items.size();
+}
+
+BvTerminalItem* BvTerminal::row(int index) const
+{
+    return d->items.value(index, nullptr);
+}
+
+void BvTerminal::writeMessage(QString value, int format)
+{
+    if (value.isEmpty())
+        return;
+    if (value == QLatin1String("__clear__"))
+    {
+        for (BvTerminalItem* item : qAsConst(d->items))
+        {
+            d->itemsLayout->removeWidget(item);
+            discardItem(item);
+        }
+        d->items.clear();
+        return;
+    }
+
+    auto* item = new BvTerminalItem;
+    if (format == 1)
+    {
+        // Messages carry file names and user text: escaped, never markup. pre-wrap keeps the line
+        // break after "Error:" and the message's own line breaks.
+        item->setTextFormat(Qt::RichText);
+        item->setText(
+            QStringLiteral("<html><head/><body><p style=\"white-space:pre-wrap;\"><span style=\" "
+                           "font-weight:600; color:#FF0000;\">%1</span><span>%2</span></p></body></html>")
+                .arg(QCoreApplication::translate("BvTerminalItem", "Error:\n").toHtmlEscaped(),
+                     value.toHtmlEscaped()));
+        item->setStyleProperty("mlev", 2);
+    }
+    else
+    {
+        item->setTextFormat(Qt::PlainText);
+        item->setText(value);
+    }
+
+    d->items.append(item);
+    d->container->hide();
+    d->itemsLayout->addWidget(item);
+    // A long session must not slow down without bound: the oldest rows go.
+    while (d->items.size() > maxRows)
+    {
+        BvTerminalItem* oldest = d->items.takeFirst();
+        d->itemsLayout->removeWidget(oldest);
+        discardItem(oldest);
+    }
+    d->container->show();
+
+    emit requestEnsureVisibleLastItem();
+    connect(item, &BvTerminalItem::clicked, this, &BvTerminal::onItemClicked);
+}
+
+void BvTerminal::onRequestEnsureVisibleLastItem()
+{
+    if (d->scrollArea != nullptr && !d->items.isEmpty())
+        d->scrollArea->ensureWidgetVisible(d->items.last(), 50, 50);
+}
+
+void BvTerminal::onItemClicked()
+{
+    auto* clicked = qobject_cast<BvTerminalItem*>(sender());
+    if (clicked == nullptr)
+        return;
+    for (BvTerminalItem* item : qAsConst(d->items))
+    {
+        if (item != clicked && item->property("sel").toBool())
+            item->setStyleProperty("sel", false);
+    }
+    clicked->setStyleProperty("sel", true);
+}

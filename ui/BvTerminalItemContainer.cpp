@@ -1,0 +1,3 @@
+#include "BvTerminalItemContainer.h"
+
+BvTerminalItemContainer::BvTerminalItemContainer(QWidget* parent) : QFrame(parent) {}
