@@ -1,8 +1,8 @@
 // Peak memory and time of reading a document file (BvDocumentSerializer::readFile), per shape and
-// size: the hostile shapes of the file-safety issue (a long array of zeros, balanced nesting,
+// size: hostile shapes (a long array of zeros, balanced nesting,
 // arrays of empty objects, unclosed brackets, one long text), the largest model the row and text
-// limits allow, and documents with stored results in the layout of Part 3.141 (written here with
-// RapidJSON's writer as the serializer writes numbers, since the results writer comes later).
+// limits allow, and documents with stored results in the document's "results" layout (written
+// here with RapidJSON's writer as the serializer writes numbers).
 //
 // Every case is written to a file first; then a fresh child process reads it, so the peak resident
 // memory (ru_maxrss of that child, from wait4) belongs to that one read. "baseline" is a child that
@@ -14,7 +14,7 @@
 //                             [budget=MB, 0 for none] [limit-as=MB] [dir=folder] [keep]
 // quick: hostile shapes at 10 MB and results with 1 step only. budget=0 reads without the budget,
 // which shows what the tree needs; limit-as puts the reading child under RLIMIT_AS as `ulimit -v`
-// does (the issue's 4000000 KB is limit-as=3906). Big cases need free disk space in dir (default:
+// does (4000000 KB is limit-as=3906). Big cases need free disk space in dir (default:
 // the system's temporary folder): 100 steps of 100,000 nodes are about 5 GB.
 
 #include "BvDocumentReadLimit.h"
@@ -88,7 +88,7 @@ void writeFile(const std::string& path, const std::string& text)
     }
 }
 
-// The results member of Part 3.141 for a model of `nodes` nodes and `steps` steps, written with
+// The document's "results" member for a model of `nodes` nodes and `steps` steps, written with
 // RapidJSON's pretty writer in the serializer's layout (single-line arrays, shortest round-trip
 // doubles). The values are what a plane-strain culvert model holds: soil nodes (90 %) with
 // displacements and stresses, beam nodes (5 %) with rotations and section forces, interface nodes
