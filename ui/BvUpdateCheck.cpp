@@ -79,6 +79,9 @@ void BvUpdateCheck::sendRequest()
 
     m_reply = m_networkAccessManager->get(request);
     // The body is bounded while it arrives: the reply would otherwise hold all of it until it finishes.
+    // The read buffer makes Qt stop taking data from the connection at twice the largest answer, and
+    // the check aborts as soon as more than the largest answer is there.
+    m_reply->setReadBufferSize(2 * maxAnswerBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &BvUpdateCheck::onReplyReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &BvUpdateCheck::onReplyFinished);
     m_timeoutTimer->start(endpoint.timeoutMs);

@@ -30,6 +30,13 @@ QByteArray zeroDeflateBlock()
     return complete ? out : QByteArray();
 }
 
+// What the socket holds that the kernel has not taken yet; with TLS, encrypted bytes are buffered apart.
+qint64 unsent(QTcpSocket* socket)
+{
+    const auto* ssl = qobject_cast<QSslSocket*>(socket);
+    return socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+}
+
 QByteArray statusLine(int status)
 {
     return "HTTP/1.1 " + QByteArray::number(status) + (status == 200 ? " OK" : " Status") + "\r\n";
@@ -139,9 +146,9 @@ void BvTestHttpServer::startEndless(QTcpSocket* socket, const QByteArray& header
         return;
     }
     auto sent = std::make_shared<qint64>(0);
-    auto pump = [socket, chunk, sent]
+    auto pump = [this, socket, chunk, sent]
     {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 1024 * 1024 &&
+        while (socket->state() == QAbstractSocket::ConnectedState && unsent(socket) < 1024 * 1024 &&
                *sent < maxEndlessBytes)
         {
             const qint64 written = socket->write(chunk);
@@ -149,8 +156,11 @@ void BvTestHttpServer::startEndless(QTcpSocket* socket, const QByteArray& header
                 return;
             *sent += written;
         }
-        if (*sent >= maxEndlessBytes)
+        if (*sent >= maxEndlessBytes && socket->state() == QAbstractSocket::ConnectedState)
+        {
+            ++m_completedEndlessBodies;
             socket->disconnectFromHost();
+        }
     };
     connect(socket, &QTcpSocket::bytesWritten, socket, pump);
     if (auto* ssl = qobject_cast<QSslSocket*>(socket))

@@ -47,6 +47,8 @@ public:
     const std::vector<Request>& requests() const { return m_requests; }
     // Connections accepted, whether or not a request followed.
     int connectionCount() const { return m_connections; }
+    // Endless bodies sent up to the server's own bound, that is not cut off by the client first.
+    int completedEndlessBodies() const { return m_completedEndlessBodies; }
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -61,4 +63,5 @@ private:
     QMap<QByteArray, Route> m_routes;
     std::vector<Request> m_requests;
     int m_connections = 0;
+    int m_completedEndlessBodies = 0;
 };

@@ -128,6 +128,8 @@ TEST_P(UpdateCheckEndlessTest, isRefusedAsTooLarge)
     const Result result = runCheck();
     ASSERT_TRUE(result.finished);
     EXPECT_EQ(result.outcome, BvUpdateCheck::BadAnswer);
+    // The client hung up long before the server's own bound of 64 MiB.
+    EXPECT_EQ(server->completedEndlessBodies(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bodies, UpdateCheckEndlessTest,
