@@ -129,6 +129,18 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"badAnswer", 200, "not json", "It was not possible to check for updates.", false}),
     [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
 
+// The header destroys About when it closes; the check it started belongs to the main window and still
+// opens the update dialog.
+TEST_F(AboutDialogTest, checkOutlivesTheDialog)
+{
+    answerWith(200, updateAnswer("1.0.1"));
+    checkButton()->click();
+    delete about;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->findChildren<BvUpdateDialog*>().isEmpty(); },
+                                timeoutMs * 5));
+    EXPECT_EQ(window->findChildren<BvUpdateDialog*>().size(), 1);
+}
+
 TEST_F(AboutDialogTest, missingManualNamesItsExpectedPath)
 {
     VantrelTest::TempDir folder;
