@@ -68,6 +68,13 @@ void BvScene::setShapeList(const ShapeList& source, ShapeList& shapes, RendererL
     }
 }
 
+void BvScene::setProductShapes(const ShapeList& shapes)
+{
+    HxManager::instance().makeBaseContextCurrent();
+    setShapeList(shapes, m_productShapes, m_productRenderers);
+    updateBoundingBox();
+}
+
 void BvScene::setMeshShapes(const ShapeList& shapes)
 {
     HxManager::instance().makeBaseContextCurrent();

@@ -45,7 +45,8 @@ public:
     // Replaces shapes by source (the pointers) and renderers by one new renderer per non-empty shape,
     // releasing the old renderers. The caller makes the base context current.
     void setShapeList(const ShapeList& source, ShapeList& shapes, RendererList& renderers);
-    // Replace the mesh list (then the bounding box) or the load list (box unchanged).
+    // Replace the product or mesh list (then the bounding box) or the load list (box unchanged).
+    void setProductShapes(const ShapeList& shapes);
     void setMeshShapes(const ShapeList& shapes);
     void setLoadShapes(const ShapeList& shapes);
 

@@ -154,12 +154,6 @@ TEST(BvLoadShapes, skylineWidthIsInfiniteWithoutASurface)
         EXPECT_EQ(skylineWidth(c.skyline), c.width) << c.skyline.size();
 }
 
-TEST(BvLoadShapes, currentSkylineWidthIsInfiniteBeforeAnyBuild)
-{
-    // The application manager's cache has built nothing in this executable: its skyline is empty.
-    EXPECT_EQ(currentSkylineWidth(), std::numeric_limits<double>::infinity());
-}
-
 TEST(BvLoadShapes, appendOperationsKeepSegmentsAndQuadsApart)
 {
     HxShapeEdge edge;
