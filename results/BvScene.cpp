@@ -110,7 +110,9 @@ void BvScene::draw(HxGLWidget* view, boost::shared_ptr<IHxRenderingPipeline>& pi
     IHxRenderingPipeline& p = *pipeline;
     m_savedPipelineState = p.state();
 
-    // Mesh edges stay visible on their faces through the face offset (3 depth units).
+    // The drawing defaults: plain drawing, lighting with the headlight, depth test and back faces on,
+    // square points, unit line width and point size, faces pushed back 3 depth units so that mesh
+    // edges stay visible on them, light grey.
     p.setDrawSetting(0);
     p.setLighting(true, 0);
     p.setDepthTest(true);
