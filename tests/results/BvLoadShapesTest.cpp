@@ -411,4 +411,16 @@ TEST(BvLoadShapes, tandemRenderModeReplacesTheLineLoadsAndCentresTheWheels)
     EXPECT_NEAR(zLo, -2.0 - reach, 1e-12);
     EXPECT_NEAR(zHi, -2.0 + reach, 1e-12);
     EXPECT_EQ(shapes[0]->material(), blue());
+
+    // A top layer of 0.25 m lifts the contact patches to 0.25 + 0.001.
+    data.setTopLayerCount(1);
+    BvTopLayer layer;
+    layer.height = 0.25;
+    data.setTopLayer(0, layer);
+    const auto raised = makeLoadShapes(skyline, strips, 0.0, -4.0, data, box(0.0, 10.0));
+    ASSERT_EQ(raised.size(), 1u);
+    ASSERT_EQ(raised[0]->faces().size(), 1u);
+    ASSERT_FALSE(raised[0]->faces()[0]->vertices().empty());
+    for (const HxVertex& v : raised[0]->faces()[0]->vertices())
+        EXPECT_NEAR(v.y, 0.251, 1e-12);
 }
