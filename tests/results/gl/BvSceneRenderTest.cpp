@@ -14,7 +14,6 @@
 #include "BvResultTestModel.h"
 #include "BvScene.h"
 #include "HxGLTestSupport.h"
-#include "HxManager.h"
 #include "HxSceneWidget.h"
 
 #include <QCoreApplication>
@@ -63,18 +62,7 @@ protected:
         document->model().modelMesh->rebuildGraphics();
 
         scene = boost::make_shared<BvScene>(document.get());
-        view = std::make_unique<HxSceneWidget>(HxManager::instance().format);
-        view->setFixedSize(400, 400);
-        view->setBackground(HxColor3(1, 1, 1));
-        view->setWorkPlane(100.0, 10, 10, false, false, false, false);
-        view->showAxes = false;
-        view->setProjection(Hx::Orthographic);
-        view->setViewPoint(Hx::Top);
-        view->setScene(scene, false);
-        HxBndBox box;
-        box.add(-1, -1, -1);
-        box.add(1, 1, 1);
-        view->fitBoundingBoxTight(box);
+        view = makeView(scene, 400, 400);
 
         scene->setProductShapes(
             {rectangle(-0.3, -1.0, 0.3, -0.2, 0.0, flatMaterial(HxColor3(0, 160 / 255.f, 0)))});
