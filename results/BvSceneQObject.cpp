@@ -3,7 +3,7 @@
 #include "BvApplicationManager.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
-#include "BvLoadShapes.h"
+#include "BvLoadDrawing.h"
 #include "BvModelMesh.h"
 #include "BvProductBuildCache.h"
 #include "BvScene.h"

@@ -107,8 +107,10 @@ protected:
     {
         scene.reset();
         manager().closeDocument(true);
+        // Every product fails: the cache is left without a built product, as before the test.
         cache()->setBuilderCreation([](BvProductType::Value)
                                     { return boost::shared_ptr<BvProductBuilder>(); });
+        build();
         BvDocumentViewFactory::install(nullptr);
         manager().setViewStyle(BvViewStyle::Geometry);
         processEvents();

@@ -7,7 +7,7 @@
 #include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvGenericDistributedLoad.h"
-#include "BvLoadShapes.h"
+#include "BvLoadDrawing.h"
 #include "BvModelMesh.h"
 #include "BvProductBuildCache.h"
 #include "BvProductBuilder.h"
