@@ -9,5 +9,6 @@ class BvCenteredIconDelegate : public QStyledItemDelegate
 public:
     explicit BvCenteredIconDelegate(QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };

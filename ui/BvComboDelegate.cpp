@@ -14,9 +14,12 @@ namespace
 const char* const pickedProperty = "bvPicked";
 } // namespace
 
-BvComboDelegate::BvComboDelegate(Match match, QObject* parent) : QStyledItemDelegate(parent), m_match(match) {}
+BvComboDelegate::BvComboDelegate(Match match, QObject* parent) : QStyledItemDelegate(parent), m_match(match)
+{
+}
 
-QWidget* BvComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* BvComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                       const QModelIndex& index) const
 {
     auto* combo = new QComboBox(parent);
     if (!qobject_cast<const BvQProductDataModel*>(index.model()))
@@ -40,7 +43,9 @@ void BvComboDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
         return;
     switch (m_match)
     {
-    case Match::Text: combo->setCurrentText(index.data(Qt::EditRole).toString()); break;
+    case Match::Text:
+        combo->setCurrentText(index.data(Qt::EditRole).toString());
+        break;
     case Match::Data:
     {
         const int found = combo->findData(index.data(Qt::EditRole).toInt(), Qt::UserRole,
@@ -49,7 +54,9 @@ void BvComboDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
             combo->setCurrentIndex(found);
         break;
     }
-    case Match::Index: QStyledItemDelegate::setEditorData(editor, index); break;
+    case Match::Index:
+        QStyledItemDelegate::setEditorData(editor, index);
+        break;
     }
 }
 
@@ -61,9 +68,15 @@ void BvComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, c
     combo->setProperty(pickedProperty, false);
     switch (m_match)
     {
-    case Match::Text: model->setData(index, combo->currentText(), Qt::EditRole); break;
-    case Match::Data: model->setData(index, combo->currentData(Qt::UserRole), Qt::EditRole); break;
-    case Match::Index: model->setData(index, combo->currentIndex(), Qt::EditRole); break;
+    case Match::Text:
+        model->setData(index, combo->currentText(), Qt::EditRole);
+        break;
+    case Match::Data:
+        model->setData(index, combo->currentData(Qt::UserRole), Qt::EditRole);
+        break;
+    case Match::Index:
+        model->setData(index, combo->currentIndex(), Qt::EditRole);
+        break;
     }
 }
 

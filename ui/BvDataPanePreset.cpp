@@ -118,12 +118,13 @@ BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     grid->addWidget(splitter, 1, 0, 1, 2);
     grid->setRowStretch(1, 1);
 
-    const QString fineTip =
-        tr("Mesh size used for the culvert, corner triangles and the parts of the soil close to the culvert.");
+    const QString fineTip = tr(
+        "Mesh size used for the culvert, corner triangles and the parts of the soil close to the culvert.");
     auto* fineLabel = new QLabel(tr("Fine mesh size [m]:"), content);
     fineLabel->setToolTip(fineTip);
     m_meshSizeFine = makeMeshSizeEdit(
-        content, fineTip, [this] { return m_data.meshSizeFine(); }, [this](double v) { m_data.setMeshSizeFine(v); });
+        content, fineTip, [this] { return m_data.meshSizeFine(); },
+        [this](double v) { m_data.setMeshSizeFine(v); });
     m_meshSizeFine->edit()->setObjectName("meshSizeFineEdit");
     grid->addWidget(fineLabel, 2, 0);
     grid->addWidget(m_meshSizeFine->edit(), 2, 1);
@@ -132,14 +133,17 @@ BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     auto* soilLabel = new QLabel(tr("Soil mesh size [m]:"), content);
     soilLabel->setToolTip(soilTip);
     m_meshSizeSoil = makeMeshSizeEdit(
-        content, soilTip, [this] { return m_data.meshSizeSoil(); }, [this](double v) { m_data.setMeshSizeSoil(v); });
+        content, soilTip, [this] { return m_data.meshSizeSoil(); },
+        [this](double v) { m_data.setMeshSizeSoil(v); });
     m_meshSizeSoil->edit()->setObjectName("meshSizeSoilEdit");
     grid->addWidget(soilLabel, 3, 0);
     grid->addWidget(m_meshSizeSoil->edit(), 3, 1);
     scroll->setWidget(content);
 
-    connect(&m_data, &BvDocumentData::productDataCountChanged, this, &BvDataPanePreset::onProductDataCountChanged);
-    connect(m_countSpin, QOverload<int>::of(&QSpinBox::valueChanged), this, &BvDataPanePreset::onSpinCountChanged);
+    connect(&m_data, &BvDocumentData::productDataCountChanged, this,
+            &BvDataPanePreset::onProductDataCountChanged);
+    connect(m_countSpin, QOverload<int>::of(&QSpinBox::valueChanged), this,
+            &BvDataPanePreset::onSpinCountChanged);
     connect(&m_data, &BvDocumentData::numLayersChanged, this, &BvDataPanePreset::onNumLayersChanged);
     connect(m_numLayersSpin, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &BvDataPanePreset::onSpinNumLayersChanged);
@@ -213,9 +217,9 @@ QWidget* BvDataPanePreset::buildAsphaltGroup(QWidget* parent)
                                             new BvQTopLayerModel(&m_data, this));
     m_topLayerSpin = group.spin;
     m_topLayerSpin->setObjectName("topLayerCountSpinBox");
-    group.widget->findChild<QLabel*>()->setToolTip(
-        tr("Linear-elastic strata extruded at constant thickness above the soil skyline. All layers activate at "
-           "a single shared stage between the last soil layer and the user-defined loads."));
+    group.widget->findChild<QLabel*>()->setToolTip(tr(
+        "Linear-elastic strata extruded at constant thickness above the soil skyline. All layers activate at "
+        "a single shared stage between the last soil layer and the user-defined loads."));
     group.table->setObjectName("topLayerTable");
     // The soil table's delegate instance serves here too.
     for (int column = 1; column <= 4; ++column)

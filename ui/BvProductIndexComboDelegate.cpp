@@ -7,7 +7,10 @@
 
 #include <QComboBox>
 
-BvProductIndexComboDelegate::BvProductIndexComboDelegate(QObject* parent) : BvComboDelegate(Match::Index, parent) {}
+BvProductIndexComboDelegate::BvProductIndexComboDelegate(QObject* parent)
+    : BvComboDelegate(Match::Index, parent)
+{
+}
 
 void BvProductIndexComboDelegate::addEntries(QComboBox* combo, const QModelIndex& index) const
 {

@@ -11,7 +11,7 @@ BvQDocumentTableModel::BvQDocumentTableModel(BvDocumentData* data, QObject* pare
 
 Qt::ItemFlags BvQDocumentTableModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!isCell(index))
         return Qt::NoItemFlags;
     return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
@@ -30,7 +30,7 @@ QVariant BvQDocumentTableModel::horizontalHeader(int section, int role, const QS
 
 bool BvQDocumentTableModel::isEdit(const QModelIndex& index, int role) const
 {
-    return role == Qt::EditRole && checkIndex(index, CheckIndexOption::IndexIsValid);
+    return role == Qt::EditRole && isCell(index);
 }
 
 // The document writer refuses non-finite numbers, so one stored NaN would make every later save fail.

@@ -21,6 +21,11 @@ protected:
     // The horizontal headers from the two lists; the vertical display role from verticalHeader.
     QVariant horizontalHeader(int section, int role, const QStringList& titles,
                               const QStringList& tooltips) const;
+    // A valid index of this model (an invalid one is no error: views ask with it).
+    bool isCell(const QModelIndex& index) const
+    {
+        return index.isValid() && checkIndex(index, CheckIndexOption::IndexIsValid);
+    }
     // True for the edit role on a valid index of this model.
     bool isEdit(const QModelIndex& index, int role) const;
     // The value as a finite double; false for anything else.

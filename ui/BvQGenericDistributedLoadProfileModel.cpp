@@ -30,10 +30,10 @@ int BvQGenericDistributedLoadProfileModel::columnCount(const QModelIndex& parent
 
 QVariant BvQGenericDistributedLoadProfileModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
         return QVariant();
-    const BvDistributedProfilePoint& point = m_data->distributedLoad().points[static_cast<size_t>(index.row())];
+    const BvDistributedProfilePoint& point =
+        m_data->distributedLoad().points[static_cast<size_t>(index.row())];
     return index.column() == 0 ? point.x : point.sigma;
 }
 

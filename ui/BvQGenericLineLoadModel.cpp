@@ -9,8 +9,10 @@ BvQGenericLineLoadModel::BvQGenericLineLoadModel(BvDocumentData* data, QObject* 
     : BvQDocumentTableModel(data, parent)
 {
     connect(data, &BvDocumentData::lineLoadPointAdded, this, &BvQGenericLineLoadModel::onLineLoadPointAdded);
-    connect(data, &BvDocumentData::lineLoadPointRemoved, this, &BvQGenericLineLoadModel::onLineLoadPointRemoved);
-    connect(data, &BvDocumentData::lineLoadPointChanged, this, &BvQGenericLineLoadModel::onLineLoadPointChanged);
+    connect(data, &BvDocumentData::lineLoadPointRemoved, this,
+            &BvQGenericLineLoadModel::onLineLoadPointRemoved);
+    connect(data, &BvDocumentData::lineLoadPointChanged, this,
+            &BvQGenericLineLoadModel::onLineLoadPointChanged);
     connect(data, &BvDocumentData::lineLoadReset, this, [this] { resetModel(); });
 }
 
@@ -28,15 +30,17 @@ int BvQGenericLineLoadModel::columnCount(const QModelIndex& parent) const
 
 QVariant BvQGenericLineLoadModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
         return QVariant();
     const BvLineLoadPoint& load = m_data->lineLoad().points[static_cast<size_t>(index.row())];
     switch (index.column())
     {
-    case 0: return load.x;
-    case 1: return load.P;
-    default: return load.width;
+    case 0:
+        return load.x;
+    case 1:
+        return load.P;
+    default:
+        return load.width;
     }
 }
 

@@ -69,7 +69,8 @@ BvQProductDataModel::BvQProductDataModel(BvDocumentData* data, QObject* parent)
     : QAbstractItemModel(parent), m_data(data)
 {
     initToolbarResources();
-    connect(data, &BvDocumentData::productDataCountChanged, this, &BvQProductDataModel::onProductDataCountChanged);
+    connect(data, &BvDocumentData::productDataCountChanged, this,
+            &BvQProductDataModel::onProductDataCountChanged);
     connect(data, &BvDocumentData::productDataChanged, this, &BvQProductDataModel::onProductDataChanged);
     connect(data, &BvDocumentData::productBuildErrorChanged, this,
             &BvQProductDataModel::onProductBuildErrorChanged);
@@ -125,7 +126,7 @@ int BvQProductDataModel::columnCount(const QModelIndex& parent) const
 
 Qt::ItemFlags BvQProductDataModel::flags(const QModelIndex& index) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!isCell(index))
         return Qt::NoItemFlags;
     const Qt::ItemFlags readOnly = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     const int profile = m_data->products()[static_cast<size_t>(index.row())].profile;
@@ -134,13 +135,33 @@ Qt::ItemFlags BvQProductDataModel::flags(const QModelIndex& index) const
     bool editable = false;
     switch (index.column())
     {
-    case 0: case 2: case 6: case 7: case 8: case 12: case 13: editable = true; break;
-    case 1: editable = hasChoice(BvSteelGrade::forProfile, profile); break;
-    case 3: editable = hasChoice(BvBoltLayout::allowedBoltsPerM, profile); break;
-    case 5: editable = hasChoice(BvBoltClass::forProfile, profile); break;
-    case 9: case 11: editable = first; break;
-    case 10: editable = last; break;
-    default: break;
+    case 0:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 12:
+    case 13:
+        editable = true;
+        break;
+    case 1:
+        editable = hasChoice(BvSteelGrade::forProfile, profile);
+        break;
+    case 3:
+        editable = hasChoice(BvBoltLayout::allowedBoltsPerM, profile);
+        break;
+    case 5:
+        editable = hasChoice(BvBoltClass::forProfile, profile);
+        break;
+    case 9:
+    case 11:
+        editable = first;
+        break;
+    case 10:
+        editable = last;
+        break;
+    default:
+        break;
     }
     return editable ? readOnly | Qt::ItemIsEditable : readOnly;
 }
@@ -151,28 +172,41 @@ QVariant BvQProductDataModel::cellValue(const BvProductData& row, int column) co
     {
         switch (column)
         {
-        case 0: return QString::fromStdString(BvProfileType::toString(row.profile));
-        case 1: return QString::fromStdString(BvSteelGrade::toString(row.steel_grade));
-        case 3: return row.bolts_per_m;
-        case 4: return QString::fromStdString(BvBoltSize::toString(row.bolt_diameter));
-        case 5: return QString::fromStdString(BvBoltClass::toString(row.bolt_class));
-        case 6: return QString::fromStdString(BvProductType::toString(row.category));
+        case 0:
+            return QString::fromStdString(BvProfileType::toString(row.profile));
+        case 1:
+            return QString::fromStdString(BvSteelGrade::toString(row.steel_grade));
+        case 3:
+            return row.bolts_per_m;
+        case 4:
+            return QString::fromStdString(BvBoltSize::toString(row.bolt_diameter));
+        case 5:
+            return QString::fromStdString(BvBoltClass::toString(row.bolt_class));
+        case 6:
+            return QString::fromStdString(BvProductType::toString(row.category));
         case 7:
         {
-            const auto builder =
-                BvProductBuilderFactory::instance().getBuilder(static_cast<BvProductType::Value>(row.category));
+            const auto builder = BvProductBuilderFactory::instance().getBuilder(
+                static_cast<BvProductType::Value>(row.category));
             const QStringList& codes = builder->configurationCodes();
             if (row.product_index < 0 || row.product_index >= codes.size())
                 return QVariant();
             return codes.at(static_cast<int>(row.product_index));
         }
-        case 8: return row.soil_height;
-        case 9: return row.soil_slope_left;
-        case 10: return row.soil_slope_right;
-        case 11: return row.soil_width_left;
-        case 12: return row.soil_width_right;
-        case 13: return row.level_y;
-        default: return QVariant();
+        case 8:
+            return row.soil_height;
+        case 9:
+            return row.soil_slope_left;
+        case 10:
+            return row.soil_slope_right;
+        case 11:
+            return row.soil_width_left;
+        case 12:
+            return row.soil_width_right;
+        case 13:
+            return row.level_y;
+        default:
+            return QVariant();
         }
     }
     catch (const BvException&)
@@ -183,7 +217,7 @@ QVariant BvQProductDataModel::cellValue(const BvProductData& row, int column) co
 
 QVariant BvQProductDataModel::data(const QModelIndex& index, int role) const
 {
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!isCell(index))
         return QVariant();
     const size_t i = static_cast<size_t>(index.row());
     const BvProductData& row = m_data->products()[i];
@@ -222,7 +256,8 @@ QVariant BvQProductDataModel::data(const QModelIndex& index, int role) const
         return flags(index).testFlag(Qt::ItemIsEditable) ? QVariant() : QVariant(QColor(38, 50, 61));
     case Qt::ForegroundRole:
         return flags(index).testFlag(Qt::ItemIsEditable) ? QVariant() : QVariant(QColor(120, 120, 120));
-    default: return QVariant();
+    default:
+        return QVariant();
     }
 }
 
@@ -231,9 +266,9 @@ QVariant BvQProductDataModel::headerData(int section, Qt::Orientation orientatio
     if (orientation == Qt::Vertical)
         return role == Qt::DisplayRole && section >= 0 ? QVariant(section + 1) : QVariant();
     static thread_local const QStringList titles = {
-        tr("Corrugation"), tr("Steel"), tr("Th. [mm]"), tr("Bolts/m"), tr("Bolt"),
-        tr("Class"),       tr("Category"), tr("Product"), tr("H [m]"), tr("αL [°]"),
-        tr("αR [°]"),      tr("wL [m]"), tr("wR [m]"), tr("OY [m]"), tr("Valid")};
+        tr("Corrugation"), tr("Steel"),    tr("Th. [mm]"), tr("Bolts/m"), tr("Bolt"),
+        tr("Class"),       tr("Category"), tr("Product"),  tr("H [m]"),   tr("αL [°]"),
+        tr("αR [°]"),      tr("wL [m]"),   tr("wR [m]"),   tr("OY [m]"),  tr("Valid")};
     static thread_local const QStringList tooltips = {
         tr("Type of corrugation profile"),
         tr("Steel grade of the corrugated sheet"),
@@ -338,8 +373,8 @@ bool BvQProductDataModel::writeCell(BvProductData& row, int column, const QVaria
     }
     default:
     {
-        double* fields[] = {&row.soil_height,      &row.soil_slope_left,  &row.soil_slope_right,
-                            &row.soil_width_left,  &row.soil_width_right, &row.level_y};
+        double* fields[] = {&row.soil_height,     &row.soil_slope_left,  &row.soil_slope_right,
+                            &row.soil_width_left, &row.soil_width_right, &row.level_y};
         if (column < 8 || column > 13)
             return false;
         const double v = value.toDouble(&ok);
@@ -354,7 +389,7 @@ bool BvQProductDataModel::writeCell(BvProductData& row, int column, const QVaria
 
 bool BvQProductDataModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::EditRole || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (role != Qt::EditRole || !isCell(index))
         return false;
     const int row = index.row();
     const int column = index.column();
@@ -394,10 +429,12 @@ void BvQProductDataModel::updateSlopeAngles()
         if (cur.soil_width_left != prev.soil_width_right)
             cur.soil_width_left = prev.soil_width_right;
         double cSoilLeft, cSoilRight, cBottom, cTop, cStructureLeft, cStructureRight;
-        if (!queryProductEndPoints(cur, cSoilLeft, cSoilRight, cBottom, cTop, cStructureLeft, cStructureRight))
+        if (!queryProductEndPoints(cur, cSoilLeft, cSoilRight, cBottom, cTop, cStructureLeft,
+                                   cStructureRight))
             continue;
         double pSoilLeft, pSoilRight, pBottom, pTop, pStructureLeft, pStructureRight;
-        if (!queryProductEndPoints(prev, pSoilLeft, pSoilRight, pBottom, pTop, pStructureLeft, pStructureRight))
+        if (!queryProductEndPoints(prev, pSoilLeft, pSoilRight, pBottom, pTop, pStructureLeft,
+                                   pStructureRight))
             continue;
         const double d = pSoilRight - cSoilLeft;
         const double a = std::atan2(cTop - pTop, d) * degrees;
@@ -420,7 +457,8 @@ bool BvQProductDataModel::queryProductEndPoints(const BvProductData& row, double
     const bool parametrised = bvGuardedCall(
         [&]
         {
-            builder = BvProductBuilderFactory::instance().getBuilder(static_cast<BvProductType::Value>(row.category));
+            builder = BvProductBuilderFactory::instance().getBuilder(
+                static_cast<BvProductType::Value>(row.category));
             builder->setMeshSizes(m_data->meshSizeFine(), m_data->meshSizeSoil());
             builder->setParameters(row);
         },
@@ -437,8 +475,8 @@ bool BvQProductDataModel::queryProductEndPoints(const BvProductData& row, double
         }
         return false;
     }
-    return bvGuardedCall([&] { builder->extents(soilLeft, soilRight, bottom, top, structureLeft, structureRight); },
-                         failure);
+    return bvGuardedCall(
+        [&] { builder->extents(soilLeft, soilRight, bottom, top, structureLeft, structureRight); }, failure);
 }
 
 void BvQProductDataModel::onProductDataCountChanged(int)
@@ -450,8 +488,10 @@ void BvQProductDataModel::onProductDataCountChanged(int)
 
 void BvQProductDataModel::onProductDataChanged(BvProductData pdata)
 {
-    if (pdata.index >= 0 && isRow(static_cast<int>(std::min<int64_t>(pdata.index, std::numeric_limits<int>::max()))))
-        emit dataChanged(index(static_cast<int>(pdata.index), 0), index(static_cast<int>(pdata.index), statusColumn));
+    if (pdata.index >= 0 &&
+        isRow(static_cast<int>(std::min<int64_t>(pdata.index, std::numeric_limits<int>::max()))))
+        emit dataChanged(index(static_cast<int>(pdata.index), 0),
+                         index(static_cast<int>(pdata.index), statusColumn));
 }
 
 void BvQProductDataModel::onProductBuildErrorChanged(size_t location)

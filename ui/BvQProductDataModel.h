@@ -45,6 +45,11 @@ private slots:
     void onProductBuildErrorChanged(size_t location);
 
 private:
+    // A valid index of this model (an invalid one is no error: views ask with it).
+    bool isCell(const QModelIndex& index) const
+    {
+        return index.isValid() && checkIndex(index, CheckIndexOption::IndexIsValid);
+    }
     bool isRow(int row) const;
     QVariant cellValue(const BvProductData& row, int column) const;
     // Writes value into the row's field of column; false when it is refused or equal.

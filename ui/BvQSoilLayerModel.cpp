@@ -25,20 +25,27 @@ int BvQSoilLayerModel::columnCount(const QModelIndex& parent) const
 
 QVariant BvQSoilLayerModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
         return QVariant();
     const BvSoilMaterial& row = m_data->soilMaterials()[static_cast<size_t>(index.row())];
     switch (index.column())
     {
-    case 0: return QString::fromStdString(row.name);
-    case 1: return row.E;
-    case 2: return row.poisson;
-    case 3: return row.rho;
-    case 4: return row.c;
-    case 5: return row.phi;
-    case 6: return row.psi;
-    default: return QVariant();
+    case 0:
+        return QString::fromStdString(row.name);
+    case 1:
+        return row.E;
+    case 2:
+        return row.poisson;
+    case 3:
+        return row.rho;
+    case 4:
+        return row.c;
+    case 5:
+        return row.phi;
+    case 6:
+        return row.psi;
+    default:
+        return QVariant();
     }
 }
 
@@ -63,11 +70,21 @@ bool BvQSoilLayerModel::setData(const QModelIndex& index, const QVariant& value,
         double* field = nullptr;
         switch (index.column())
         {
-        case 1: field = &row.E; break;
-        case 2: field = &row.poisson; break;
-        case 3: field = &row.rho; break;
-        case 4: field = &row.c; break;
-        case 5: field = &row.phi; break;
+        case 1:
+            field = &row.E;
+            break;
+        case 2:
+            field = &row.poisson;
+            break;
+        case 3:
+            field = &row.rho;
+            break;
+        case 4:
+            field = &row.c;
+            break;
+        case 5:
+            field = &row.phi;
+            break;
         default:
             field = &row.psi;
             v = std::min(std::max(v, 0.0), row.phi);
@@ -99,8 +116,12 @@ QVariant BvQSoilLayerModel::headerData(int section, Qt::Orientation orientation,
     static thread_local const QStringList titles = {
         tr("Name"), tr("E [N/m²]"), tr("ν [-]"), tr("ρ [kg/m³]"), tr("c [N/m²]"), tr("φ [°]"), tr("ψ [°]")};
     static thread_local const QStringList tooltips = {
-        tr("Material name"),    tr("Young's modulus (N/m²)"),    tr("Poisson ratio (-)"),
-        tr("Density (kg/m³)"),  tr("Cohesion (N/m²)"),           tr("Friction angle (degrees)"),
+        tr("Material name"),
+        tr("Young's modulus (N/m²)"),
+        tr("Poisson ratio (-)"),
+        tr("Density (kg/m³)"),
+        tr("Cohesion (N/m²)"),
+        tr("Friction angle (degrees)"),
         tr("Dilation angle (degrees, automatically clamped to [0, φ])")};
     return horizontalHeader(section, role, titles, tooltips);
 }

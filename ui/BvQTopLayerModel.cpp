@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-BvQTopLayerModel::BvQTopLayerModel(BvDocumentData* data, QObject* parent) : BvQDocumentTableModel(data, parent)
+BvQTopLayerModel::BvQTopLayerModel(BvDocumentData* data, QObject* parent)
+    : BvQDocumentTableModel(data, parent)
 {
     connect(data, &BvDocumentData::topLayerCountChanged, this, &BvQTopLayerModel::onTopLayerCountChanged);
     connect(data, &BvDocumentData::topLayerMaterialChanged, this,
@@ -25,18 +26,23 @@ int BvQTopLayerModel::columnCount(const QModelIndex& parent) const
 
 QVariant BvQTopLayerModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) ||
-        !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
         return QVariant();
     const BvTopLayer& layer = m_data->topLayers()[static_cast<size_t>(index.row())];
     switch (index.column())
     {
-    case 0: return QString::fromStdString(layer.name);
-    case 1: return layer.height;
-    case 2: return layer.E;
-    case 3: return layer.poisson;
-    case 4: return layer.rho;
-    default: return QVariant();
+    case 0:
+        return QString::fromStdString(layer.name);
+    case 1:
+        return layer.height;
+    case 2:
+        return layer.E;
+    case 3:
+        return layer.poisson;
+    case 4:
+        return layer.rho;
+    default:
+        return QVariant();
     }
 }
 

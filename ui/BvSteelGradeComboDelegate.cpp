@@ -4,7 +4,9 @@
 
 #include <QComboBox>
 
-BvSteelGradeComboDelegate::BvSteelGradeComboDelegate(QObject* parent) : BvComboDelegate(Match::Text, parent) {}
+BvSteelGradeComboDelegate::BvSteelGradeComboDelegate(QObject* parent) : BvComboDelegate(Match::Text, parent)
+{
+}
 
 void BvSteelGradeComboDelegate::addEntries(QComboBox* combo, const QModelIndex& index) const
 {

@@ -86,17 +86,17 @@ struct EditCase
     std::function<void(BvDocumentData&)> setup;
     int column;
     QVariant typed;
-    bool accepted;      // setData's answer, and one change signal of the document exactly then
-    int checkedColumn;  // where the result is read (the edited column, or the one a rule moved)
-    QVariant expected;  // the cell's edit-role value afterwards
+    bool accepted;     // setData's answer, and one change signal of the document exactly then
+    int checkedColumn; // where the result is read (the edited column, or the one a rule moved)
+    QVariant expected; // the cell's edit-role value afterwards
 };
 
 class TableModelEditTest : public DocumentTest, public ::testing::WithParamInterface<EditCase>
 {
 };
 
-const double nan = std::numeric_limits<double>::quiet_NaN();
-const double inf = std::numeric_limits<double>::infinity();
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double infinity = std::numeric_limits<double>::infinity();
 const auto soil35 = [](BvDocumentData& d) { soilLayer(d, 35.0, 35.0 / 3.0); };
 const auto onePoint = [](BvDocumentData& d) { profilePoints(d, 1); };
 const auto twoPoints = [](BvDocumentData& d) { profilePoints(d, 2); };
@@ -129,19 +129,20 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0},
         EditCase{"soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0},
         EditCase{"soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0},
-        EditCase{"soilPsiClampedEqualIsNoChange", Table::Soil, [](BvDocumentData& d) { soilLayer(d, 35, 35); }, 6,
-                 40.0, false, 6, 35.0},
+        EditCase{"soilPsiClampedEqualIsNoChange", Table::Soil,
+                 [](BvDocumentData& d) { soilLayer(d, 35, 35); }, 6, 40.0, false, 6, 35.0},
         EditCase{"soilEqualValueRefused", Table::Soil, soil35, 5, 35.0, false, 5, 35.0},
-        EditCase{"soilNaNRefused", Table::Soil, soil35, 5, nan, false, 5, 35.0},
-        EditCase{"soilInfinityRefused", Table::Soil, soil35, 1, inf, false, 1, 34e6},
+        EditCase{"soilNaNRefused", Table::Soil, soil35, 5, notANumber, false, 5, 35.0},
+        EditCase{"soilInfinityRefused", Table::Soil, soil35, 1, infinity, false, 1, 34e6},
         EditCase{"soilTextRefused", Table::Soil, soil35, 5, "abc", false, 5, 35.0},
         EditCase{"topName", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 0, "Asphalt", true, 0,
                  "Asphalt"},
-        EditCase{"topHeightZeroRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.0, false, 1,
-                 0.1},
-        EditCase{"topHeight", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.05, true, 1, 0.05},
-        EditCase{"topENegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 2, -1.0, false, 2,
-                 3e10},
+        EditCase{"topHeightZeroRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.0,
+                 false, 1, 0.1},
+        EditCase{"topHeight", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.05, true, 1,
+                 0.05},
+        EditCase{"topENegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 2, -1.0,
+                 false, 2, 3e10},
         EditCase{"topNuClampedHigh", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.7, true, 3,
                  0.499},
         EditCase{"topNuHalfClamped", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.5, true, 3,
@@ -149,22 +150,22 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"topNuClampedLow", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, -2.0, true, 3,
                  -0.999},
         // Regression: compared as typed, 0.7 over a stored 0.499 re-stored it and dropped the results.
-        EditCase{"topNuClampedEqualIsNoChange", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.499); }, 3, 0.7,
-                 false, 3, 0.499},
-        EditCase{"topRhoNegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4, -1.0, false,
-                 4, 2500.0},
+        EditCase{"topNuClampedEqualIsNoChange", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.499); }, 3,
+                 0.7, false, 3, 0.499},
+        EditCase{"topRhoNegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4, -1.0,
+                 false, 4, 2500.0},
         EditCase{"topRhoZero", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4, 0.0, true, 4, 0.0},
-        EditCase{"topInfinityRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, inf, false, 1,
-                 0.1},
+        EditCase{"topInfinityRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, infinity,
+                 false, 1, 0.1},
         EditCase{"profileSinglePointKeepsNegativeX", Table::Profile, onePoint, 0, -3.0, true, 0, -3.0},
         EditCase{"profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0},
         EditCase{"profileSigma", Table::Profile, twoPoints, 1, -250.0, true, 1, -250.0},
-        EditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, nan, false, 1, 1000.0},
+        EditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, notANumber, false, 1, 1000.0},
         EditCase{"profileTextRefused", Table::Profile, twoPoints, 0, "x", false, 0, 1.0},
         EditCase{"lineXClampedToZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.0},
         EditCase{"lineP", Table::Line, oneLineLoad, 1, -100.0, true, 1, -100.0},
         EditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6},
-        EditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -inf, false, 1, 5000.0},
+        EditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -infinity, false, 1, 5000.0},
         EditCase{"lineEqualRefused", Table::Line, oneLineLoad, 2, 0.4, false, 2, 0.4}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
 
@@ -222,5 +223,6 @@ TEST_F(DocumentTest, TableModels_passTheModelTesterThroughEveryDocumentChange)
     soil.setData(soil.index(1, 1), 3e7);
     line.setData(line.index(1, 1), 20.0);
     d.setContents(BvDocumentContents());
-    EXPECT_TRUE(ModelTesterMessages::messages().isEmpty()) << ModelTesterMessages::messages().join('\n').toStdString();
+    EXPECT_TRUE(ModelTesterMessages::messages().isEmpty())
+        << ModelTesterMessages::messages().join('\n').toStdString();
 }

@@ -3,6 +3,7 @@
 #include "BvApplicationManager.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
+#include "BvProductBuildCache.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -25,11 +26,23 @@ inline void resetDocument()
     QCoreApplication::processEvents();
 }
 
+// The manager's build cache makes no builders here (so it builds nothing and reports nothing): the
+// tables are checked on their own, and fast.
 class DocumentTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetDocument(); }
-    void TearDown() override { resetDocument(); }
+    void SetUp() override
+    {
+        qRegisterMetaType<size_t>("size_t"); // for the spies on the document's row signals
+        BvApplicationManager::instance().productBuildCache()->setBuilderCreation(
+            [](BvProductType::Value) { return boost::shared_ptr<BvProductBuilder>(); });
+        resetDocument();
+    }
+    void TearDown() override
+    {
+        resetDocument();
+        BvApplicationManager::instance().productBuildCache()->setBuilderCreation({});
+    }
 };
 
 // Collects every "qt.modeltest" message while it lives; the tester reports in Warning mode.
@@ -53,10 +66,19 @@ private:
     QtMessageHandler m_previous;
 };
 
+// The open editor of a view: closed editors wait hidden for their deletion.
+template <typename Editor> Editor* openEditor(QWidget* viewport)
+{
+    for (Editor* editor : viewport->findChildren<Editor*>())
+        if (editor->isVisible())
+            return editor;
+    return nullptr;
+}
+
 // A tester watching model for the lifetime of the returned object.
 inline std::unique_ptr<QAbstractItemModelTester> watch(QAbstractItemModel* model)
 {
-    return std::make_unique<QAbstractItemModelTester>(model,
-                                                      QAbstractItemModelTester::FailureReportingMode::Warning);
+    return std::make_unique<QAbstractItemModelTester>(
+        model, QAbstractItemModelTester::FailureReportingMode::Warning);
 }
 } // namespace VantrelUiTest
