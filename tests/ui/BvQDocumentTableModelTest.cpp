@@ -1,6 +1,7 @@
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvQSoilLayerModel.h"
+#include "BvProductBuildCache.h"
 #include "BvQTopLayerModel.h"
 #include "BvUiTestSupport.h"
 
@@ -225,4 +226,30 @@ TEST_F(DocumentTest, TableModels_passTheModelTesterThroughEveryDocumentChange)
     d.setContents(BvDocumentContents());
     EXPECT_TRUE(ModelTesterMessages::messages().isEmpty())
         << ModelTesterMessages::messages().join('\n').toStdString();
+}
+
+// With a built model the load abscissas stay on the ground surface, [0, first to last skyline x].
+TEST_F(DocumentTest, LoadModels_keepAbscissasOnTheBuiltSurface)
+{
+    BvProductBuildCache& cache = *BvApplicationManager::instance().productBuildCache();
+    cache.setBuilderCreation({});
+    BvProductData row = documentData().productData(0);
+    row.category = 2; // K200 C
+    documentData().setProductData(row);
+    QSignalSpy built(&cache, &BvProductBuildCache::buildCompleted);
+    ASSERT_TRUE(built.wait(60000));
+    ASSERT_GE(cache.skyline().size(), 2u);
+    const double width = cache.skyline().back().first - cache.skyline().front().first;
+    ASSERT_GT(width, 0.0);
+
+    BvDocumentData& d = documentData();
+    d.setLineLoadPoints({{1.0, 5000.0, 0.4}});
+    profilePoints(d, 2);
+    BvQGenericLineLoadModel line(&d, nullptr);
+    BvQGenericDistributedLoadProfileModel profile(&d, nullptr);
+    EXPECT_TRUE(line.setData(line.index(0, 0), width + 10.0));
+    EXPECT_EQ(d.lineLoad().points[0].x, width);
+    EXPECT_TRUE(profile.setData(profile.index(1, 0), width + 10.0));
+    EXPECT_EQ(d.distributedLoad().points[1].x, width);
+    EXPECT_FALSE(line.setData(line.index(0, 0), width + 20.0)); // clamped to the value it holds
 }

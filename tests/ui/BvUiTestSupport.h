@@ -34,14 +34,19 @@ protected:
     void SetUp() override
     {
         qRegisterMetaType<size_t>("size_t"); // for the spies on the document's row signals
-        BvApplicationManager::instance().productBuildCache()->setBuilderCreation(
-            [](BvProductType::Value) { return boost::shared_ptr<BvProductBuilder>(); });
+        buildNothing();
         resetDocument();
     }
     void TearDown() override
     {
+        buildNothing();
         resetDocument();
         BvApplicationManager::instance().productBuildCache()->setBuilderCreation({});
+    }
+    static void buildNothing()
+    {
+        BvApplicationManager::instance().productBuildCache()->setBuilderCreation(
+            [](BvProductType::Value) { return boost::shared_ptr<BvProductBuilder>(); });
     }
 };
 
