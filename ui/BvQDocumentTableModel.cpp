@@ -17,7 +17,7 @@ Qt::ItemFlags BvQDocumentTableModel::flags(const QModelIndex& index) const
 }
 
 QVariant BvQDocumentTableModel::horizontalHeader(int section, int role, const QStringList& titles,
-                                                 const QStringList& tooltips) const
+                                                 const QStringList& tooltips)
 {
     if (section < 0 || section >= titles.size())
         return QVariant();
@@ -26,6 +26,15 @@ QVariant BvQDocumentTableModel::horizontalHeader(int section, int role, const QS
     if (role == Qt::ToolTipRole)
         return tooltips.at(section);
     return QVariant();
+}
+
+bool BvQDocumentTableModel::storeText(std::string& field, const QVariant& value)
+{
+    const std::string text = value.toString().toStdString();
+    if (text == field)
+        return false;
+    field = text;
+    return true;
 }
 
 bool BvQDocumentTableModel::isEdit(const QModelIndex& index, int role) const

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QStringList>
+#include <string>
 
 class BvDocumentData;
 
@@ -14,18 +15,27 @@ class BvQDocumentTableModel : public QAbstractTableModel
 public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // A horizontal header of a table from its two lists: display role the title, tool-tip role the
+    // tooltip, invalid for other roles and sections.
+    static QVariant horizontalHeader(int section, int role, const QStringList& titles,
+                                     const QStringList& tooltips);
+
 protected:
     // data is lent and must outlive the model.
     BvQDocumentTableModel(BvDocumentData* data, QObject* parent);
 
-    // The horizontal headers from the two lists; the vertical display role from verticalHeader.
-    QVariant horizontalHeader(int section, int role, const QStringList& titles,
-                              const QStringList& tooltips) const;
     // A valid index of this model (an invalid one is no error: views ask with it).
     bool isCell(const QModelIndex& index) const
     {
         return index.isValid() && checkIndex(index, CheckIndexOption::IndexIsValid);
     }
+    // True for the display or edit role on a valid index of this model.
+    bool isShown(const QModelIndex& index, int role) const
+    {
+        return (role == Qt::DisplayRole || role == Qt::EditRole) && isCell(index);
+    }
+    // Stores the value's text in field; false when it is the same text.
+    static bool storeText(std::string& field, const QVariant& value);
     // True for the edit role on a valid index of this model.
     bool isEdit(const QModelIndex& index, int role) const;
     // The value as a finite double; false for anything else.

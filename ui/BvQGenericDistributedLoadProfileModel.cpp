@@ -30,7 +30,7 @@ int BvQGenericDistributedLoadProfileModel::columnCount(const QModelIndex& parent
 
 QVariant BvQGenericDistributedLoadProfileModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
+    if (!isShown(index, role))
         return QVariant();
     const BvDistributedProfilePoint& point =
         m_data->distributedLoad().points[static_cast<size_t>(index.row())];

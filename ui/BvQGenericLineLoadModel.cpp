@@ -30,7 +30,7 @@ int BvQGenericLineLoadModel::columnCount(const QModelIndex& parent) const
 
 QVariant BvQGenericLineLoadModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
+    if (!isShown(index, role))
         return QVariant();
     const BvLineLoadPoint& load = m_data->lineLoad().points[static_cast<size_t>(index.row())];
     switch (index.column())

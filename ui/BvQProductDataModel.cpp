@@ -11,6 +11,7 @@
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
 #include "BvProductPresetNotifier.h"
+#include "BvQDocumentTableModel.h"
 #include "BvSteelGrade.h"
 #include "BvThicknessType.h"
 
@@ -286,13 +287,7 @@ QVariant BvQProductDataModel::headerData(int section, Qt::Orientation orientatio
         tr("Vertical coordinate of the model origin (in meters, relative to the default origin at the bottom "
            "of the tube)"),
         tr("Build status: green = ok, red = error (hover for details)")};
-    if (section < 0 || section >= titles.size())
-        return QVariant();
-    if (role == Qt::DisplayRole)
-        return titles.at(section);
-    if (role == Qt::ToolTipRole)
-        return tooltips.at(section);
-    return QVariant();
+    return BvQDocumentTableModel::horizontalHeader(section, role, titles, tooltips);
 }
 
 bool BvQProductDataModel::writeCell(BvProductData& row, int column, const QVariant& value) const

@@ -25,7 +25,7 @@ int BvQSoilLayerModel::columnCount(const QModelIndex& parent) const
 
 QVariant BvQSoilLayerModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
+    if (!isShown(index, role))
         return QVariant();
     const BvSoilMaterial& row = m_data->soilMaterials()[static_cast<size_t>(index.row())];
     switch (index.column())
@@ -57,10 +57,8 @@ bool BvQSoilLayerModel::setData(const QModelIndex& index, const QVariant& value,
     BvSoilMaterial row = m_data->soilMaterials()[i];
     if (index.column() == 0)
     {
-        const std::string name = value.toString().toStdString();
-        if (name == row.name)
+        if (!storeText(row.name, value))
             return false;
-        row.name = name;
     }
     else
     {

@@ -26,7 +26,7 @@ int BvQTopLayerModel::columnCount(const QModelIndex& parent) const
 
 QVariant BvQTopLayerModel::data(const QModelIndex& index, int role) const
 {
-    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
+    if (!isShown(index, role))
         return QVariant();
     const BvTopLayer& layer = m_data->topLayers()[static_cast<size_t>(index.row())];
     switch (index.column())
@@ -54,10 +54,8 @@ bool BvQTopLayerModel::setData(const QModelIndex& index, const QVariant& value, 
     BvTopLayer layer = m_data->topLayers()[i];
     if (index.column() == 0)
     {
-        const std::string name = value.toString().toStdString();
-        if (name == layer.name)
+        if (!storeText(layer.name, value))
             return false;
-        layer.name = name;
     }
     else
     {

@@ -43,9 +43,7 @@ protected:
     void show(QAbstractItemModel* model)
     {
         m_view->setModel(model);
-        m_view->show();
-        QApplication::setActiveWindow(m_view.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_view.get()));
+        ASSERT_TRUE(showActive(m_view.get()));
     }
     // Makes cell current, which opens its editor, and gives the editor.
     template <typename Editor> Editor* open(int row, int column)
@@ -135,24 +133,14 @@ TEST_F(TableTest, DoubleLineEditDelegate_showsTwelveDigitsAndStoresOnlyWhatWasTy
 namespace
 {
 // The Geometry page's culverts table with its combo delegates.
-class CulvertTableTest : public DocumentTest
+class CulvertTableTest : public PageTest
 {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
-        m_page = std::make_unique<BvDataPanePreset>();
+        PageTest::SetUp();
         m_table = m_page->findChild<QTableView*>("culvertTable");
         ASSERT_NE(m_table, nullptr);
-        m_page->resize(1200, 700);
-        m_page->show();
-        QApplication::setActiveWindow(m_page.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
-    }
-    void TearDown() override
-    {
-        m_page.reset();
-        DocumentTest::TearDown();
     }
     BvQProductDataModel* model() const { return BvQProductDataModel::ofApplicationManager(); }
     QComboBox* open(int row, int column)
@@ -174,7 +162,6 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    std::unique_ptr<BvDataPanePreset> m_page;
     QTableView* m_table = nullptr;
 };
 } // namespace

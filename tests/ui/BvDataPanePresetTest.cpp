@@ -14,23 +14,9 @@ using namespace VantrelUiTest;
 
 namespace
 {
-class GeometryPageTest : public DocumentTest
+class GeometryPageTest : public PageTest
 {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        m_page = std::make_unique<BvDataPanePreset>();
-        m_page->resize(1000, 700);
-        m_page->show();
-        QApplication::setActiveWindow(m_page.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_page.get()));
-    }
-    void TearDown() override
-    {
-        m_page.reset();
-        DocumentTest::TearDown();
-    }
     template <typename Widget> Widget* child(const char* name) const
     {
         auto* widget = m_page->findChild<Widget*>(name);
@@ -55,8 +41,6 @@ protected:
         other->setFocus();
         QCoreApplication::processEvents();
     }
-
-    std::unique_ptr<BvDataPanePreset> m_page;
 };
 } // namespace
 

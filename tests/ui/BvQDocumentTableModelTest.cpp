@@ -1,7 +1,7 @@
+#include "BvProductBuildCache.h"
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvQSoilLayerModel.h"
-#include "BvProductBuildCache.h"
 #include "BvQTopLayerModel.h"
 #include "BvUiTestSupport.h"
 

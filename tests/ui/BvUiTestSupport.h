@@ -1,13 +1,16 @@
 #pragma once
 
 #include "BvApplicationManager.h"
+#include "BvDataPanePreset.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
 #include "BvProductBuildCache.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -69,6 +72,34 @@ private:
             messages() << message;
     }
     QtMessageHandler m_previous;
+};
+
+// Shows widget as the active window, as a person would have it in front of them.
+inline bool showActive(QWidget* widget)
+{
+    widget->show();
+    QApplication::setActiveWindow(widget);
+    return QTest::qWaitForWindowActive(widget);
+}
+
+// The Geometry page over the reset document, shown and active.
+class PageTest : public DocumentTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        m_page = std::make_unique<BvDataPanePreset>();
+        m_page->resize(1200, 700);
+        ASSERT_TRUE(showActive(m_page.get()));
+    }
+    void TearDown() override
+    {
+        m_page.reset();
+        DocumentTest::TearDown();
+    }
+
+    std::unique_ptr<BvDataPanePreset> m_page;
 };
 
 // The open editor of a view: closed editors wait hidden for their deletion.
