@@ -59,8 +59,6 @@ void BvNumericEdit::onEditingFinished()
     double value = 0.0;
     if (!takeUserValue(m_edit, value) || !m_apply(value))
         refresh();
-    else
-        m_edit->setModified(false);
 }
 
 // Text the validator holds as intermediate ("", "1,5") never finishes an edit, so without this the
