@@ -1,9 +1,9 @@
 #include "OvNotificationProgressBar.h"
 
+#include "OvCustomControl.h"
+
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
-#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -43,9 +43,5 @@ void OvNotificationProgressBar::setPercentage(double p)
 
 void OvNotificationProgressBar::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    QStyleOption option(1);
-    option.initFrom(this);
-    style()->drawControl(static_cast<QStyle::ControlElement>(QStyle::CE_CustomBase + 3), &option, &painter,
-                         this);
+    OvCustomControl::draw(this, OvCustomControl::NotificationProgressBar);
 }

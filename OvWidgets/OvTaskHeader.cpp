@@ -1,8 +1,8 @@
 #include "OvTaskHeader.h"
 
+#include "OvCustomControl.h"
+
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyleOption>
 
 OvTaskHeader::OvTaskHeader(const QString& title, QWidget* parent) : QWidget(parent), m_title(title)
 {
@@ -38,9 +38,5 @@ void OvTaskHeader::leaveEvent(QEvent* event)
 
 void OvTaskHeader::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    QStyleOption option(1);
-    option.initFrom(this);
-    style()->drawControl(static_cast<QStyle::ControlElement>(QStyle::CE_CustomBase + 2), &option, &painter,
-                         this);
+    OvCustomControl::draw(this, OvCustomControl::TaskHeader);
 }

@@ -1,9 +1,8 @@
 #include "OvTaskPanel.h"
 
+#include "OvCustomControl.h"
 #include "OvTaskGroup.h"
 
-#include <QPainter>
-#include <QStyleOption>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -35,9 +34,5 @@ void OvTaskPanel::addStretch()
 
 void OvTaskPanel::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    QStyleOption option(1);
-    option.initFrom(this);
-    style()->drawControl(static_cast<QStyle::ControlElement>(QStyle::CE_CustomBase + 1), &option, &painter,
-                         this);
+    OvCustomControl::draw(this, OvCustomControl::TaskPanel);
 }
