@@ -1,5 +1,7 @@
 #include "OvDoubleLineEdit.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,23 +40,33 @@ protected:
 
 TEST_F(OvDoubleLineEditTest, typingIsCheckedAndFinishingClampsIntoTheRange)
 {
+    enum Finish
+    {
+        None,
+        Return,
+        TabAway,
+        WindowDeactivated
+    };
     const struct
     {
         const char* name;
         double minimum, maximum, emptyValue;
         const char* keys;
-        bool pressReturn;
+        Finish finish;
         const char* text;
         std::vector<double> changed;
         std::vector<double> edited;
     } cases[] = {
-        {"letter undone", -inf, inf, 0, "1a", false, "1", {1}, {}},
-        {"exponent pending", -inf, inf, 0, "1e", false, "1e", {1}, {}},
-        {"exponent complete", -inf, inf, 0, "1e3", false, "1e3", {1, 1000}, {}},
-        {"finished with exponent", -inf, inf, 0, "1e3", true, "1000", {1, 1000}, {1000}},
-        {"emptied and Return", -inf, inf, 0, "", true, "0", {0}, {0}},
-        {"empty value clamped", 5, 10, 3, "", true, "5", {5}, {5}},
-        {"above the range", 0, 10, 0, "12", true, "10", {1}, {10}},
+        {"letter undone", -inf, inf, 0, "1a", None, "1", {1}, {}},
+        {"exponent pending", -inf, inf, 0, "1e", None, "1e", {1}, {}},
+        {"exponent complete", -inf, inf, 0, "1e3", None, "1e3", {1, 1000}, {}},
+        {"finished with exponent", -inf, inf, 0, "1e3", Return, "1000", {1, 1000}, {1000}},
+        {"emptied and Return", -inf, inf, 0, "", Return, "0", {0}, {0}},
+        {"emptied and focus moved on", -inf, inf, 2.5, "", TabAway, "2.5", {2.5}, {2.5}},
+        // Leaving the window ends the edit without the empty value: the current value comes back.
+        {"emptied and window left", -inf, inf, 2.5, "", WindowDeactivated, "0", {}, {0}},
+        {"empty value clamped", 5, 10, 3, "", Return, "5", {5}, {5}},
+        {"above the range", 0, 10, 0, "12", Return, "10", {1}, {10}},
     };
     for (const auto& c : cases)
     {
@@ -68,8 +80,14 @@ TEST_F(OvDoubleLineEditTest, typingIsCheckedAndFinishingClampsIntoTheRange)
         QSignalSpy changed(&edit, &OvDoubleLineEdit::valueChanged);
         QSignalSpy edited(&edit, &OvDoubleLineEdit::valueEdited);
         QTest::keyClicks(line, c.keys);
-        if (c.pressReturn)
+        if (c.finish == Return)
             QTest::keyClick(line, Qt::Key_Return);
+        else if (c.finish != None)
+        {
+            QFocusEvent focusOut(QEvent::FocusOut,
+                                 c.finish == TabAway ? Qt::TabFocusReason : Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(line, &focusOut);
+        }
         EXPECT_EQ(edit.text(), c.text);
         EXPECT_EQ(values(changed), c.changed);
         EXPECT_EQ(values(edited), c.edited);
