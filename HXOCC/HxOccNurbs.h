@@ -38,22 +38,24 @@ public:
     // --- Surfaces from poles and point grids ---
     // A clamped uniform B-spline face over the control net: grid[r][c] is pole (r + 1, c + 1), rows
     // along U. Degrees are clamped to [1, poles - 1] per direction. Empty weights: non-rational.
-    static boost::shared_ptr<HxOccShape> makeBSplineSurfaceFromPoles(const Grid& poles, const WeightGrid& weights,
-                                                                     int uDegree, int vDegree, std::string& error);
+    static boost::shared_ptr<HxOccShape> makeBSplineSurfaceFromPoles(const Grid& poles,
+                                                                     const WeightGrid& weights, int uDegree,
+                                                                     int vDegree, std::string& error);
     // The face of OpenCASCADE's interpolating surface through the point grid (same layout as poles).
-    static boost::shared_ptr<HxOccShape> makeBSplineSurfaceInterpolating(const Grid& points,
-                                                                         Approx_ParametrizationType parametrization,
-                                                                         std::string& error);
+    static boost::shared_ptr<HxOccShape>
+    makeBSplineSurfaceInterpolating(const Grid& points, Approx_ParametrizationType parametrization,
+                                    std::string& error);
 
     // --- Faces from boundaries ---
     // A B-spline face spanned by 2, 3 or 4 boundary edges (or one-edge wires) in the given style.
-    static boost::shared_ptr<HxOccShape> makeCoonsPatch(const std::vector<boost::shared_ptr<HxOccShape>>& curves,
-                                                        GeomFill_FillingStyle style, std::string& error);
+    static boost::shared_ptr<HxOccShape>
+    makeCoonsPatch(const std::vector<boost::shared_ptr<HxOccShape>>& curves, GeomFill_FillingStyle style,
+                   std::string& error);
     // A plate face through at least two boundary edges and the points; result is written on success only.
-    static boost::shared_ptr<HxOccShape> makeFilledFace(const std::vector<HxOccNurbsFillingConstraint>& constraints,
-                                                        const std::vector<Eigen::Vector3d>& points,
-                                                        const HxOccNurbsFillingParams& params,
-                                                        HxOccNurbsFillingResult& result, std::string& error);
+    static boost::shared_ptr<HxOccShape>
+    makeFilledFace(const std::vector<HxOccNurbsFillingConstraint>& constraints,
+                   const std::vector<Eigen::Vector3d>& points, const HxOccNurbsFillingParams& params,
+                   HxOccNurbsFillingResult& result, std::string& error);
 
     // --- Editing ---
     // A copy of the shape (which must hold exactly one B-spline face) with the requested poles and
@@ -64,8 +66,8 @@ public:
                                                           bool relative, std::string& error);
     // A new face over the whole surface raised to the degrees (truncated toward zero); the input
     // pointer itself when the surface already has at least those degrees. Natural bounds, no location.
-    static boost::shared_ptr<HxOccShape> increaseOrder(const boost::shared_ptr<HxOccShape>& face, double uDegree,
-                                                       double vDegree);
+    static boost::shared_ptr<HxOccShape> increaseOrder(const boost::shared_ptr<HxOccShape>& face,
+                                                       double uDegree, double vDegree);
     // A new face over the whole surface with every pole moved by up to amplitude / 2 per axis, drawn
     // from rand() (never seeded here). Natural bounds, no location.
     static boost::shared_ptr<HxOccShape> applyRandomDeformation(const boost::shared_ptr<HxOccShape>& face,
@@ -95,7 +97,8 @@ public:
                             std::string& error);
     static HxOccNurbsSurfaceInfo surfaceInfo(const boost::shared_ptr<HxOccShape>& face);
     // The stored control net as points and U/V segments (vertex k = v·nu + u is pole (u + 1, v + 1)).
-    static boost::shared_ptr<HxShape> visualRepresentationControlPolygon(const boost::shared_ptr<HxOccShape>& face);
+    static boost::shared_ptr<HxShape>
+    visualRepresentationControlPolygon(const boost::shared_ptr<HxOccShape>& face);
     // The tessellated face, opaque. Removes any triangulation the face carried.
     static boost::shared_ptr<HxShape> visualRepresentationSurface(const boost::shared_ptr<HxOccShape>& face);
 };

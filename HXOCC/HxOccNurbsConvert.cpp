@@ -29,8 +29,8 @@ constexpr std::int64_t maxHelixPoints = 10000000;
 void checkFinite(double value, const char* name)
 {
     if (!std::isfinite(value))
-        throw std::logic_error(std::string("The helix ") + name + " must be finite, " + Internal::numberText(value) +
-                               " was given");
+        throw std::logic_error(std::string("The helix ") + name + " must be finite, " +
+                               Internal::numberText(value) + " was given");
 }
 } // namespace
 
@@ -48,7 +48,8 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::convertToNurbs(const boost::shared_ptr
                                             BRepBuilderAPI_NurbsConvert converter(shape->GetShape(), false);
                                             if (converter.Shape().IsNull())
                                             {
-                                                error = "OpenCascade could not rewrite the shape as a B-Spline";
+                                                error =
+                                                    "OpenCascade could not rewrite the shape as a B-Spline";
                                                 return {};
                                             }
                                             return boost::make_shared<HxOccShape>(converter.Shape());
@@ -101,8 +102,9 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeHelix(double radius, double pitch,
                                        std::to_string(turns) + " turns of " + std::to_string(pointsPerTurn) +
                                        " points were given");
             if (n > maxHelixPoints)
-                throw std::logic_error("The helix would need " + std::to_string(n) + " points, more than the " +
-                                       std::to_string(maxHelixPoints) + " allowed");
+                throw std::logic_error("The helix would need " + std::to_string(n) +
+                                       " points, more than the " + std::to_string(maxHelixPoints) +
+                                       " allowed");
             // A negative count is OpenCASCADE's to refuse when the array is made; any negative upper bound
             // gives the same refusal, and -1 cannot overflow.
             const int last = n < 0 ? -1 : int(n);

@@ -45,8 +45,8 @@ std::string refusalOf(const HxOccNurbsPoleEdit& edit, int nu, int nv, std::set<s
     if (edit.hasPosition && !edit.position.allFinite())
         return poleName(edit) + " has a non-finite position";
     if (edit.hasWeight && !(edit.weight > std::numeric_limits<double>::min()))
-        return "The weight of pole " + indicesText(edit) +
-               " must be strictly positive, " + Internal::numberText(edit.weight) + " was given";
+        return "The weight of pole " + indicesText(edit) + " must be strictly positive, " +
+               Internal::numberText(edit.weight) + " was given";
     if (edit.hasWeight && !std::isfinite(edit.weight))
         return "The weight of pole " + indicesText(edit) + " must be finite, " +
                Internal::numberText(edit.weight) + " was given";
@@ -102,10 +102,11 @@ boost::shared_ptr<HxOccShape> naturalFace(const Handle(Geom_BSplineSurface) & su
 // Refuses a requested degree that cannot be truncated to int without undefined behaviour.
 void checkDegree(double degree, const char* direction)
 {
-    if (!(degree >= double(std::numeric_limits<int>::min()) && degree <= double(std::numeric_limits<int>::max())))
+    if (!(degree >= double(std::numeric_limits<int>::min()) &&
+          degree <= double(std::numeric_limits<int>::max())))
         throw std::logic_error(std::string("The requested ") + direction +
-                               " degree must be a finite number in the int range, " + Internal::numberText(degree) +
-                               " was given");
+                               " degree must be a finite number in the int range, " +
+                               Internal::numberText(degree) + " was given");
 }
 } // namespace
 
@@ -197,16 +198,17 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::editSurfacePoles(const boost::shared_p
             refitTopology(face, surface, location);
             if (wasValid && !BRepCheck_Analyzer(copy, true).IsValid())
             {
-                error = "Moving the poles left the face invalid, so nothing was changed. The displacement is "
-                        "probably large enough to fold the surface over itself or to push the boundary off it.";
+                error =
+                    "Moving the poles left the face invalid, so nothing was changed. The displacement is "
+                    "probably large enough to fold the surface over itself or to push the boundary off it.";
                 return {};
             }
             return boost::make_shared<HxOccShape>(copy);
         });
 }
 
-boost::shared_ptr<HxOccShape> HxOccNurbs::increaseOrder(const boost::shared_ptr<HxOccShape>& face, double uDegree,
-                                                        double vDegree)
+boost::shared_ptr<HxOccShape> HxOccNurbs::increaseOrder(const boost::shared_ptr<HxOccShape>& face,
+                                                        double uDegree, double vDegree)
 {
     return Internal::guardOnStdErr(boost::shared_ptr<HxOccShape>(),
                                    [&]() -> boost::shared_ptr<HxOccShape>
@@ -233,9 +235,10 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::applyRandomDeformation(const boost::sh
         {
             const Handle(Geom_BSplineSurface) surface = storedBSplineOf(Internal::inputFace(face));
             if (!std::isfinite(amplitude))
-                throw std::logic_error("The deformation amplitude must be finite, " + Internal::numberText(amplitude) +
-                                       " was given");
-            const Handle(Geom_BSplineSurface) deformed = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
+                throw std::logic_error("The deformation amplitude must be finite, " +
+                                       Internal::numberText(amplitude) + " was given");
+            const Handle(Geom_BSplineSurface) deformed =
+                Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
             // Each component lies in [-amplitude / 2, amplitude / 2]: rand() spans [0, RAND_MAX].
             const auto offset = [amplitude]() { return (std::rand() / double(RAND_MAX) - 0.5) * amplitude; };
             for (int u = 1; u <= deformed->NbUPoles(); ++u)

@@ -17,9 +17,10 @@ std::string coonsErrorText(const Standard_Failure& failure)
 {
     std::string text = Internal::occErrorText(failure);
     if (text.find("filling style") != std::string::npos)
-        text += ". The coons style needs at least 4 control points per direction once the curves are unified: "
-                "a boundary of straight segments (degree 1, 2 poles) is too simple for it, so use the stretch "
-                "style instead.";
+        text +=
+            ". The coons style needs at least 4 control points per direction once the curves are unified: "
+            "a boundary of straight segments (degree 1, 2 poles) is too simple for it, so use the stretch "
+            "style instead.";
     return text;
 }
 
@@ -29,8 +30,9 @@ bool wrapsType(const boost::shared_ptr<HxOccShape>& shape, TopAbs_ShapeEnum type
 }
 } // namespace
 
-boost::shared_ptr<HxOccShape> HxOccNurbs::makeCoonsPatch(const std::vector<boost::shared_ptr<HxOccShape>>& curves,
-                                                         GeomFill_FillingStyle style, std::string& error)
+boost::shared_ptr<HxOccShape>
+HxOccNurbs::makeCoonsPatch(const std::vector<boost::shared_ptr<HxOccShape>>& curves,
+                           GeomFill_FillingStyle style, std::string& error)
 {
     return Internal::guardWithErrorText(
         error, "Unknown error while building the Coons patch",
@@ -39,7 +41,8 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeCoonsPatch(const std::vector<boost
             const size_t count = curves.size();
             if (count < 2 || count > 4)
             {
-                error = "A Coons patch is built on 2, 3 or 4 boundary curves, " + std::to_string(count) + " given";
+                error = "A Coons patch is built on 2, 3 or 4 boundary curves, " + std::to_string(count) +
+                        " given";
                 return {};
             }
             std::vector<Handle(Geom_BSplineCurve)> bsplines;
@@ -65,7 +68,8 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeCoonsPatch(const std::vector<boost
             if (chainNeeded && !Internal::checkCurveChain(bsplines, count == 4, tolerance, gap))
             {
                 error = "The boundary curves do not form a connected chain: the nearest free ends are " +
-                        Internal::numberText(gap) + " apart, while OpenCascade requires them coincident within " +
+                        Internal::numberText(gap) +
+                        " apart, while OpenCascade requires them coincident within " +
                         Internal::numberText(tolerance) +
                         ". Weld the curve ends first (check_connectivity to find them, connect_coincident to "
                         "weld them), or pass curves that really meet.";
@@ -88,10 +92,10 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeCoonsPatch(const std::vector<boost
         &coonsErrorText);
 }
 
-boost::shared_ptr<HxOccShape> HxOccNurbs::makeFilledFace(const std::vector<HxOccNurbsFillingConstraint>& constraints,
-                                                         const std::vector<Eigen::Vector3d>& points,
-                                                         const HxOccNurbsFillingParams& params,
-                                                         HxOccNurbsFillingResult& result, std::string& error)
+boost::shared_ptr<HxOccShape>
+HxOccNurbs::makeFilledFace(const std::vector<HxOccNurbsFillingConstraint>& constraints,
+                           const std::vector<Eigen::Vector3d>& points, const HxOccNurbsFillingParams& params,
+                           HxOccNurbsFillingResult& result, std::string& error)
 {
     return Internal::guardWithErrorText(
         error, "Unknown error while filling the boundary",
@@ -99,13 +103,13 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeFilledFace(const std::vector<HxOcc
         {
             if (constraints.size() < 2)
             {
-                error = "A filled face needs at least 2 boundary edges, " + std::to_string(constraints.size()) +
-                        " given";
+                error = "A filled face needs at least 2 boundary edges, " +
+                        std::to_string(constraints.size()) + " given";
                 return {};
             }
-            BRepOffsetAPI_MakeFilling filling(params.degree, params.nbPtsOnCur, params.nbIter, false, params.tol2d,
-                                              params.tol3d, params.tolAng, params.tolCurv, params.maxDeg,
-                                              params.maxSegments);
+            BRepOffsetAPI_MakeFilling filling(params.degree, params.nbPtsOnCur, params.nbIter, false,
+                                              params.tol2d, params.tol3d, params.tolAng, params.tolCurv,
+                                              params.maxDeg, params.maxSegments);
             for (size_t i = 0; i < constraints.size(); ++i)
             {
                 const HxOccNurbsFillingConstraint& constraint = constraints[i];
@@ -127,7 +131,8 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeFilledFace(const std::vector<HxOcc
             {
                 if (!points[k].allFinite())
                 {
-                    error = "Point " + std::to_string(k) + " of the filled face holds a non-finite coordinate";
+                    error =
+                        "Point " + std::to_string(k) + " of the filled face holds a non-finite coordinate";
                     return {};
                 }
                 filling.Add(gp_Pnt(points[k].x(), points[k].y(), points[k].z()));

@@ -158,7 +158,8 @@ Handle(Geom_BSplineCurve) HxOccNurbsInternal::boundaryCurveOf(const ShapePtr& sh
         return Handle(Geom_BSplineCurve)();
     }
     const Handle(Geom_TrimmedCurve) trimmed = new Geom_TrimmedCurve(curve, first, last, true, true);
-    const Handle(Geom_BSplineCurve) bspline = GeomConvert::CurveToBSplineCurve(trimmed, Convert_TgtThetaOver2);
+    const Handle(Geom_BSplineCurve) bspline =
+        GeomConvert::CurveToBSplineCurve(trimmed, Convert_TgtThetaOver2);
     if (bspline.IsNull())
         reason = "its curve could not be converted to a B-Spline";
     return bspline;

@@ -74,7 +74,8 @@ public:
     }
 
     // Runs body; an exception ends it with one flushed line on std::cerr and the failure value.
-    template <typename Result, typename Body> static Result guardOnStdErr(const Result& failureValue, Body&& body)
+    template <typename Result, typename Body>
+    static Result guardOnStdErr(const Result& failureValue, Body&& body)
     {
         try
         {

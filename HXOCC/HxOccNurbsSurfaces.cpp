@@ -17,7 +17,8 @@ namespace
 {
 // Clamped uniform knots for poleCount poles of the given degree: distinct knots 0 … 1 in equal steps,
 // end multiplicities degree + 1, inner ones 1.
-void uniformClampedKnots(int poleCount, int degree, TColStd_Array1OfReal& knots, TColStd_Array1OfInteger& mults)
+void uniformClampedKnots(int poleCount, int degree, TColStd_Array1OfReal& knots,
+                         TColStd_Array1OfInteger& mults)
 {
     const int spans = poleCount - degree;
     knots.Resize(1, spans + 1, false);
@@ -71,8 +72,9 @@ bool weightArray(const HxOccNurbs::WeightGrid& weights, int rows, int columns, T
 }
 } // namespace
 
-boost::shared_ptr<HxOccShape> HxOccNurbs::makeBSplineSurfaceFromPoles(const Grid& poles, const WeightGrid& weights,
-                                                                      int uDegree, int vDegree, std::string& error)
+boost::shared_ptr<HxOccShape> HxOccNurbs::makeBSplineSurfaceFromPoles(const Grid& poles,
+                                                                      const WeightGrid& weights, int uDegree,
+                                                                      int vDegree, std::string& error)
 {
     return Internal::guardWithErrorText(
         error, "Unknown error while building the B-Spline surface from its control net",
@@ -95,24 +97,24 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeBSplineSurfaceFromPoles(const Grid
             Handle(Geom_BSplineSurface) surface;
             if (weights.empty())
             {
-                surface = new Geom_BSplineSurface(poleArray, uKnots, vKnots, uMults, vMults, uDeg, vDeg, false,
-                                                  false);
+                surface = new Geom_BSplineSurface(poleArray, uKnots, vKnots, uMults, vMults, uDeg, vDeg,
+                                                  false, false);
             }
             else
             {
                 TColStd_Array2OfReal weightArr(1, rows, 1, columns);
                 if (!weightArray(weights, rows, columns, weightArr, error))
                     return {};
-                surface = new Geom_BSplineSurface(poleArray, weightArr, uKnots, vKnots, uMults, vMults, uDeg, vDeg,
-                                                  false, false);
+                surface = new Geom_BSplineSurface(poleArray, weightArr, uKnots, vKnots, uMults, vMults, uDeg,
+                                                  vDeg, false, false);
             }
             return Internal::faceFromSurface(surface, error);
         });
 }
 
-boost::shared_ptr<HxOccShape> HxOccNurbs::makeBSplineSurfaceInterpolating(const Grid& points,
-                                                                          Approx_ParametrizationType parametrization,
-                                                                          std::string& error)
+boost::shared_ptr<HxOccShape>
+HxOccNurbs::makeBSplineSurfaceInterpolating(const Grid& points, Approx_ParametrizationType parametrization,
+                                            std::string& error)
 {
     return Internal::guardWithErrorText(
         error, "Unknown error while interpolating the B-Spline surface",

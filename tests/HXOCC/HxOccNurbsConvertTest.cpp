@@ -79,7 +79,8 @@ TEST(HxOccNurbs_convert, faceSurfaceSpansTheParameterBox)
     EXPECT_NEAR(props.Mass(), 4.0 * M_PI, 1e-6);
 
     CerrCapture capture;
-    EXPECT_FALSE(HxOccNurbs::toBSplineSurface(wrap(HxOccTestShapes::segment(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)))));
+    EXPECT_FALSE(
+        HxOccNurbs::toBSplineSurface(wrap(HxOccTestShapes::segment(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)))));
     EXPECT_EQ(capture.text(), "STD exception: The input shape is not a face\n");
 }
 
@@ -97,7 +98,8 @@ TEST(HxOccNurbs_helix, threeTurnsOnRadiusTwo)
     EXPECT_LT(curve->EndPoint().Distance(gp_Pnt(2, 0, 3)), 1e-9);
     for (int k = 0; k <= 300; ++k)
     {
-        const double t = curve->FirstParameter() + (curve->LastParameter() - curve->FirstParameter()) * k / 300;
+        const double t =
+            curve->FirstParameter() + (curve->LastParameter() - curve->FirstParameter()) * k / 300;
         const gp_Pnt p = curve->Value(t);
         EXPECT_NEAR(std::hypot(p.X(), p.Y()), 2.0, 1e-3) << t;
     }
@@ -118,11 +120,14 @@ TEST(HxOccNurbs_helix, refusalsWriteOneLine)
     const Case cases[] = {
         {1, 1, -1, 8, "OCC exception: NCollection_Array1::Create"},
         {1, 1, INT_MIN, INT_MAX, "OCC exception: NCollection_Array1::Create"},
-        {1, 1, 0, 8, "STD exception: The helix needs at least one turn and one point per turn, 0 turns of 8 points "
-                     "were given"},
-        {1, 1, 3, 0, "STD exception: The helix needs at least one turn and one point per turn, 3 turns of 0 points "
-                     "were given"},
-        {1, 1, 10000, 1001, "STD exception: The helix would need 10010000 points, more than the 10000000 allowed"},
+        {1, 1, 0, 8,
+         "STD exception: The helix needs at least one turn and one point per turn, 0 turns of 8 points "
+         "were given"},
+        {1, 1, 3, 0,
+         "STD exception: The helix needs at least one turn and one point per turn, 3 turns of 0 points "
+         "were given"},
+        {1, 1, 10000, 1001,
+         "STD exception: The helix would need 10010000 points, more than the 10000000 allowed"},
         {1, 1, INT_MAX, INT_MAX,
          "STD exception: The helix would need 4611686014132420609 points, more than the 10000000 allowed"},
         {nanValue, 1, 1, 8, "STD exception: The helix radius must be finite, nan was given"},

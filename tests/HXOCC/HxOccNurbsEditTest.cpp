@@ -21,8 +21,8 @@ boost::shared_ptr<HxOccShape> flatDegreeOneFace()
 // A bicubic 4 × 4 net with some relief.
 boost::shared_ptr<HxOccShape> bicubicFace()
 {
-    return netFace(gridOf(4, 4, [](int r, int c) { return Eigen::Vector3d(r, c, 0.3 * std::sin(r + 2.0 * c)); }), 3,
-                   3);
+    return netFace(
+        gridOf(4, 4, [](int r, int c) { return Eigen::Vector3d(r, c, 0.3 * std::sin(r + 2.0 * c)); }), 3, 3);
 }
 
 HxOccNurbsPoleEdit moveTo(int i, int j, const Eigen::Vector3d& position)
@@ -89,7 +89,8 @@ TEST(HxOccNurbs_edit, absoluteMoveOnALocatedFace)
 {
     gp_Trsf shift;
     shift.SetTranslation(gp_Vec(10, 0, 0));
-    const boost::shared_ptr<HxOccShape> located = wrap(flatDegreeOneFace()->GetShape().Moved(TopLoc_Location(shift)));
+    const boost::shared_ptr<HxOccShape> located =
+        wrap(flatDegreeOneFace()->GetShape().Moved(TopLoc_Location(shift)));
     std::string error;
     const boost::shared_ptr<HxOccShape> edited =
         HxOccNurbs::editSurfacePoles(located, {moveTo(1, 1, Eigen::Vector3d(11.2, 0.9, 0.7))}, false, error);
@@ -137,21 +138,33 @@ TEST(HxOccNurbs_edit, refusalsChangeNothing)
          "Editing the poles needs a shape holding exactly one face, this one holds 6"},
         {wrap(HxOccTestShapes::rectangleFace(0, 0, 1, 1)),
          {fine},
-         "The face is not a B-Spline surface: it has no control points to move. Run convert_to_nurbs on it first."},
-        {net4x5, {fine, moveTo(4, 0, Eigen::Vector3d::Zero())},
+         "The face is not a B-Spline surface: it has no control points to move. Run convert_to_nurbs on it "
+         "first."},
+        {net4x5,
+         {fine, moveTo(4, 0, Eigen::Vector3d::Zero())},
          "Pole (4, 0) is outside the control net: i must be in [0, 3] and j in [0, 4]"},
-        {net4x5, {moveTo(-1, 2, Eigen::Vector3d::Zero())},
+        {net4x5,
+         {moveTo(-1, 2, Eigen::Vector3d::Zero())},
          "Pole (-1, 2) is outside the control net: i must be in [0, 3] and j in [0, 4]"},
-        {net4x5, {moveTo(0, 5, Eigen::Vector3d::Zero())},
+        {net4x5,
+         {moveTo(0, 5, Eigen::Vector3d::Zero())},
          "Pole (0, 5) is outside the control net: i must be in [0, 3] and j in [0, 4]"},
         {net4x5, {neither}, "Pole (1, 1) asks for neither a position nor a weight"},
-        {net4x5, {fine, moveTo(1, 2, Eigen::Vector3d(0, nanValue, 0))}, "Pole (1, 2) has a non-finite position"},
+        {net4x5,
+         {fine, moveTo(1, 2, Eigen::Vector3d(0, nanValue, 0))},
+         "Pole (1, 2) has a non-finite position"},
         {net4x5, {reweight(2, 3, 0)}, "The weight of pole (2, 3) must be strictly positive, 0 was given"},
         {net4x5, {reweight(2, 3, -1)}, "The weight of pole (2, 3) must be strictly positive, -1 was given"},
-        {net4x5, {reweight(2, 3, 1e-310)}, "The weight of pole (2, 3) must be strictly positive, 1e-310 was given"},
-        {net4x5, {reweight(2, 3, nanValue)}, "The weight of pole (2, 3) must be strictly positive, nan was given"},
+        {net4x5,
+         {reweight(2, 3, 1e-310)},
+         "The weight of pole (2, 3) must be strictly positive, 1e-310 was given"},
+        {net4x5,
+         {reweight(2, 3, nanValue)},
+         "The weight of pole (2, 3) must be strictly positive, nan was given"},
         {net4x5, {reweight(2, 3, infValue)}, "The weight of pole (2, 3) must be finite, inf was given"},
-        {net4x5, {reweight(2, 3, 2), moveTo(2, 3, Eigen::Vector3d(1, 1, 1))}, "Pole (2, 3) appears more than once"},
+        {net4x5,
+         {reweight(2, 3, 2), moveTo(2, 3, Eigen::Vector3d(1, 1, 1))},
+         "Pole (2, 3) appears more than once"},
     };
     for (const Case& c : cases)
     {
@@ -177,14 +190,16 @@ TEST(HxOccNurbs_increaseOrder, sameObjectOrExactElevation)
     EXPECT_EQ(placedBSpline(raised)->VDegree(), 3);
     for (double u : {0.0, 0.2, 0.5, 0.9, 1.0})
         for (double v : {0.0, 0.35, 0.8, 1.0})
-            EXPECT_LT(placedBSpline(raised)->Value(u, v).Distance(placedBSpline(bicubic)->Value(u, v)), 1e-12);
+            EXPECT_LT(placedBSpline(raised)->Value(u, v).Distance(placedBSpline(bicubic)->Value(u, v)),
+                      1e-12);
 }
 
 // Refusals of both degree and deformation operations: one line on std::cerr, no result.
 TEST(HxOccNurbs_increaseOrder, refusalsWriteOneLine)
 {
     const boost::shared_ptr<HxOccShape> bicubic = bicubicFace();
-    const boost::shared_ptr<HxOccShape> edge = wrap(HxOccTestShapes::segment(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)));
+    const boost::shared_ptr<HxOccShape> edge =
+        wrap(HxOccTestShapes::segment(gp_Pnt(0, 0, 0), gp_Pnt(1, 0, 0)));
     const boost::shared_ptr<HxOccShape> planar = wrap(HxOccTestShapes::rectangleFace(0, 0, 1, 1));
     struct Case
     {
@@ -192,7 +207,8 @@ TEST(HxOccNurbs_increaseOrder, refusalsWriteOneLine)
         std::string line;
     };
     const Case cases[] = {
-        {[&] { return HxOccNurbs::increaseOrder(edge, 4, 4); }, "STD exception: The input shape is not a face"},
+        {[&] { return HxOccNurbs::increaseOrder(edge, 4, 4); },
+         "STD exception: The input shape is not a face"},
         {[&] { return HxOccNurbs::increaseOrder(nullptr, 4, 4); }, "STD exception: The input shape is null"},
         {[&] { return HxOccNurbs::increaseOrder(planar, 4, 4); },
          "STD exception: The input face is not a B-Spline Surface"},
@@ -204,8 +220,10 @@ TEST(HxOccNurbs_increaseOrder, refusalsWriteOneLine)
          "STD exception: The requested V degree must be a finite number in the int range, 1e+300 was given"},
         {[&] { return HxOccNurbs::increaseOrder(bicubic, infValue, 3); },
          "STD exception: The requested U degree must be a finite number in the int range, inf was given"},
-        {[&] { return HxOccNurbs::applyRandomDeformation(edge, 1); }, "STD exception: The input shape is not a face"},
-        {[&] { return HxOccNurbs::applyRandomDeformation(nullptr, 1); }, "STD exception: The input shape is null"},
+        {[&] { return HxOccNurbs::applyRandomDeformation(edge, 1); },
+         "STD exception: The input shape is not a face"},
+        {[&] { return HxOccNurbs::applyRandomDeformation(nullptr, 1); },
+         "STD exception: The input shape is null"},
         {[&] { return HxOccNurbs::applyRandomDeformation(planar, 1); },
          "STD exception: The input face is not a B-Spline Surface"},
         {[&] { return HxOccNurbs::applyRandomDeformation(bicubic, nanValue); },

@@ -17,9 +17,10 @@ namespace
 {
 using ShapeList = std::vector<boost::shared_ptr<HxOccShape>>;
 
-const std::string chainAdvice = " apart, while OpenCascade requires them coincident within 1e-07. Weld the curve "
-                                "ends first (check_connectivity to find them, connect_coincident to weld them), or "
-                                "pass curves that really meet.";
+const std::string chainAdvice =
+    " apart, while OpenCascade requires them coincident within 1e-07. Weld the curve "
+    "ends first (check_connectivity to find them, connect_coincident to weld them), or "
+    "pass curves that really meet.";
 
 // The four sides of the unit square in z = 0, counter-clockwise from the origin.
 std::array<TopoDS_Edge, 4> unitSquareSides()
@@ -77,7 +78,8 @@ TEST(HxOccNurbs_coons, unitSquareInEveryOrderAndDirection)
                 curves.push_back((flips >> k) & 1 ? e.Reversed() : TopoDS_Shape(e));
             }
             std::string error;
-            SCOPED_TRACE(testing::Message() << order[0] << order[1] << order[2] << order[3] << " flips " << flips);
+            SCOPED_TRACE(testing::Message()
+                         << order[0] << order[1] << order[2] << order[3] << " flips " << flips);
             const boost::shared_ptr<HxOccShape> face =
                 HxOccNurbs::makeCoonsPatch(wrapAll(curves), GeomFill_StretchStyle, error);
             expectValidFace(face);
@@ -94,11 +96,12 @@ TEST(HxOccNurbs_coons, coonsStyleOnSegmentsGivesTheHint)
 {
     const std::array<TopoDS_Edge, 4> sides = unitSquareSides();
     std::string error;
-    EXPECT_FALSE(HxOccNurbs::makeCoonsPatch(wrapAll({sides[0], sides[1], sides[2], sides[3]}), GeomFill_CoonsStyle,
-                                            error));
-    EXPECT_EQ(error, "OpenCascade error: GeomFill_BSplineCurves: invalid filling style. The coons style needs at "
-                     "least 4 control points per direction once the curves are unified: a boundary of straight "
-                     "segments (degree 1, 2 poles) is too simple for it, so use the stretch style instead.");
+    EXPECT_FALSE(HxOccNurbs::makeCoonsPatch(wrapAll({sides[0], sides[1], sides[2], sides[3]}),
+                                            GeomFill_CoonsStyle, error));
+    EXPECT_EQ(error,
+              "OpenCascade error: GeomFill_BSplineCurves: invalid filling style. The coons style needs at "
+              "least 4 control points per direction once the curves are unified: a boundary of straight "
+              "segments (degree 1, 2 poles) is too simple for it, so use the stretch style instead.");
 }
 
 // Every refusal before OpenCASCADE is asked, and the chain rule: four curves must close, three must
@@ -123,7 +126,10 @@ TEST(HxOccNurbs_coons, boundaryRefusalsAndChainRule)
         {"five curves", wrapAll({s[0], s[1], s[2], s[3], s[0]}), GeomFill_StretchStyle,
          "A Coons patch is built on 2, 3 or 4 boundary curves, 5 given"},
         {"empty second", {wrap(s[0]), nullptr}, GeomFill_StretchStyle, "Boundary curve 1 is null"},
-        {"null second", {wrap(s[0]), wrap(TopoDS_Shape())}, GeomFill_StretchStyle, "Boundary curve 1 is null"},
+        {"null second",
+         {wrap(s[0]), wrap(TopoDS_Shape())},
+         GeomFill_StretchStyle,
+         "Boundary curve 1 is null"},
         {"face first", wrapAll({square, s[1]}), GeomFill_StretchStyle,
          "Boundary curve 0 cannot be used: it is not an edge"},
         {"wire of three", wrapAll({s[0], s[1], threeEdges}), GeomFill_StretchStyle,
@@ -178,8 +184,8 @@ TEST(HxOccNurbs_filling, unitSquareWithAndWithoutAPoint)
     EXPECT_LE(result.g0Error, params.tol3d);
 
     const gp_Pnt lifted(0.5, 0.5, 0.2);
-    const boost::shared_ptr<HxOccShape> dome =
-        HxOccNurbs::makeFilledFace(squareConstraints(), {Eigen::Vector3d(0.5, 0.5, 0.2)}, params, result, error);
+    const boost::shared_ptr<HxOccShape> dome = HxOccNurbs::makeFilledFace(
+        squareConstraints(), {Eigen::Vector3d(0.5, 0.5, 0.2)}, params, result, error);
     ASSERT_TRUE(dome) << error;
     BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(lifted).Vertex(), dome->GetShape());
     ASSERT_TRUE(distance.IsDone());
@@ -230,7 +236,10 @@ TEST(HxOccNurbs_filling, refusalsKeepTheCallersFigures)
          {Eigen::Vector3d(0.5, 0.5, 0), Eigen::Vector3d(0.2, nanValue, 0)},
          {},
          "Point 1 of the filled face holds a non-finite coordinate"},
-        {squareConstraints(), {}, degreeZero, "OpenCascade error: GeomPlate : the degree resolution must be upper of 2"},
+        {squareConstraints(),
+         {},
+         degreeZero,
+         "OpenCascade error: GeomPlate : the degree resolution must be upper of 2"},
     };
     for (const Case& c : cases)
     {

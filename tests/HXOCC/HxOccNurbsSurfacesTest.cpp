@@ -62,7 +62,8 @@ TEST(HxOccNurbs_fromPoles, degreesAreClampedAndKnotsUniform)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const Grid net = gridOf(c.rows, c.columns, [](int r, int col) { return Eigen::Vector3d(r, col, r * col); });
+        const Grid net =
+            gridOf(c.rows, c.columns, [](int r, int col) { return Eigen::Vector3d(r, col, r * col); });
         const boost::shared_ptr<HxOccShape> face = netFace(net, c.uAsked, c.vAsked);
         expectValidFace(face);
         const Handle(Geom_BSplineSurface) s = placedBSpline(face);
@@ -107,15 +108,16 @@ TEST(HxOccNurbs_fromPoles, unitWeightsGiveTheSameGeometry)
     expectValidFace(weighted);
     for (double u : {0.0, 0.3, 0.7, 1.0})
         for (double v : {0.0, 0.4, 1.0})
-            EXPECT_LT(placedBSpline(weighted)->Value(u, v).Distance(placedBSpline(plain)->Value(u, v)), 1e-14);
+            EXPECT_LT(placedBSpline(weighted)->Value(u, v).Distance(placedBSpline(plain)->Value(u, v)),
+                      1e-14);
 }
 
 // Interpolation is affine invariant: through points of the plane z = 2x + 3y the surface is that plane,
 // and the face over [0, 2.8] × [0, 5.2] has area 2.8 · 5.2 · |(−2, −3, 1)| = 2.8 · 5.2 · √14.
 TEST(HxOccNurbs_interpolating, gridOnAPlaneGivesThatPlane)
 {
-    const Grid points = gridOf(5, 5, [](int r, int c)
-                               { return Eigen::Vector3d(0.7 * r, 1.3 * c, 2 * 0.7 * r + 3 * 1.3 * c); });
+    const Grid points = gridOf(
+        5, 5, [](int r, int c) { return Eigen::Vector3d(0.7 * r, 1.3 * c, 2 * 0.7 * r + 3 * 1.3 * c); });
     std::string error;
     const boost::shared_ptr<HxOccShape> face =
         HxOccNurbs::makeBSplineSurfaceInterpolating(points, Approx_ChordLength, error);
@@ -170,22 +172,32 @@ TEST(HxOccNurbs_fromPoles, badNetsAndWeightsAreRefused)
     const Case cases[] = {
         {false, {}, {}, "The control net needs at least 2 rows, 0 given"},
         {false, {{{0, 0, 0}, {1, 0, 0}}}, {}, "The control net needs at least 2 rows, 1 given"},
-        {false, {{{0, 0, 0}}, {{1, 0, 0}}}, {}, "The control net needs at least 2 points per row, row 0 has 1"},
+        {false,
+         {{{0, 0, 0}}, {{1, 0, 0}}},
+         {},
+         "The control net needs at least 2 points per row, row 0 has 1"},
         {true,
          {{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {{0, 1, 0}, {1, 1, 0}, {2, 1, 0}}, {{0, 2, 0}, {1, 2, 0}}},
          {},
          "The point grid must be a rectangular grid: row 0 has 3 points, row 2 has 2"},
         {false, withNan, {}, "The control net holds a non-finite coordinate at row 2, column 1"},
         {true, withInf, {}, "The point grid holds a non-finite coordinate at row 1, column 0"},
-        {false, net3x3, {{1, 1, 1}, {1, 1, 1}}, "The weights must mirror the control net: 3 rows expected, 2 given"},
+        {false,
+         net3x3,
+         {{1, 1, 1}, {1, 1, 1}},
+         "The weights must mirror the control net: 3 rows expected, 2 given"},
         {false,
          net3x3,
          {{1, 1, 1}, {1, 1}, {1, 1, 1}},
          "The weights must mirror the control net: row 1 has 2 values, 3 expected"},
-        {false, net3x3, weights(0, 1, 2), "The weights must be strictly positive: found 0 at row 1, column 2"},
-        {false, net3x3, weights(-0.5, 0, 1), "The weights must be strictly positive: found -0.5 at row 0, column 1"},
-        {false, net3x3, weights(nanValue, 2, 2), "The weights must be strictly positive: found nan at row 2, column 2"},
-        {false, net3x3, weights(-infValue, 1, 1), "The weights must be strictly positive: found -inf at row 1, column 1"},
+        {false, net3x3, weights(0, 1, 2),
+         "The weights must be strictly positive: found 0 at row 1, column 2"},
+        {false, net3x3, weights(-0.5, 0, 1),
+         "The weights must be strictly positive: found -0.5 at row 0, column 1"},
+        {false, net3x3, weights(nanValue, 2, 2),
+         "The weights must be strictly positive: found nan at row 2, column 2"},
+        {false, net3x3, weights(-infValue, 1, 1),
+         "The weights must be strictly positive: found -inf at row 1, column 1"},
         {false, net3x3, weights(infValue, 2, 0), "The weights must be finite: found inf at row 2, column 0"},
     };
     for (const Case& c : cases)

@@ -56,7 +56,8 @@ template <typename F> Grid gridOf(int rows, int columns, F f)
 inline boost::shared_ptr<HxOccShape> netFace(const Grid& net, int uDegree, int vDegree)
 {
     std::string error;
-    boost::shared_ptr<HxOccShape> face = HxOccNurbs::makeBSplineSurfaceFromPoles(net, {}, uDegree, vDegree, error);
+    boost::shared_ptr<HxOccShape> face =
+        HxOccNurbs::makeBSplineSurfaceFromPoles(net, {}, uDegree, vDegree, error);
     EXPECT_TRUE(face) << error;
     return face;
 }
