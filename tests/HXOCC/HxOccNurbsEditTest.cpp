@@ -1,7 +1,12 @@
 #include "HxOccNurbsTestSupport.h"
 #include "HxOccTestShapes.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS_Compound.hxx>
 #include <cstdlib>
 #include <limits>
 
@@ -260,4 +265,31 @@ TEST(HxOccNurbs_randomDeformation, offsetsStayWithinHalfTheAmplitude)
     EXPECT_LE(largest, 1.0);
     EXPECT_GT(largest, 0.1); // 48 draws that all stay this small would be a broken generator mapping
     expectSamePoles(polesOf(placedBSpline(input)), before, 0.0);
+}
+
+// Only the face's own edges are rebuilt: a free edge sharing the moved corner vertex is left ending
+// where the corner was, which OpenCASCADE's check rejects, so the edit is refused.
+TEST(HxOccNurbs_edit, editThatInvalidatesTheShapeIsRefused)
+{
+    const boost::shared_ptr<HxOccShape> face = flatDegreeOneFace();
+    TopoDS_Vertex corner;
+    for (TopExp_Explorer it(face->GetShape(), TopAbs_VERTEX); it.More(); it.Next())
+    {
+        if (BRep_Tool::Pnt(TopoDS::Vertex(it.Current())).Distance(gp_Pnt(0, 0, 0)) < 1e-12)
+            corner = TopoDS::Vertex(it.Current());
+    }
+    ASSERT_FALSE(corner.IsNull());
+    TopoDS_Compound compound;
+    BRep_Builder builder;
+    builder.MakeCompound(compound);
+    builder.Add(compound, face->GetShape());
+    builder.Add(compound,
+                BRepBuilderAPI_MakeEdge(corner, BRepBuilderAPI_MakeVertex(gp_Pnt(-1, 0, 0))).Edge());
+    ASSERT_TRUE(HxOccTestMeasures::isValid(compound));
+    std::string error;
+    EXPECT_FALSE(
+        HxOccNurbs::editSurfacePoles(wrap(compound), {moveTo(0, 0, Eigen::Vector3d(0, 0, 1))}, true, error));
+    EXPECT_EQ(error,
+              "Moving the poles left the face invalid, so nothing was changed. The displacement is probably "
+              "large enough to fold the surface over itself or to push the boundary off it.");
 }
