@@ -1,6 +1,7 @@
 #include "HxOccNurbsTestSupport.h"
 #include "HxOccTestShapes.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <Geom_BSplineCurve.hxx>

@@ -144,6 +144,7 @@ TEST(HxOccNurbs_coons, boundaryRefusalsAndChainRule)
         {"two apart, stretch", wrapAll({s[0], farSegment}), GeomFill_StretchStyle, ""},
         {"two apart, curved", wrapAll({s[0], farSegment}), GeomFill_CurvedStyle,
          "The boundary curves do not form a connected chain: the nearest free ends are 4" + chainAdvice},
+        {"two joined, curved", wrapAll({s[0], s[1].Reversed()}), GeomFill_CurvedStyle, ""},
     };
     for (const Case& c : cases)
     {
@@ -186,6 +187,7 @@ TEST(HxOccNurbs_filling, unitSquareWithAndWithoutAPoint)
     const gp_Pnt lifted(0.5, 0.5, 0.2);
     const boost::shared_ptr<HxOccShape> dome = HxOccNurbs::makeFilledFace(
         squareConstraints(), {Eigen::Vector3d(0.5, 0.5, 0.2)}, params, result, error);
+    expectValidFace(dome);
     ASSERT_TRUE(dome) << error;
     BRepExtrema_DistShapeShape distance(BRepBuilderAPI_MakeVertex(lifted).Vertex(), dome->GetShape());
     ASSERT_TRUE(distance.IsDone());
