@@ -114,143 +114,137 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::editSurfacePoles(const boost::shared_p
                                                            const std::vector<HxOccNurbsPoleEdit>& edits,
                                                            bool relative, std::string& error)
 {
-    return Internal::guardWithErrorText(
-        error, "Unknown error while editing the control points",
-        [&]() -> boost::shared_ptr<HxOccShape>
+    const auto body = [&]() -> boost::shared_ptr<HxOccShape>
+    {
+        if (!shape || shape->IsNull())
         {
-            if (!shape || shape->IsNull())
+            error = "The input shape is null";
+            return {};
+        }
+        if (edits.empty())
+        {
+            error = "No pole was given to edit";
+            return {};
+        }
+        BRepBuilderAPI_Copy copier(shape->GetShape(), true, false);
+        if (!copier.IsDone())
+        {
+            error = "The input shape could not be copied";
+            return {};
+        }
+        const TopoDS_Shape copy = copier.Shape();
+        TopTools_IndexedMapOfShape faces;
+        TopExp::MapShapes(copy, TopAbs_FACE, faces);
+        if (faces.Extent() != 1)
+        {
+            error = "Editing the poles needs a shape holding exactly one face, this one holds " +
+                    Internal::numberText(faces.Extent());
+            return {};
+        }
+        const TopoDS_Face face = TopoDS::Face(faces(1));
+        TopLoc_Location location;
+        const Handle(Geom_Surface) stored = BRep_Tool::Surface(face, location);
+        if (stored.IsNull())
+        {
+            error = "The face has a null surface";
+            return {};
+        }
+        const Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(stored);
+        if (surface.IsNull())
+        {
+            error = "The face is not a B-Spline surface: it has no control points to move. Run "
+                    "convert_to_nurbs on it first.";
+            return {};
+        }
+        std::set<std::pair<int, int>> seen;
+        for (const HxOccNurbsPoleEdit& edit : edits)
+        {
+            const std::string refusal = refusalOf(edit, surface->NbUPoles(), surface->NbVPoles(), seen);
+            if (!refusal.empty())
             {
-                error = "The input shape is null";
+                error = refusal;
                 return {};
             }
-            if (edits.empty())
+        }
+        const bool wasValid = BRepCheck_Analyzer(copy, true).IsValid();
+        const bool placed = !location.IsIdentity();
+        const gp_Trsf toStored = location.Transformation().Inverted();
+        for (const HxOccNurbsPoleEdit& edit : edits)
+        {
+            if (edit.hasPosition)
             {
-                error = "No pole was given to edit";
-                return {};
-            }
-            BRepBuilderAPI_Copy copier(shape->GetShape(), true, false);
-            if (!copier.IsDone())
-            {
-                error = "The input shape could not be copied";
-                return {};
-            }
-            const TopoDS_Shape copy = copier.Shape();
-            TopTools_IndexedMapOfShape faces;
-            TopExp::MapShapes(copy, TopAbs_FACE, faces);
-            if (faces.Extent() != 1)
-            {
-                error = "Editing the poles needs a shape holding exactly one face, this one holds " +
-                        Internal::numberText(faces.Extent());
-                return {};
-            }
-            const TopoDS_Face face = TopoDS::Face(faces(1));
-            TopLoc_Location location;
-            const Handle(Geom_Surface) stored = BRep_Tool::Surface(face, location);
-            if (stored.IsNull())
-            {
-                error = "The face has a null surface";
-                return {};
-            }
-            const Handle(Geom_BSplineSurface) surface = Handle(Geom_BSplineSurface)::DownCast(stored);
-            if (surface.IsNull())
-            {
-                error = "The face is not a B-Spline surface: it has no control points to move. Run "
-                        "convert_to_nurbs on it first.";
-                return {};
-            }
-            std::set<std::pair<int, int>> seen;
-            for (const HxOccNurbsPoleEdit& edit : edits)
-            {
-                const std::string refusal = refusalOf(edit, surface->NbUPoles(), surface->NbVPoles(), seen);
-                if (!refusal.empty())
+                const Eigen::Vector3d& p = edit.position;
+                gp_Pnt pole;
+                if (relative)
                 {
-                    error = refusal;
-                    return {};
+                    gp_Vec shift(p.x(), p.y(), p.z());
+                    if (placed)
+                        shift.Transform(toStored);
+                    pole = surface->Pole(edit.i + 1, edit.j + 1).Translated(shift);
                 }
-            }
-            const bool wasValid = BRepCheck_Analyzer(copy, true).IsValid();
-            const bool placed = !location.IsIdentity();
-            const gp_Trsf toStored = location.Transformation().Inverted();
-            for (const HxOccNurbsPoleEdit& edit : edits)
-            {
-                if (edit.hasPosition)
+                else
                 {
-                    const Eigen::Vector3d& p = edit.position;
-                    gp_Pnt pole;
-                    if (relative)
-                    {
-                        gp_Vec shift(p.x(), p.y(), p.z());
-                        if (placed)
-                            shift.Transform(toStored);
-                        pole = surface->Pole(edit.i + 1, edit.j + 1).Translated(shift);
-                    }
-                    else
-                    {
-                        pole = gp_Pnt(p.x(), p.y(), p.z());
-                        if (placed)
-                            pole.Transform(toStored);
-                    }
-                    surface->SetPole(edit.i + 1, edit.j + 1, pole);
+                    pole = gp_Pnt(p.x(), p.y(), p.z());
+                    if (placed)
+                        pole.Transform(toStored);
                 }
-                if (edit.hasWeight)
-                    surface->SetWeight(edit.i + 1, edit.j + 1, edit.weight);
+                surface->SetPole(edit.i + 1, edit.j + 1, pole);
             }
-            refitTopology(face, surface, location);
-            if (wasValid && !BRepCheck_Analyzer(copy, true).IsValid())
-            {
-                error =
-                    "Moving the poles left the face invalid, so nothing was changed. The displacement is "
+            if (edit.hasWeight)
+                surface->SetWeight(edit.i + 1, edit.j + 1, edit.weight);
+        }
+        refitTopology(face, surface, location);
+        if (wasValid && !BRepCheck_Analyzer(copy, true).IsValid())
+        {
+            error = "Moving the poles left the face invalid, so nothing was changed. The displacement is "
                     "probably large enough to fold the surface over itself or to push the boundary off it.";
-                return {};
-            }
-            return boost::make_shared<HxOccShape>(copy);
-        });
+            return {};
+        }
+        return boost::make_shared<HxOccShape>(copy);
+    };
+    return Internal::guardWithErrorText(error, "Unknown error while editing the control points", body);
 }
 
 boost::shared_ptr<HxOccShape> HxOccNurbs::increaseOrder(const boost::shared_ptr<HxOccShape>& face,
                                                         double uDegree, double vDegree)
 {
-    return Internal::guardOnStdErr(boost::shared_ptr<HxOccShape>(),
-                                   [&]() -> boost::shared_ptr<HxOccShape>
-                                   {
-                                       const Handle(Geom_BSplineSurface) surface =
-                                           storedBSplineOf(Internal::inputFace(face));
-                                       if (surface->UDegree() >= uDegree && surface->VDegree() >= vDegree)
-                                           return face;
-                                       checkDegree(uDegree, "U");
-                                       checkDegree(vDegree, "V");
-                                       const Handle(Geom_BSplineSurface) raised =
-                                           Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
-                                       raised->IncreaseDegree(int(uDegree), int(vDegree));
-                                       return naturalFace(raised);
-                                   });
+    const auto body = [&]() -> boost::shared_ptr<HxOccShape>
+    {
+        const Handle(Geom_BSplineSurface) surface = storedBSplineOf(Internal::inputFace(face));
+        if (surface->UDegree() >= uDegree && surface->VDegree() >= vDegree)
+            return face;
+        checkDegree(uDegree, "U");
+        checkDegree(vDegree, "V");
+        const Handle(Geom_BSplineSurface) raised = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
+        raised->IncreaseDegree(int(uDegree), int(vDegree));
+        return naturalFace(raised);
+    };
+    return Internal::guardOnStdErr(boost::shared_ptr<HxOccShape>(), body);
 }
 
 boost::shared_ptr<HxOccShape> HxOccNurbs::applyRandomDeformation(const boost::shared_ptr<HxOccShape>& face,
                                                                  double amplitude)
 {
-    return Internal::guardOnStdErr(
-        boost::shared_ptr<HxOccShape>(),
-        [&]() -> boost::shared_ptr<HxOccShape>
+    const auto body = [&]() -> boost::shared_ptr<HxOccShape>
+    {
+        const Handle(Geom_BSplineSurface) surface = storedBSplineOf(Internal::inputFace(face));
+        if (!std::isfinite(amplitude))
+            throw std::logic_error("The deformation amplitude must be finite, " +
+                                   Internal::numberText(amplitude) + " was given");
+        const Handle(Geom_BSplineSurface) deformed = Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
+        // Each component lies in [-amplitude / 2, amplitude / 2]: rand() spans [0, RAND_MAX].
+        const auto offset = [amplitude]() { return (std::rand() / double(RAND_MAX) - 0.5) * amplitude; };
+        for (int u = 1; u <= deformed->NbUPoles(); ++u)
         {
-            const Handle(Geom_BSplineSurface) surface = storedBSplineOf(Internal::inputFace(face));
-            if (!std::isfinite(amplitude))
-                throw std::logic_error("The deformation amplitude must be finite, " +
-                                       Internal::numberText(amplitude) + " was given");
-            const Handle(Geom_BSplineSurface) deformed =
-                Handle(Geom_BSplineSurface)::DownCast(surface->Copy());
-            // Each component lies in [-amplitude / 2, amplitude / 2]: rand() spans [0, RAND_MAX].
-            const auto offset = [amplitude]() { return (std::rand() / double(RAND_MAX) - 0.5) * amplitude; };
-            for (int u = 1; u <= deformed->NbUPoles(); ++u)
+            for (int v = 1; v <= deformed->NbVPoles(); ++v)
             {
-                for (int v = 1; v <= deformed->NbVPoles(); ++v)
-                {
-                    const double dx = offset();
-                    const double dy = offset();
-                    const double dz = offset();
-                    deformed->SetPole(u, v, deformed->Pole(u, v).Translated(gp_Vec(dx, dy, dz)));
-                }
+                const double dx = offset();
+                const double dy = offset();
+                const double dz = offset();
+                deformed->SetPole(u, v, deformed->Pole(u, v).Translated(gp_Vec(dx, dy, dz)));
             }
-            return naturalFace(deformed);
-        });
+        }
+        return naturalFace(deformed);
+    };
+    return Internal::guardOnStdErr(boost::shared_ptr<HxOccShape>(), body);
 }

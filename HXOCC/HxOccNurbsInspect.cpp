@@ -51,78 +51,74 @@ void writeKnotSequence(std::ostream& out, const char* title, const TColStd_Array
 
 std::string HxOccNurbs::BSplineSurfaceInfo(const boost::shared_ptr<HxOccShape>& face)
 {
-    return Internal::guardOnStdErr(std::string("Invalid input (Error)"),
-                                   [&]() -> std::string
-                                   {
-                                       if (!face || face->IsNull())
-                                           return "Null Shape";
-                                       if (face->GetShapeType() != TopAbs_FACE)
-                                           return "Not a Face";
-                                       const Handle(Geom_Surface) surface =
-                                           storedSurface(TopoDS::Face(face->GetShape()));
-                                       if (surface.IsNull())
-                                           return "Null Surface";
-                                       if (surface->DynamicType() != STANDARD_TYPE(Geom_BSplineSurface))
-                                           return "Not a B-Spline Surface";
-                                       const Handle(Geom_BSplineSurface) bspline =
-                                           Handle(Geom_BSplineSurface)::DownCast(surface);
-                                       if (bspline.IsNull())
-                                           return "Not a B-Spline Surface (Downcase failed)";
-                                       std::ostringstream out;
-                                       out.imbue(std::locale::classic());
-                                       out << "NURBS Surface:\n";
-                                       out << "U-Order: " << bspline->UDegree() << "\n";
-                                       out << "V-Order: " << bspline->VDegree() << "\n";
-                                       out << "# U-Poles: " << bspline->NbUPoles() << "\n";
-                                       out << "# V-Poles: " << bspline->NbVPoles() << "\n";
-                                       out << "# U-Knots: " << bspline->UKnotSequence().Length() << "\n";
-                                       out << "# V-Knots: " << bspline->VKnotSequence().Length() << "\n";
-                                       writeKnotSequence(out, "U-Knots: ", bspline->UKnotSequence());
-                                       writeKnotSequence(out, "V-Knots: ", bspline->VKnotSequence());
-                                       return out.str();
-                                   });
+    const auto body = [&]() -> std::string
+    {
+        if (!face || face->IsNull())
+            return "Null Shape";
+        if (face->GetShapeType() != TopAbs_FACE)
+            return "Not a Face";
+        const Handle(Geom_Surface) surface = storedSurface(TopoDS::Face(face->GetShape()));
+        if (surface.IsNull())
+            return "Null Surface";
+        if (surface->DynamicType() != STANDARD_TYPE(Geom_BSplineSurface))
+            return "Not a B-Spline Surface";
+        const Handle(Geom_BSplineSurface) bspline = Handle(Geom_BSplineSurface)::DownCast(surface);
+        if (bspline.IsNull())
+            return "Not a B-Spline Surface (Downcase failed)";
+        std::ostringstream out;
+        out.imbue(std::locale::classic());
+        out << "NURBS Surface:\n";
+        out << "U-Order: " << bspline->UDegree() << "\n";
+        out << "V-Order: " << bspline->VDegree() << "\n";
+        out << "# U-Poles: " << bspline->NbUPoles() << "\n";
+        out << "# V-Poles: " << bspline->NbVPoles() << "\n";
+        out << "# U-Knots: " << bspline->UKnotSequence().Length() << "\n";
+        out << "# V-Knots: " << bspline->VKnotSequence().Length() << "\n";
+        writeKnotSequence(out, "U-Knots: ", bspline->UKnotSequence());
+        writeKnotSequence(out, "V-Knots: ", bspline->VKnotSequence());
+        return out.str();
+    };
+    return Internal::guardOnStdErr(std::string("Invalid input (Error)"), body);
 }
 
 bool HxOccNurbs::isAllNurbs(const boost::shared_ptr<HxOccShape>& shape)
 {
-    return Internal::guardOnStdErr(
-        false,
-        [&]()
+    const auto body = [&]()
+    {
+        if (!shape || shape->IsNull())
+            return false;
+        bool any = false;
+        for (TopExp_Explorer it(shape->GetShape(), TopAbs_FACE); it.More(); it.Next())
         {
-            if (!shape || shape->IsNull())
+            const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(it.Current()));
+            if (surface.IsNull())
                 return false;
-            bool any = false;
-            for (TopExp_Explorer it(shape->GetShape(), TopAbs_FACE); it.More(); it.Next())
-            {
-                const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(it.Current()));
-                if (surface.IsNull())
-                    return false;
-                const Handle(Standard_Type) type = surface->DynamicType();
-                if (type != STANDARD_TYPE(Geom_BSplineSurface) && type != STANDARD_TYPE(Geom_BezierSurface))
-                    return false;
-                any = true;
-            }
-            return any;
-        });
+            const Handle(Standard_Type) type = surface->DynamicType();
+            if (type != STANDARD_TYPE(Geom_BSplineSurface) && type != STANDARD_TYPE(Geom_BezierSurface))
+                return false;
+            any = true;
+        }
+        return any;
+    };
+    return Internal::guardOnStdErr(false, body);
 }
 
 bool HxOccNurbs::isBSplineSurface(const boost::shared_ptr<HxOccShape>& face)
 {
-    return Internal::guardOnStdErr(false,
-                                   [&]()
-                                   {
-                                       const Handle(Geom_Surface) surface =
-                                           storedSurface(Internal::inputFace(face));
-                                       if (surface.IsNull())
-                                           throw std::logic_error("The input face has a null surface");
-                                       return surface->DynamicType() == STANDARD_TYPE(Geom_BSplineSurface);
-                                   });
+    const auto body = [&]()
+    {
+        const Handle(Geom_Surface) surface = storedSurface(Internal::inputFace(face));
+        if (surface.IsNull())
+            throw std::logic_error("The input face has a null surface");
+        return surface->DynamicType() == STANDARD_TYPE(Geom_BSplineSurface);
+    };
+    return Internal::guardOnStdErr(false, body);
 }
 
 bool HxOccNurbs::surfaceData(const boost::shared_ptr<HxOccShape>& face, HxOccNurbsSurfaceData& data,
                              std::string& error)
 {
-    try
+    const auto body = [&]()
     {
         const Handle(Geom_Surface) surface = BRep_Tool::Surface(Internal::inputFace(face));
         if (surface.IsNull())
@@ -165,120 +161,106 @@ bool HxOccNurbs::surfaceData(const boost::shared_ptr<HxOccShape>& face, HxOccNur
         }
         data = std::move(read);
         return true;
-    }
-    catch (const Standard_Failure& failure)
-    {
-        error = Internal::occErrorText(failure);
-    }
-    catch (const std::exception& e)
-    {
-        error = e.what();
-    }
-    catch (...)
-    {
-        error = "Unknown error while reading the control net";
-    }
-    return false;
+    };
+    return Internal::guardWithErrorText(error, "Unknown error while reading the control net", body);
 }
 
 HxOccNurbsSurfaceInfo HxOccNurbs::surfaceInfo(const boost::shared_ptr<HxOccShape>& face)
 {
     HxOccNurbsSurfaceInfo info;
-    Internal::guardOnStdErr(0,
-                            [&]()
-                            {
-                                const TopoDS_Face input = Internal::inputFace(face);
-                                GProp_GProps props;
-                                info.areaError = BRepGProp::SurfaceProperties(input, props, 1e-12, false);
-                                info.area = props.Mass();
-                                const Handle(Geom_BSplineSurface) bspline =
-                                    Handle(Geom_BSplineSurface)::DownCast(storedSurface(input));
-                                if (bspline.IsNull())
-                                    return 0;
-                                info.isBSpline = true;
-                                info.uDegree = bspline->UDegree();
-                                info.vDegree = bspline->VDegree();
-                                info.nbUPoles = bspline->NbUPoles();
-                                info.nbVPoles = bspline->NbVPoles();
-                                info.nbUKnots = bspline->NbUKnots();
-                                info.nbVKnots = bspline->NbVKnots();
-                                info.isRational = bspline->IsURational() || bspline->IsVRational();
-                                info.isUPeriodic = bspline->IsUPeriodic();
-                                info.isVPeriodic = bspline->IsVPeriodic();
-                                return 0;
-                            });
+    const auto body = [&]()
+    {
+        const TopoDS_Face input = Internal::inputFace(face);
+        GProp_GProps props;
+        info.areaError = BRepGProp::SurfaceProperties(input, props, 1e-12, false);
+        info.area = props.Mass();
+        const Handle(Geom_BSplineSurface) bspline =
+            Handle(Geom_BSplineSurface)::DownCast(storedSurface(input));
+        if (bspline.IsNull())
+            return 0;
+        info.isBSpline = true;
+        info.uDegree = bspline->UDegree();
+        info.vDegree = bspline->VDegree();
+        info.nbUPoles = bspline->NbUPoles();
+        info.nbVPoles = bspline->NbVPoles();
+        info.nbUKnots = bspline->NbUKnots();
+        info.nbVKnots = bspline->NbVKnots();
+        info.isRational = bspline->IsURational() || bspline->IsVRational();
+        info.isUPeriodic = bspline->IsUPeriodic();
+        info.isVPeriodic = bspline->IsVPeriodic();
+        return 0;
+    };
+    Internal::guardOnStdErr(0, body);
     return info;
 }
 
 boost::shared_ptr<HxShape>
 HxOccNurbs::visualRepresentationControlPolygon(const boost::shared_ptr<HxOccShape>& face)
 {
-    return Internal::guardOnStdErr(boost::shared_ptr<HxShape>(),
-                                   [&]()
-                                   {
-                                       const Handle(Geom_BSplineSurface) surface = displayedSurface(face);
-                                       const int nu = surface->NbUPoles();
-                                       const int nv = surface->NbVPoles();
-                                       auto shape = boost::make_shared<HxShape>();
-                                       HxShapePoints& points = *shape->vertices();
-                                       points.vertices().resize(size_t(nu) * size_t(nv));
-                                       points.indices().resize(size_t(nu) * size_t(nv));
-                                       for (int v = 0; v < nv; ++v)
-                                       {
-                                           for (int u = 0; u < nu; ++u)
-                                           {
-                                               const int k = v * nu + u;
-                                               const gp_Pnt& p = surface->Pole(u + 1, v + 1);
-                                               points.vertices()[size_t(k)] = HxVertex(p.X(), p.Y(), p.Z());
-                                               points.indices()[size_t(k)] = k;
-                                           }
-                                       }
-                                       auto edge = boost::make_shared<HxShapeEdge>();
-                                       edge->edgeType() = HxShapeEdge::Segments;
-                                       shape->edges().assign(1, edge);
-                                       edge->vertices() = points.vertices();
-                                       std::vector<std::int32_t>& indices = edge->indices();
-                                       indices.reserve(size_t(2 * nu - 2) * size_t(nv) +
-                                                       size_t(2 * nv - 2) * size_t(nu));
-                                       for (int v = 0; v < nv; ++v)
-                                       {
-                                           for (int u = 1; u < nu; ++u)
-                                           {
-                                               indices.push_back(v * nu + u - 1);
-                                               indices.push_back(v * nu + u);
-                                           }
-                                       }
-                                       for (int u = 0; u < nu; ++u)
-                                       {
-                                           for (int w = 1; w < nv; ++w)
-                                           {
-                                               indices.push_back((w - 1) * nu + u);
-                                               indices.push_back(w * nu + u);
-                                           }
-                                       }
-                                       shape->commitChanges();
-                                       auto material = boost::make_shared<HxMaterial>();
-                                       material->edgeColor = HxColor3(0.0f, 0.0f, 1.0f);
-                                       material->pointColor = HxColor3(1.0f, 0.0f, 0.5f);
-                                       material->pointSize = 8.0f;
-                                       shape->material() = material;
-                                       return shape;
-                                   });
+    const auto body = [&]()
+    {
+        const Handle(Geom_BSplineSurface) surface = displayedSurface(face);
+        const int nu = surface->NbUPoles();
+        const int nv = surface->NbVPoles();
+        auto shape = boost::make_shared<HxShape>();
+        HxShapePoints& points = *shape->vertices();
+        points.vertices().resize(size_t(nu) * size_t(nv));
+        points.indices().resize(size_t(nu) * size_t(nv));
+        for (int v = 0; v < nv; ++v)
+        {
+            for (int u = 0; u < nu; ++u)
+            {
+                const int k = v * nu + u;
+                const gp_Pnt& p = surface->Pole(u + 1, v + 1);
+                points.vertices()[size_t(k)] = HxVertex(p.X(), p.Y(), p.Z());
+                points.indices()[size_t(k)] = k;
+            }
+        }
+        auto edge = boost::make_shared<HxShapeEdge>();
+        edge->edgeType() = HxShapeEdge::Segments;
+        shape->edges().assign(1, edge);
+        edge->vertices() = points.vertices();
+        std::vector<std::int32_t>& indices = edge->indices();
+        indices.reserve(size_t(2 * nu - 2) * size_t(nv) + size_t(2 * nv - 2) * size_t(nu));
+        for (int v = 0; v < nv; ++v)
+        {
+            for (int u = 1; u < nu; ++u)
+            {
+                indices.push_back(v * nu + u - 1);
+                indices.push_back(v * nu + u);
+            }
+        }
+        for (int u = 0; u < nu; ++u)
+        {
+            for (int w = 1; w < nv; ++w)
+            {
+                indices.push_back((w - 1) * nu + u);
+                indices.push_back(w * nu + u);
+            }
+        }
+        shape->commitChanges();
+        auto material = boost::make_shared<HxMaterial>();
+        material->edgeColor = HxColor3(0.0f, 0.0f, 1.0f);
+        material->pointColor = HxColor3(1.0f, 0.0f, 0.5f);
+        material->pointSize = 8.0f;
+        shape->material() = material;
+        return shape;
+    };
+    return Internal::guardOnStdErr(boost::shared_ptr<HxShape>(), body);
 }
 
 boost::shared_ptr<HxShape> HxOccNurbs::visualRepresentationSurface(const boost::shared_ptr<HxOccShape>& face)
 {
-    return Internal::guardOnStdErr(boost::shared_ptr<HxShape>(),
-                                   [&]()
-                                   {
-                                       displayedSurface(face);
-                                       boost::shared_ptr<HxShape> shape =
-                                           HxOccShapeGenerator::createVisualShape(face, 0.001, true, nullptr);
-                                       if (!shape)
-                                           return shape;
-                                       auto material = boost::make_shared<HxMaterial>();
-                                       material->setTransparency(1.0f);
-                                       shape->material() = material;
-                                       return shape;
-                                   });
+    const auto body = [&]()
+    {
+        displayedSurface(face);
+        boost::shared_ptr<HxShape> shape = HxOccShapeGenerator::createVisualShape(face, 0.001, true, nullptr);
+        if (!shape)
+            return shape;
+        auto material = boost::make_shared<HxMaterial>();
+        material->setTransparency(1.0f);
+        shape->material() = material;
+        return shape;
+    };
+    return Internal::guardOnStdErr(boost::shared_ptr<HxShape>(), body);
 }

@@ -48,11 +48,12 @@ public:
     static bool checkCurveChain(const std::vector<Handle(Geom_BSplineCurve)>& curves, bool closed,
                                 double tolerance, double& gap);
 
-    // Runs body; an exception ends it with an empty pointer and error set from the failure (through
-    // occText for OpenCASCADE failures), what() or unknownText.
+    // Runs body; an exception ends it with a value-initialised result (empty pointer, false) and error
+    // set from the failure (through occText for OpenCASCADE failures), what() or unknownText.
     template <typename Body>
-    static ShapePtr guardWithErrorText(std::string& error, const char* unknownText, Body&& body,
-                                       std::string (*occText)(const Standard_Failure&) = &occErrorText)
+    static auto guardWithErrorText(std::string& error, const char* unknownText, Body&& body,
+                                   std::string (*occText)(const Standard_Failure&) = &occErrorText)
+        -> decltype(body())
     {
         try
         {
@@ -70,7 +71,7 @@ public:
         {
             error = unknownText;
         }
-        return ShapePtr();
+        return decltype(body())();
     }
 
     // Runs body; an exception ends it with one flushed line on std::cerr and the failure value.

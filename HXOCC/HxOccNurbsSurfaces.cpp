@@ -76,64 +76,64 @@ boost::shared_ptr<HxOccShape> HxOccNurbs::makeBSplineSurfaceFromPoles(const Grid
                                                                       const WeightGrid& weights, int uDegree,
                                                                       int vDegree, std::string& error)
 {
-    return Internal::guardWithErrorText(
-        error, "Unknown error while building the B-Spline surface from its control net",
-        [&]() -> boost::shared_ptr<HxOccShape>
+    const auto body = [&]() -> boost::shared_ptr<HxOccShape>
+    {
+        int rows = 0;
+        int columns = 0;
+        if (!Internal::checkPointGrid(poles, "The control net", rows, columns, error))
+            return {};
+        TColgp_Array2OfPnt poleArray(1, rows, 1, columns);
+        Internal::poleArrayFromRows(poles, poleArray);
+        const int uDeg = std::max(1, std::min(uDegree, rows - 1));
+        const int vDeg = std::max(1, std::min(vDegree, columns - 1));
+        TColStd_Array1OfReal uKnots(1, 2);
+        TColStd_Array1OfInteger uMults(1, 2);
+        TColStd_Array1OfReal vKnots(1, 2);
+        TColStd_Array1OfInteger vMults(1, 2);
+        uniformClampedKnots(rows, uDeg, uKnots, uMults);
+        uniformClampedKnots(columns, vDeg, vKnots, vMults);
+        Handle(Geom_BSplineSurface) surface;
+        if (weights.empty())
         {
-            int rows = 0;
-            int columns = 0;
-            if (!Internal::checkPointGrid(poles, "The control net", rows, columns, error))
+            surface =
+                new Geom_BSplineSurface(poleArray, uKnots, vKnots, uMults, vMults, uDeg, vDeg, false, false);
+        }
+        else
+        {
+            TColStd_Array2OfReal weightArr(1, rows, 1, columns);
+            if (!weightArray(weights, rows, columns, weightArr, error))
                 return {};
-            TColgp_Array2OfPnt poleArray(1, rows, 1, columns);
-            Internal::poleArrayFromRows(poles, poleArray);
-            const int uDeg = std::max(1, std::min(uDegree, rows - 1));
-            const int vDeg = std::max(1, std::min(vDegree, columns - 1));
-            TColStd_Array1OfReal uKnots(1, 2);
-            TColStd_Array1OfInteger uMults(1, 2);
-            TColStd_Array1OfReal vKnots(1, 2);
-            TColStd_Array1OfInteger vMults(1, 2);
-            uniformClampedKnots(rows, uDeg, uKnots, uMults);
-            uniformClampedKnots(columns, vDeg, vKnots, vMults);
-            Handle(Geom_BSplineSurface) surface;
-            if (weights.empty())
-            {
-                surface = new Geom_BSplineSurface(poleArray, uKnots, vKnots, uMults, vMults, uDeg, vDeg,
-                                                  false, false);
-            }
-            else
-            {
-                TColStd_Array2OfReal weightArr(1, rows, 1, columns);
-                if (!weightArray(weights, rows, columns, weightArr, error))
-                    return {};
-                surface = new Geom_BSplineSurface(poleArray, weightArr, uKnots, vKnots, uMults, vMults, uDeg,
-                                                  vDeg, false, false);
-            }
-            return Internal::faceFromSurface(surface, error);
-        });
+            surface = new Geom_BSplineSurface(poleArray, weightArr, uKnots, vKnots, uMults, vMults, uDeg,
+                                              vDeg, false, false);
+        }
+        return Internal::faceFromSurface(surface, error);
+    };
+    return Internal::guardWithErrorText(
+        error, "Unknown error while building the B-Spline surface from its control net", body);
 }
 
 boost::shared_ptr<HxOccShape>
 HxOccNurbs::makeBSplineSurfaceInterpolating(const Grid& points, Approx_ParametrizationType parametrization,
                                             std::string& error)
 {
-    return Internal::guardWithErrorText(
-        error, "Unknown error while interpolating the B-Spline surface",
-        [&]() -> boost::shared_ptr<HxOccShape>
+    const auto body = [&]() -> boost::shared_ptr<HxOccShape>
+    {
+        int rows = 0;
+        int columns = 0;
+        if (!Internal::checkPointGrid(points, "The point grid", rows, columns, error))
+            return {};
+        TColgp_Array2OfPnt pointArray(1, rows, 1, columns);
+        Internal::poleArrayFromRows(points, pointArray);
+        GeomAPI_PointsToBSplineSurface interpolation;
+        interpolation.Interpolate(pointArray, parametrization);
+        // Surface() raises when the interpolation did not succeed, so ask first.
+        if (!interpolation.IsDone() || interpolation.Surface().IsNull())
         {
-            int rows = 0;
-            int columns = 0;
-            if (!Internal::checkPointGrid(points, "The point grid", rows, columns, error))
-                return {};
-            TColgp_Array2OfPnt pointArray(1, rows, 1, columns);
-            Internal::poleArrayFromRows(points, pointArray);
-            GeomAPI_PointsToBSplineSurface interpolation;
-            interpolation.Interpolate(pointArray, parametrization);
-            // Surface() raises when the interpolation did not succeed, so ask first.
-            if (!interpolation.IsDone() || interpolation.Surface().IsNull())
-            {
-                error = "OpenCascade could not interpolate a B-Spline surface through the given points";
-                return {};
-            }
-            return Internal::faceFromSurface(interpolation.Surface(), error);
-        });
+            error = "OpenCascade could not interpolate a B-Spline surface through the given points";
+            return {};
+        }
+        return Internal::faceFromSurface(interpolation.Surface(), error);
+    };
+    return Internal::guardWithErrorText(error, "Unknown error while interpolating the B-Spline surface",
+                                        body);
 }
