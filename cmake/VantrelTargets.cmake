@@ -47,11 +47,12 @@ function(vantrel_add_library name kind)
   endif()
 endfunction()
 
-# vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] GLOBS <pattern>... DEPS <target>...)
+# vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] [OWN_MAIN] GLOBS <pattern>... DEPS <target>...)
 # One GoogleTest executable registered as one CTest test. GUI tests get a QApplication on the
-# offscreen platform; OPENGL tests run on the virtual X server that the test script starts.
+# offscreen platform; OPENGL tests run on the virtual X server that the test script starts. OWN_MAIN
+# tests bring their own main (for example to build the application object themselves).
 function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "GUI;OPENGL" "LABEL;TIMEOUT" "GLOBS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT" "GLOBS;DEPS" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_GLOBS)
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
@@ -61,7 +62,10 @@ function(vantrel_add_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  if(ARG_GUI OR ARG_OPENGL)
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt5::Test)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  elseif(ARG_GUI OR ARG_OPENGL)
     target_link_libraries(${name} PRIVATE vantrel_test_main_gui)
   else()
     target_link_libraries(${name} PRIVATE vantrel_test_main_core)

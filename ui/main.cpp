@@ -1,12 +1,10 @@
-#include <QCoreApplication>
-#include <iostream>
+#include "BvApplication.h"
 
+// The program's entry. Views share GPU resources with the graphics library's base context, which
+// Qt allows only when asked before the application object exists.
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName("Bv");
-    QCoreApplication::setApplicationName("Vantrel");
-    QCoreApplication::setApplicationVersion("1.0.0");
-    std::cout << "Vantrel 1.0.0: the user interface is not built yet." << std::endl;
-    return 0;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    BvApplication application(argc, argv);
+    return BvApplication::run();
 }

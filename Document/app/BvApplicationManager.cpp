@@ -147,6 +147,12 @@ void BvApplicationManager::setMainWindow(BvMainWindowInterface* window)
         d->mainWindow = window;
 }
 
+void BvApplicationManager::forgetMainWindow(BvMainWindowInterface* window)
+{
+    if (d->mainWindow == window)
+        d->mainWindow = nullptr;
+}
+
 HxSceneWidget* BvApplicationManager::sceneWidget() const
 {
     return d->mainWindow ? d->mainWindow->sceneWidget() : nullptr;

@@ -44,6 +44,8 @@ public:
 
     // Lent; only the first window is kept. Every call into the window is skipped without one.
     void setMainWindow(BvMainWindowInterface* window);
+    // Called by a window that is going away; the manager stops calling it (and may keep a later one).
+    void forgetMainWindow(BvMainWindowInterface* window);
     HxSceneWidget* sceneWidget() const;
     void setModelDataToUi();
     void setProgress(double fraction);

@@ -1,0 +1,246 @@
+#include "BvApplicationManager.h"
+#include "BvDataPane.h"
+#include "BvDocument.h"
+#include "BvDocumentData.h"
+#include "BvMainWindow.h"
+#include "BvScaleBarWidget.h"
+#include "BvSceneViewControls.h"
+#include "BvTerminal.h"
+#include "BvWindowHeader.h"
+#include "BvWindowHeaderToolButton.h"
+#include "HxSceneBase.h"
+#include "HxSceneWidget.h"
+#include "ModalDialogHelpers.h"
+#include "OvUndoRedoCommand.h"
+#include "VantrelTestSupport.h"
+
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <boost/make_shared.hpp>
+#include <memory>
+
+namespace
+{
+BvApplicationManager& manager()
+{
+    return BvApplicationManager::instance();
+}
+
+// An undo entry that counts how often it runs; its inverse is another of its kind.
+class CountingEntry : public OvUndoRedoCommand
+{
+public:
+    explicit CountingEntry(int& runs) : OvUndoRedoCommand("count"), m_runs(runs) {}
+    boost::shared_ptr<OvUndoRedoCommand> execute() override
+    {
+        ++m_runs;
+        return boost::make_shared<CountingEntry>(m_runs);
+    }
+
+private:
+    int& m_runs;
+};
+
+// A main window of its own for each test, on a fresh settings group and without a document.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QCoreApplication::setApplicationVersion("1.0.0");
+        QSettings().remove("MainWindow");
+        manager().closeDocument(true);
+        window = std::make_unique<BvMainWindow>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+        boxes = std::make_unique<QObject>();
+    }
+    void TearDown() override
+    {
+        boxes.reset();
+        manager().closeDocument(true);
+        window.reset();
+    }
+    BvWindowHeaderToolButton* headerButton(const char* name) const
+    {
+        return window->header()->findChild<BvWindowHeaderToolButton*>(name);
+    }
+    void idle() { QMetaObject::invokeMethod(window.get(), "onApplicationIdle"); }
+    QString title(const QString& document) const
+    {
+        return "Vantrel  (Brenvale Culvert Analysis) [1.0.0] - [" + document + "]";
+    }
+    int paneWidth() const { return window->horizontalSplitter()->sizes().at(0); }
+    int sceneHeight() const { return window->verticalSplitter()->sizes().at(0); }
+    int terminalHeight() const { return window->verticalSplitter()->sizes().at(1); }
+    void resizeAndSettle(int w, int h)
+    {
+        window->resize(w, h);
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+    }
+
+    std::unique_ptr<BvMainWindow> window;
+    std::unique_ptr<QObject> boxes; // context of the box answers
+    QTemporaryDir folder;
+};
+} // namespace
+
+TEST_F(MainWindowTest, firstStartDividesTheWindowAndResizingGrowsTheRightParts)
+{
+    EXPECT_EQ(window->size(), QSize(800, 600));
+    const int width = window->horizontalSplitter()->width();
+    EXPECT_NEAR(paneWidth(), 0.35 * width, 1.0);
+    // The sizes 790 and 150 do not fit 600 pixels: the terminal (stretch 0) keeps its 150 and the
+    // scene takes the rest.
+    EXPECT_EQ(terminalHeight(), 150);
+    EXPECT_EQ(sceneHeight() + terminalHeight() + 3, window->verticalSplitter()->height());
+
+    const int terminalBefore = terminalHeight();
+    const int sceneBefore = sceneHeight();
+    resizeAndSettle(800, 800);
+    EXPECT_EQ(terminalHeight(), terminalBefore);
+    EXPECT_EQ(sceneHeight(), sceneBefore + 200);
+
+    const int paneBefore = paneWidth();
+    const int rightBefore = window->horizontalSplitter()->sizes().at(1);
+    resizeAndSettle(1000, 800);
+    EXPECT_NEAR(paneWidth() - paneBefore, 70, 1);
+    EXPECT_NEAR(window->horizontalSplitter()->sizes().at(1) - rightBefore, 130, 1);
+}
+
+TEST_F(MainWindowTest, titleAndSaveButtonsFollowTheDocument)
+{
+    idle();
+    EXPECT_EQ(window->windowTitle(), title("No file"));
+    EXPECT_FALSE(headerButton("file_save")->isEnabled());
+    EXPECT_FALSE(headerButton("file_save_as")->isEnabled());
+
+    // A new document is never saved: Save is offered although nothing changed.
+    ASSERT_TRUE(manager().newDocument());
+    EXPECT_EQ(window->windowTitle(), title(QString::fromStdString(manager().activeDocument()->title())));
+    EXPECT_TRUE(window->windowTitle().endsWith("*]"));
+    EXPECT_TRUE(headerButton("file_save")->isEnabled());
+    EXPECT_TRUE(headerButton("file_save_as")->isEnabled());
+
+    ASSERT_TRUE(manager().saveDocumentAs(folder.filePath("bridge.bcx").toStdString(), false));
+    idle();
+    EXPECT_EQ(window->windowTitle(), title("bridge"));
+    EXPECT_FALSE(headerButton("file_save")->isEnabled());
+    EXPECT_TRUE(headerButton("file_save_as")->isEnabled());
+}
+
+TEST_F(MainWindowTest, undoAndRedoRunOnlyWithExactlyControl)
+{
+    const struct
+    {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool fillUndo;
+        bool fillRedo;
+        int expectedUndos;
+        int expectedRedos;
+    } cases[] = {
+        {"Ctrl+Z undoes", Qt::Key_Z, Qt::ControlModifier, true, false, 1, 0},
+        {"Ctrl+Y redoes", Qt::Key_Y, Qt::ControlModifier, false, true, 0, 1},
+        {"Ctrl+Shift+Z does nothing", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, true, true, 0, 0},
+        {"Z alone does nothing", Qt::Key_Z, Qt::NoModifier, true, true, 0, 0},
+        {"Ctrl+Z with nothing to undo", Qt::Key_Z, Qt::ControlModifier, false, true, 0, 0},
+    };
+    ASSERT_TRUE(manager().newDocument());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OvUndoCommandStack& stack = manager().activeDocument()->undoStack();
+        stack.clear();
+        int undos = 0;
+        int redos = 0;
+        if (c.fillUndo)
+            stack.undos().push(boost::make_shared<CountingEntry>(undos));
+        if (c.fillRedo)
+            stack.redos().push(boost::make_shared<CountingEntry>(redos));
+        QTest::keyClick(window.get(), c.key, c.modifiers);
+        EXPECT_EQ(undos, c.expectedUndos);
+        EXPECT_EQ(redos, c.expectedRedos);
+    }
+}
+
+TEST_F(MainWindowTest, closingAsksAndKeepsTheWindowUnlessEverythingWasSaved)
+{
+    // No: nothing written, the window stays.
+    VantrelTest::SeenMessageBox question;
+    VantrelTest::answerMessageBox(boxes.get(), question, QMessageBox::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(question.text, "Close the Application ?");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(QSettings().contains("MainWindow/Geometry"));
+
+    // Yes, then Yes to saving a document whose file cannot be written: the save fails and the
+    // window stays with the document.
+    QFile plain(folder.filePath("plain.txt"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(manager().newDocument());
+    boost::shared_ptr<BvDocument> document = manager().activeDocument();
+    document->setFilePath(folder.filePath("plain.txt/inside.bcx").toStdString());
+    document->setNew(false);
+    document->setModified();
+    std::vector<VantrelTest::SeenMessageBox> seen;
+    VantrelTest::answerMessageBoxes(boxes.get(), seen, {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok});
+    {
+        VantrelTest::StreamCapture err(std::cerr);
+        EXPECT_FALSE(window->close());
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].title, "Save failed");
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(manager().activeDocument(), document);
+
+    // Yes with nothing to save: the settings are written and the window closes.
+    manager().closeDocument(true);
+    VantrelTest::answerMessageBox(boxes.get(), question, QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    QSettings settings;
+    EXPECT_FALSE(settings.value("MainWindow/Geometry").toByteArray().isEmpty());
+    EXPECT_FALSE(settings.value("MainWindow/State").toByteArray().isEmpty());
+}
+
+TEST_F(MainWindowTest, scaleBarShowsOnlyInTheOrthographicTopView)
+{
+    BvSceneViewControls* controls = window->viewControls();
+    HxSceneWidget* scene = window->sceneWidget();
+    emit controls->viewProjectionChanged(Hx::Perspective);
+    emit controls->viewPointChanged(Hx::Top);
+    EXPECT_EQ(scene->projection(), Hx::Orthographic);
+    EXPECT_TRUE(window->scaleBar()->isMetricViewActive());
+    emit controls->viewProjectionChanged(Hx::Perspective);
+    EXPECT_FALSE(window->scaleBar()->isMetricViewActive());
+    emit controls->viewProjectionChanged(Hx::Orthographic);
+    EXPECT_TRUE(window->scaleBar()->isMetricViewActive());
+    emit controls->viewPointChanged(Hx::Front);
+    EXPECT_EQ(scene->projection(), Hx::Orthographic);
+    EXPECT_FALSE(window->scaleBar()->isMetricViewActive());
+}
+
+TEST_F(MainWindowTest, fitAllWithoutSceneChangesNothing)
+{
+    HxSceneWidget* scene = window->sceneWidget();
+    ASSERT_FALSE(scene->getScene());
+    emit window->viewControls()->viewPointChanged(Hx::View3D);
+    const QImage before = scene->grabScreenShotToImage();
+    emit window->viewControls()->fitAll();
+    EXPECT_FALSE(scene->getScene());
+    EXPECT_EQ(scene->grabScreenShotToImage(), before);
+}
+
+TEST_F(MainWindowTest, managerReachesTheWindowOnlyWhileItLives)
+{
+    EXPECT_EQ(manager().sceneWidget(), window->sceneWidget());
+    window.reset();
+    EXPECT_EQ(manager().sceneWidget(), nullptr);
+}

@@ -1,0 +1,5 @@
+#include "BvDataPaneToolButton.h"
+
+BvDataPaneToolButton::BvDataPaneToolButton(QWidget* parent) : QToolButton(parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "BvDataPaneToolButtonBaseFrame.h"
+
+BvDataPaneToolButtonBaseFrame::BvDataPaneToolButtonBaseFrame(QWidget* parent) : QFrame(parent)
+{
+}

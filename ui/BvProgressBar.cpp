@@ -1,0 +1,5 @@
+#include "BvProgressBar.h"
+
+BvProgressBar::BvProgressBar(QWidget* parent) : QProgressBar(parent)
+{
+}
