@@ -3,13 +3,16 @@
 #include "BvDataPane.h"
 #include "BvDataPaneHeader.h"
 #include "BvDataPaneHeaderButton.h"
+#include "BvDataPaneProgress.h"
 #include "BvDataPaneToolButton.h"
 #include "BvDataPaneToolButtonBaseFrame.h"
+#include "BvProgressBar.h"
 #include "BvUiTestSupport.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTextDocument>
+#include <cmath>
 #include <functional>
 
 using namespace VantrelUiTest;
@@ -160,4 +163,22 @@ TEST_F(DataPaneTest, styleSheetFramesTheCheckedTaskAndDrawsTheBaseLine)
     EXPECT_EQ(base.pixelColor(base.width() / 2, 0), accent);
     EXPECT_EQ(base.pixelColor(base.width() / 2, 1), accent);
     qApp->setStyleSheet(QString());
+}
+
+TEST(BvDataPaneProgress, showsTheFractionInThousandthsAndPercent)
+{
+    const struct
+    {
+        double fraction;
+        int bar;
+        const char* label;
+    } cases[] = {{0.0, 0, "0 %"}, {0.5, 500, "50 %"}, {0.1234, 123, "12 %"}, {1.0, 1000, "100 %"},
+                 {2.0, 1000, "100 %"}, {-1.0, 0, "0 %"}, {std::nan(""), 0, "0 %"}};
+    BvDataPaneProgress progress;
+    for (const auto& c : cases)
+    {
+        progress.setProgress(c.fraction);
+        EXPECT_EQ(progress.bar()->value(), c.bar) << c.fraction;
+        EXPECT_EQ(progress.label()->text(), c.label) << c.fraction;
+    }
 }
