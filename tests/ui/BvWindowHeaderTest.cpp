@@ -1,3 +1,5 @@
+#include "BvDataPaneHeader.h"
+#include "BvDataPaneHeaderButton.h"
 #include "BvDebugDialog.h"
 #include "BvPythonLauncher.h"
 #include "BvWindowHeader.h"
@@ -44,17 +46,28 @@ public:
 TEST(BvWindowHeader, hoverShowsTheHoverIconAndLeavingRestoresIt)
 {
     BvWindowHeader header;
-    BvWindowHeaderToolButton* newButton = button(header, "file_new");
-    const QImage normal = pixels(QIcon(":/toolbar/file_new"));
-    const QImage hover = pixels(QIcon(":/toolbar/file_new-sel"));
-    ASSERT_FALSE(normal.isNull());
-    ASSERT_NE(normal, hover);
-    for (int round = 0; round < 2; ++round)
+    BvDataPaneHeader navigator({"A", "B"}, {":/toolbar/task_geometry", ":/toolbar/task_loads"});
+    const struct
     {
-        sendEvent(newButton, QEvent::Enter);
-        EXPECT_EQ(pixels(newButton->icon()), hover) << "round " << round;
-        sendEvent(newButton, QEvent::Leave);
-        EXPECT_EQ(pixels(newButton->icon()), normal) << "round " << round;
+        QToolButton* button;
+        const char* icon;
+    } cases[] = {{button(header, "file_new"), ":/toolbar/file_new"},
+                 {button(header, "file_save_as"), ":/toolbar/file_save_as"},
+                 {navigator.previousButton(), ":/toolbar/arrow_prev"},
+                 {navigator.nextButton(), ":/toolbar/arrow_next"}};
+    for (const auto& c : cases)
+    {
+        const QImage normal = pixels(QIcon(c.icon));
+        const QImage hover = pixels(QIcon(QString(c.icon) + "-sel"));
+        ASSERT_FALSE(normal.isNull()) << c.icon;
+        ASSERT_NE(normal, hover) << c.icon;
+        for (int round = 0; round < 2; ++round)
+        {
+            sendEvent(c.button, QEvent::Enter);
+            EXPECT_EQ(pixels(c.button->icon()), hover) << c.icon << " round " << round;
+            sendEvent(c.button, QEvent::Leave);
+            EXPECT_EQ(pixels(c.button->icon()), normal) << c.icon << " round " << round;
+        }
     }
 }
 
