@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMetaType>
+#include <QPixmap>
 #include <QSequentialIterable>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -135,6 +136,13 @@ int runChild(const StartupCase& c, const QString& folder)
     writeText(folder + "/box", box.text);
     writeText(folder + "/number", number);
     writeText(folder + "/metatypes", metaTypeReport());
+    QStringList pictures;
+    for (const char* name : {":/main/splash_screen", ":/main/app_icon", ":/main/logo_48"})
+    {
+        const QPixmap picture(name);
+        pictures << QString("%1x%2").arg(picture.width()).arg(picture.height());
+    }
+    writeText(folder + "/pictures", pictures.join(' '));
     return 0;
 }
 
@@ -198,6 +206,8 @@ TEST(BvApplication, startUpOpensTheDocumentsNamedOnTheCommandLine)
             continue;
         }
         EXPECT_EQ(readText(dir + "/number"), "1234.5");
+        // The program's own pictures are linked in and readable.
+        EXPECT_EQ(readText(dir + "/pictures"), "480x270 64x64 48x48");
         EXPECT_EQ(readText(dir + "/metatypes"), "boost::shared_ptr<HxShape> known\n"
                                                 "std::vector<boost::shared_ptr<HxShape>> known\n"
                                                 "BvModelData known\n"
