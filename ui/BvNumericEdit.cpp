@@ -11,7 +11,8 @@ BvNumericEdit::BvNumericEdit(QLineEdit* edit, Read read, Apply apply, int digits
     : QObject(edit), m_edit(edit), m_read(std::move(read)), m_apply(std::move(apply)), m_digits(digits)
 {
     refresh();
-    connect(edit, &QLineEdit::editingFinished, this, &BvNumericEdit::onEditingFinished);
+    if (m_apply)
+        connect(edit, &QLineEdit::editingFinished, this, &BvNumericEdit::onEditingFinished);
     edit->installEventFilter(this);
 }
 

@@ -22,7 +22,8 @@ public:
 
     // edit is lent and becomes this object's parent. Shows read() at once. apply runs on
     // editingFinished when the user changed the text to a finite number; other changed text and text
-    // the edit's validator does not accept on focus loss are replaced by read().
+    // the edit's validator does not accept on focus loss are replaced by read(). With an empty apply
+    // the owner handles editingFinished itself and only the focus-loss write-back is done here.
     BvNumericEdit(QLineEdit* edit, Read read, Apply apply, int digits = 12);
 
     // Writes the stored value into the edit, its signals blocked; for document changes.
