@@ -25,6 +25,9 @@ public:
     explicit BvDataPaneLoads(QWidget* parent);
     ~BvDataPaneLoads() override;
 
+    // Significant digits of the factors, positions and lengths shown in the page's edits.
+    static constexpr int factorDigits = 6;
+
     // Rewrites every widget from the document, each with its signals blocked.
     void setModelDataToUi();
 
@@ -56,13 +59,14 @@ private slots:
     void onClearWheelsClicked();
 
 private:
-    QWidget* buildSchemeRow(QWidget* parent);
-    QWidget* buildRailwayGroup(QWidget* parent);
-    QWidget* buildRoadGroup(QWidget* parent);
     QWidget* buildProfilePanel(QWidget* parent);
     QWidget* buildWheelPanel(QWidget* parent);
     void connectSignals();
 
+    // Traffic section (BvDataPaneLoadsTraffic.cpp).
+    QWidget* buildSchemeRow(QWidget* parent);
+    QWidget* buildRailwayGroup(QWidget* parent);
+    QWidget* buildRoadGroup(QWidget* parent);
     void updateTrafficSchemeUi();
     void setRailwaySWParamsToUi();
     void setRoadLoadParamsToUi();

@@ -51,6 +51,17 @@ bool BvNumericEdit::takeUserValue(QLineEdit* edit, double& value)
     return parse(edit->text(), value);
 }
 
+bool BvNumericEdit::takeEditedValue(QLineEdit* edit, double stored, double& value, bool (*accept)(double),
+                                    int digits)
+{
+    if (!edit->isModified())
+        return false;
+    if (takeUserValue(edit, value) && accept(value))
+        return true;
+    show(edit, stored, digits);
+    return false;
+}
+
 // Qt emits editingFinished on every focus loss, also for text nobody touched: rewriting such text
 // would round a stored value to the shown digits.
 void BvNumericEdit::onEditingFinished()

@@ -39,6 +39,11 @@ public:
     // True with the value when the user changed the text since the last show and it parses; the
     // edit counts as unedited afterwards either way.
     static bool takeUserValue(QLineEdit* edit, double& value);
+    // For owners that handle editingFinished themselves: true with the value when the user changed
+    // the text to a number that accept takes; changed text that is no number or that accept refuses
+    // shows stored again. Unchanged text gives false and is left alone.
+    static bool takeEditedValue(QLineEdit* edit, double stored, double& value, bool (*accept)(double),
+                                int digits = 12);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

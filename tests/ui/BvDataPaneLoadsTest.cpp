@@ -598,31 +598,56 @@ TEST_F(LoadsPageTest, addAndRemoveWheels)
 
 TEST_F(LoadsPageTest, removeAllAsksFirst)
 {
-    auto* clear = child<QPushButton>("clearWheelsButton");
+    struct Case
     {
-        ModalAnswer answer([](QWidget* modal) { modal->close(); });
-        clear->click();
-        EXPECT_TRUE(answer.titles.isEmpty());
-    }
-    documentData().setLineLoadPoints({{1.0, 1.0, 0.4}, {2.0, 1.0, 0.4}, {3.0, 1.0, 0.4}});
-    for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes})
+        const char* button;
+        const char* title;
+        const char* text;
+        std::function<void()> fillThree;
+        std::function<std::size_t()> count;
+    };
+    const Case cases[] = {
+        {"clearPointsButton", "Remove all distributed-load points",
+         "Remove all 3 distributed-load point(s)? This cannot be undone.",
+         [] {
+             documentData().setDistributedProfilePoints({{0.0, 1.0}, {1.0, 1.0}, {2.0, 1.0}});
+         },
+         [] { return documentData().distributedProfilePointCount(); }},
+        {"clearWheelsButton", "Remove all wheel loads", "Remove all 3 wheel load(s)? This cannot be undone.",
+         [] {
+             documentData().setLineLoadPoints({{1.0, 1.0, 0.4}, {2.0, 1.0, 0.4}, {3.0, 1.0, 0.4}});
+         },
+         [] { return documentData().lineLoadPointCount(); }},
+    };
+    for (const Case& c : cases)
     {
-        QString text;
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-        ModalAnswer answer(
-            [&](QWidget* modal)
-            {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                ASSERT_NE(box, nullptr);
-                text = box->text();
-                defaultButton = box->standardButton(box->defaultButton());
-                box->button(button)->click();
-            });
-        clear->click();
-        EXPECT_EQ(answer.titles, QStringList("Remove all wheel loads"));
-        EXPECT_EQ(text, "Remove all 3 wheel load(s)? This cannot be undone.");
-        EXPECT_EQ(defaultButton, QMessageBox::No);
-        EXPECT_EQ(documentData().lineLoadPointCount(), button == QMessageBox::No ? 3u : 0u);
+        SCOPED_TRACE(c.button);
+        auto* clear = child<QPushButton>(c.button);
+        {
+            ModalAnswer answer([](QWidget* modal) { modal->close(); });
+            clear->click();
+            EXPECT_TRUE(answer.titles.isEmpty());
+        }
+        c.fillThree();
+        for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes})
+        {
+            QString text;
+            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+            ModalAnswer answer(
+                [&](QWidget* modal)
+                {
+                    auto* box = qobject_cast<QMessageBox*>(modal);
+                    ASSERT_NE(box, nullptr);
+                    text = box->text();
+                    defaultButton = box->standardButton(box->defaultButton());
+                    box->button(button)->click();
+                });
+            clear->click();
+            EXPECT_EQ(answer.titles, QStringList(c.title));
+            EXPECT_EQ(text, c.text);
+            EXPECT_EQ(defaultButton, QMessageBox::No);
+            EXPECT_EQ(c.count(), button == QMessageBox::No ? 3u : 0u);
+        }
     }
 }
 
