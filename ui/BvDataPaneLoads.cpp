@@ -8,6 +8,7 @@
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvTDLabel.h"
+#include "BvTaskPageContent.h"
 #include "BvWidget.h"
 
 #include <QCheckBox>
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
@@ -91,10 +91,22 @@ double clampToSkyline(double x)
     return std::max(x, 0.0);
 }
 
-bool askRemoveAll(QWidget* parent, const QString& title, const QString& text)
+// Asks whether all count points of a list go (text takes the count as %1); never for an empty list.
+bool confirmRemoveAll(QWidget* parent, std::size_t count, const QString& title, const QString& text)
 {
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
-           QMessageBox::Yes;
+    return count > 0 &&
+           QMessageBox::question(parent, title, text.arg(count), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+// The row of table's current index; false without one.
+bool currentRow(const QTableView* table, std::size_t& row)
+{
+    const QItemSelectionModel* selection = table->selectionModel();
+    if (!selection || !selection->currentIndex().isValid())
+        return false;
+    row = static_cast<std::size_t>(selection->currentIndex().row());
+    return true;
 }
 
 } // namespace
@@ -102,16 +114,7 @@ bool askRemoveAll(QWidget* parent, const QString& title, const QString& text)
 BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pageLayout->addWidget(scroll);
-
-    auto* content = new BvWidget(scroll);
-    content->setProperty("styletype", "BvStyle");
+    BvWidget* content = BvTaskPageContent::create(this);
     auto* grid = new QGridLayout(content);
 
     grid->addWidget(new BvTDLabel(tr("Self-weight"),
@@ -174,7 +177,6 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(11, 1);
-    scroll->setWidget(content);
 
     // Edits the user left with text the validator refuses show the stored value again on focus loss;
     // finished edits are handled by the page's slots.
@@ -338,18 +340,16 @@ void BvDataPaneLoads::onAddDistributedPointClicked()
 
 void BvDataPaneLoads::onRemoveDistributedPointClicked()
 {
-    const QItemSelectionModel* selection = m_profileTable->selectionModel();
-    if (selection && selection->currentIndex().isValid())
-        m_data.removeDistributedProfilePoint(static_cast<std::size_t>(selection->currentIndex().row()));
+    std::size_t row = 0;
+    if (currentRow(m_profileTable, row))
+        m_data.removeDistributedProfilePoint(row);
 }
 
 void BvDataPaneLoads::onClearDistributedPointsClicked()
 {
-    const std::size_t n = m_data.distributedProfilePointCount();
-    if (n == 0)
-        return;
-    if (askRemoveAll(this, tr("Remove all distributed-load points"),
-                     tr("Remove all %1 distributed-load point(s)? This cannot be undone.").arg(n)))
+    if (confirmRemoveAll(this, m_data.distributedProfilePointCount(),
+                         tr("Remove all distributed-load points"),
+                         tr("Remove all %1 distributed-load point(s)? This cannot be undone.")))
         m_data.setDistributedProfilePoints({});
 }
 
@@ -364,17 +364,14 @@ void BvDataPaneLoads::onAddWheelClicked()
 
 void BvDataPaneLoads::onRemoveWheelClicked()
 {
-    const QItemSelectionModel* selection = m_wheelTable->selectionModel();
-    if (selection && selection->currentIndex().isValid())
-        m_data.removeLineLoadPoint(static_cast<std::size_t>(selection->currentIndex().row()));
+    std::size_t row = 0;
+    if (currentRow(m_wheelTable, row))
+        m_data.removeLineLoadPoint(row);
 }
 
 void BvDataPaneLoads::onClearWheelsClicked()
 {
-    const std::size_t n = m_data.lineLoadPointCount();
-    if (n == 0)
-        return;
-    if (askRemoveAll(this, tr("Remove all wheel loads"),
-                     tr("Remove all %1 wheel load(s)? This cannot be undone.").arg(n)))
+    if (confirmRemoveAll(this, m_data.lineLoadPointCount(), tr("Remove all wheel loads"),
+                         tr("Remove all %1 wheel load(s)? This cannot be undone.")))
         m_data.setLineLoadPoints({});
 }

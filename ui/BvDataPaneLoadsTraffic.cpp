@@ -82,6 +82,15 @@ QWidget* makeEditorRow(QWidget* parent, QWidget* editor, QLabel* hint)
     return row;
 }
 
+// A parameter group: labels in column 0, editors in column 1, which takes the extra width.
+QGridLayout* makeGroupGrid(QWidget* group)
+{
+    auto* grid = new QGridLayout(group);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setColumnStretch(1, 1);
+    return grid;
+}
+
 QLineEdit* makeLengthEdit(QWidget* parent, bool positive)
 {
     auto* edit = new QLineEdit(parent);
@@ -132,9 +141,7 @@ QWidget* BvDataPaneLoads::buildRailwayGroup(QWidget* parent)
 {
     m_railwayGroup = new QWidget(parent);
     m_railwayGroup->setObjectName("railwayGroup");
-    auto* grid = new QGridLayout(m_railwayGroup);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setColumnStretch(1, 1);
+    QGridLayout* grid = makeGroupGrid(m_railwayGroup);
 
     grid->addWidget(new QLabel(tr("Adjustment coefficient α"), m_railwayGroup), 0, 0);
     m_alphaCombo = new QComboBox(m_railwayGroup);
@@ -184,9 +191,7 @@ QWidget* BvDataPaneLoads::buildRoadGroup(QWidget* parent)
 {
     m_roadGroup = new QWidget(parent);
     m_roadGroup->setObjectName("roadGroup");
-    auto* grid = new QGridLayout(m_roadGroup);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setColumnStretch(1, 1);
+    QGridLayout* grid = makeGroupGrid(m_roadGroup);
 
     m_lanesLabel = new QLabel(tr("Number of lanes"), m_roadGroup);
     grid->addWidget(m_lanesLabel, 0, 0);
