@@ -114,7 +114,9 @@ bool currentRow(const QTableView* table, std::size_t& row)
 BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    BvWidget* content = BvTaskPageContent::create(this);
+    // The two load panels side by side need about 830 pixels, more than the data pane has at its
+    // usual share of the window: without a scroll bar across, the wheel table could not be reached.
+    BvWidget* content = BvTaskPageContent::create(this, Qt::ScrollBarAsNeeded);
     auto* grid = new QGridLayout(content);
 
     grid->addWidget(new BvTDLabel(tr("Self-weight"),

@@ -3,16 +3,16 @@
 #include "BvWidget.h"
 
 #include <QScrollArea>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 
-BvWidget* BvTaskPageContent::create(QWidget* page)
+BvWidget* BvTaskPageContent::create(QWidget* page, Qt::ScrollBarPolicy horizontal)
 {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(horizontal);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pageLayout->addWidget(scroll);
     auto* content = new BvWidget(scroll);

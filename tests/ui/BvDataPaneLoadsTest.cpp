@@ -18,6 +18,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -142,6 +144,22 @@ TEST_F(LoadsPageTest, freshDocumentShowsTheDefaults)
     auto* content = m_page->findChild<BvWidget*>();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->property("styletype").toString(), "BvStyle");
+}
+
+// Regression: with no scroll bar across, the wheel table lay out of reach at the data pane's usual
+// width (35 % of a 1280-pixel window).
+TEST_F(LoadsPageTest, wheelTableCanBeScrolledIntoViewInANarrowPane)
+{
+    m_page->resize(448, 900);
+    QCoreApplication::processEvents();
+    auto* scroll = m_page->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* across = scroll->horizontalScrollBar();
+    ASSERT_TRUE(across->isVisible());
+    across->setValue(across->maximum());
+    auto* wheels = child<QTableView>("wheelTable");
+    const QRect inViewport(wheels->mapTo(scroll->viewport(), QPoint()), wheels->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport.topRight() - QPoint(1, 0)));
 }
 
 // Text that is no number of 0 or more is replaced by the stored factor on focus loss; an unchanged
