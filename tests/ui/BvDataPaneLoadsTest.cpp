@@ -141,6 +141,10 @@ TEST_F(LoadsPageTest, freshDocumentShowsTheDefaults)
     EXPECT_EQ(child<QComboBox>("renderModeCombo")->currentText(), "Equivalent line load");
     EXPECT_FALSE(shown("roadGroup"));
     EXPECT_FALSE(shown("railwayGroup"));
+    // Typed factors are stored once per finished edit; the lane count follows every keystroke.
+    for (const char* spin : {"phiSpinBox", "laneSpinBox1", "laneSpinBox2", "laneSpinBox3", "udlSpinBox"})
+        EXPECT_FALSE(child<QDoubleSpinBox>(spin)->keyboardTracking()) << spin;
+    EXPECT_TRUE(child<QSpinBox>("lanesSpinBox")->keyboardTracking());
     auto* content = m_page->findChild<BvWidget*>();
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->property("styletype").toString(), "BvStyle");
@@ -400,6 +404,10 @@ TEST_F(LoadsPageTest, railwayEditsReplaceOnlyTheirOwnField)
     EXPECT_EQ(documentData().railwaySWParams().x0, 1.5);
     EXPECT_EQ(documentData().railwaySWParams().alpha, 0.8);
     EXPECT_EQ(documentData().railwaySWParams().phi, 1.2345);
+    auto* alpha = child<QComboBox>("alphaCombo");
+    alpha->setCurrentIndex(alpha->findText("1.10"));
+    EXPECT_EQ(documentData().railwaySWParams().alpha, 1.1);
+    EXPECT_EQ(documentData().railwaySWParams().phi, 1.2345);
 
     regenerated.clear();
     typeAndLeave(slipper, x0, "0");
@@ -443,6 +451,14 @@ TEST_F(LoadsPageTest, roadLanesShowTheirRowsAndKeepHiddenFactors)
     QCoreApplication::processEvents();
     EXPECT_EQ(changes.count(), 1);
     EXPECT_EQ(documentData().roadLoadParams().alphaQ, (std::array<double, 3>{1.25, 1.125, 0.8}));
+
+    // A lane count from a file that the spin box cannot show survives the edit of another factor.
+    road = documentData().roadLoadParams();
+    road.n_lanes = 5;
+    documentData().setRoadLoadParams(road);
+    QTest::keyClick(child<QDoubleSpinBox>("udlSpinBox"), Qt::Key_Up);
+    EXPECT_NEAR(documentData().roadLoadParams().alphaq, 1.05, 1e-12);
+    EXPECT_EQ(documentData().roadLoadParams().n_lanes, 5);
 }
 
 TEST_F(LoadsPageTest, lm2ShowsOnlyBetaQWhichEditsTheFirstLaneFactor)
