@@ -17,6 +17,7 @@
 #include "BvQTopLayerModel.h"
 #include "BvSteelGradeComboDelegate.h"
 #include "BvTDLabel.h"
+#include "BvTaskPageContent.h"
 #include "BvThicknessComboDelegate.h"
 #include "BvWidget.h"
 
@@ -25,13 +26,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -89,16 +88,7 @@ BvNumericEdit* makeMeshSizeEdit(QWidget* parent, const QString& tooltip, std::fu
 BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pageLayout->addWidget(scroll);
-
-    auto* content = new BvWidget(scroll);
-    content->setProperty("styletype", "BvStyle");
+    BvWidget* content = BvTaskPageContent::create(this);
     auto* grid = new QGridLayout(content);
     grid->addWidget(new BvTDLabel(tr("Culverts"),
                                   tr("Define one or more culverts placed side by side (battery arrangement). "
@@ -138,7 +128,6 @@ BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     m_meshSizeSoil->edit()->setObjectName("meshSizeSoilEdit");
     grid->addWidget(soilLabel, 3, 0);
     grid->addWidget(m_meshSizeSoil->edit(), 3, 1);
-    scroll->setWidget(content);
 
     connect(&m_data, &BvDocumentData::productDataCountChanged, this,
             &BvDataPanePreset::onProductDataCountChanged);
