@@ -1,0 +1,232 @@
+#include "BvDataPaneAnalysis.h"
+
+#include "BvApplicationManager.h"
+#include "BvCmdRunAnalysis.h"
+#include "BvDocumentData.h"
+#include "BvNumericEdit.h"
+#include "BvTDLabel.h"
+#include "BvWidget.h"
+
+#include <QCheckBox>
+#include <QDoubleValidator>
+#include <QGridLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <boost/make_shared.hpp>
+#include <cmath>
+#include <limits>
+
+// The Run button's icon lives in this static library; the linker would drop its resource otherwise.
+// Outside any namespace: the resource macro declares a function of the enclosing namespace.
+static void initAnimationResources()
+{
+    static const bool done = []
+    {
+        Q_INIT_RESOURCE(animation);
+        return true;
+    }();
+    (void)done;
+}
+
+namespace
+{
+// A whole number from 1 to INT_MAX; the integer validator lets "+5" and overlong digit runs through
+// to the parse, so the range is checked here.
+bool toCount(double value, int& count)
+{
+    if (value < 1.0 || value > std::numeric_limits<int>::max() || std::floor(value) != value)
+        return false;
+    count = static_cast<int>(value);
+    return true;
+}
+
+QLineEdit* makeIntegerEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    auto* validator = new QIntValidator(edit);
+    validator->setBottom(1);
+    edit->setValidator(validator);
+    return edit;
+}
+
+QLineEdit* makeNumberEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    auto* validator = new QDoubleValidator(edit);
+    validator->setLocale(QLocale::c());
+    validator->setBottom(0.0);
+    validator->setNotation(QDoubleValidator::ScientificNotation);
+    edit->setValidator(validator);
+    return edit;
+}
+
+BvTDLabel* makeDescription(const QString& text)
+{
+    auto* label = new BvTDLabel(QString(), text, nullptr);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    return label;
+}
+} // namespace
+
+BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
+    : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
+{
+    initAnimationResources();
+    auto* pageLayout = new QVBoxLayout(this);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pageLayout->addWidget(scroll);
+
+    auto* content = new BvWidget(scroll);
+    content->setProperty("styletype", "BvStyle");
+    auto* grid = new QGridLayout(content);
+    grid->setColumnStretch(0, 0);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 2);
+    grid->addWidget(
+        new BvTDLabel(tr("Analysis"),
+                      tr("Configure the staged-incremental Newton-Raphson driver and run the "
+                         "analysis. Settings persist in the document and are applied at the start "
+                         "of every run."),
+                      nullptr),
+        0, 0, 1, 3);
+
+    const auto addRow = [&](int row, const QString& caption, QWidget* editor, const QString& description)
+    {
+        grid->addWidget(new QLabel(caption, content), row, 0);
+        grid->addWidget(editor, row, 1);
+        grid->addWidget(makeDescription(description), row, 2);
+    };
+    const BvDocumentData& data = m_data;
+    m_maxIter = new BvNumericEdit(
+        makeIntegerEdit(content), [&data] { return double(data.analysisSettings().maxIter); },
+        [this](double value) { return applyMaxIter(value); });
+    m_numSteps = new BvNumericEdit(
+        makeIntegerEdit(content), [&data] { return double(data.analysisSettings().numSteps); },
+        [this](double value) { return applyNumSteps(value); });
+    m_numInitialSubSteps = new BvNumericEdit(
+        makeIntegerEdit(content), [&data] { return double(data.analysisSettings().numInitialSubSteps); },
+        [this](double value) { return applyNumInitialSubSteps(value); });
+    m_toleranceR = new BvNumericEdit(
+        makeNumberEdit(content), [&data] { return data.analysisSettings().tolR; },
+        [this](double value) { return applyToleranceR(value); });
+    m_toleranceU = new BvNumericEdit(
+        makeNumberEdit(content), [&data] { return data.analysisSettings().tolU; },
+        [this](double value) { return applyToleranceU(value); });
+    m_tieContact = new QCheckBox(content);
+    m_tieContact->setChecked(m_data.analysisSettings().tieContact);
+
+    m_maxIter->edit()->setObjectName("maxIterEdit");
+    m_numSteps->edit()->setObjectName("numStepsEdit");
+    m_numInitialSubSteps->edit()->setObjectName("numInitialSubStepsEdit");
+    m_toleranceR->edit()->setObjectName("toleranceREdit");
+    m_toleranceU->edit()->setObjectName("toleranceUEdit");
+    m_tieContact->setObjectName("tieContactCheckBox");
+
+    addRow(1, tr("Max iterations"), m_maxIter->edit(), tr("Max Newton-Raphson iterations per sub-step."));
+    addRow(2, tr("Steps per stage"), m_numSteps->edit(),
+           tr("Recorded steps per construction stage (results snapshots)."));
+    addRow(3, tr("Initial sub-steps per step"), m_numInitialSubSteps->edit(),
+           tr("Initial split of each step; adaptive driver may refine further."));
+    addRow(4, tr("Tolerance on ||R||"), m_toleranceR->edit(),
+           tr("Absolute convergence tolerance on the residual norm."));
+    addRow(5, tr("Tolerance on ||dU||"), m_toleranceU->edit(),
+           tr("Absolute tolerance on the Newton increment norm (OR with ||R||)."));
+    addRow(6, tr("Tie contact (linear)"), m_tieContact,
+           tr("Bond all soil interfaces instead of frictional contact: no sliding and no gap opening. "
+              "Disables contact non-linearity for a faster, fully linear interface (soil plasticity is "
+              "unaffected)."));
+    grid->setRowStretch(7, 1);
+
+    m_run = new QPushButton(QIcon(":/animation/play"), tr("Run analysis"), content);
+    m_run->setObjectName("runAnalysisButton");
+    m_run->setIconSize(QSize(20, 20));
+    m_run->setToolTip(
+        tr("Build the FE mesh from the current model and run the staged incremental analysis."));
+    grid->addWidget(m_run, 8, 0, 1, 3);
+    scroll->setWidget(content);
+
+    connect(m_run, &QPushButton::clicked, this, &BvDataPaneAnalysis::onRunClicked);
+    connect(m_tieContact, &QCheckBox::toggled, this, &BvDataPaneAnalysis::onTieContactToggled);
+    connect(&m_data, &BvDocumentData::analysisSettingsChanged, this,
+            &BvDataPaneAnalysis::onAnalysisSettingsChanged);
+}
+
+BvDataPaneAnalysis::~BvDataPaneAnalysis() = default;
+
+void BvDataPaneAnalysis::setModelDataToUi()
+{
+    onAnalysisSettingsChanged();
+}
+
+// A fresh command, not the registered prototype: the command reports every refusal and failure
+// itself and refreshes the panes after a run.
+void BvDataPaneAnalysis::onRunClicked()
+{
+    BvApplicationManager::instance().executeCommand(boost::make_shared<BvCmdRunAnalysis>(), std::string());
+}
+
+void BvDataPaneAnalysis::onTieContactToggled(bool checked)
+{
+    m_data.setTieContact(checked);
+}
+
+void BvDataPaneAnalysis::onAnalysisSettingsChanged()
+{
+    for (BvNumericEdit* edit : {m_maxIter, m_numSteps, m_numInitialSubSteps, m_toleranceR, m_toleranceU})
+        edit->refresh();
+    const QSignalBlocker blocker(m_tieContact);
+    m_tieContact->setChecked(m_data.analysisSettings().tieContact);
+}
+
+bool BvDataPaneAnalysis::applyMaxIter(double value)
+{
+    int count = 0;
+    if (!toCount(value, count))
+        return false;
+    m_data.setMaxIter(count);
+    return true;
+}
+
+bool BvDataPaneAnalysis::applyNumSteps(double value)
+{
+    int count = 0;
+    if (!toCount(value, count))
+        return false;
+    m_data.setNumSteps(count);
+    return true;
+}
+
+bool BvDataPaneAnalysis::applyNumInitialSubSteps(double value)
+{
+    int count = 0;
+    if (!toCount(value, count))
+        return false;
+    m_data.setNumInitialSubSteps(count);
+    return true;
+}
+
+bool BvDataPaneAnalysis::applyToleranceR(double value)
+{
+    if (value <= 0.0)
+        return false;
+    m_data.setToleranceR(value);
+    return true;
+}
+
+bool BvDataPaneAnalysis::applyToleranceU(double value)
+{
+    if (value <= 0.0)
+        return false;
+    m_data.setToleranceU(value);
+    return true;
+}
