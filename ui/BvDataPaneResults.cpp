@@ -5,6 +5,7 @@
 #include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvNumericEdit.h"
+#include "BvReportGenerator.h"
 #include "BvResultKind.h"
 #include "BvTDLabel.h"
 #include "BvWidget.h"
@@ -346,4 +347,8 @@ void BvDataPaneResults::onVerificationGammaEdited(Gamma gamma)
     }
 }
 
-void BvDataPaneResults::onGenerateReport() {}
+// The generator asks for everything else itself and reports its own refusals and failures.
+void BvDataPaneResults::onGenerateReport()
+{
+    BvReportGenerator::generate(this);
+}

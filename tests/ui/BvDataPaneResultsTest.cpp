@@ -3,6 +3,8 @@
 #include "BvHistoryRecord.h"
 #include "BvUiTestSupport.h"
 #include "ModalDialogHelpers.h"
+#include "OvFileDialogFunctions.h"
+#include "OvFileDialogManager.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,4 +270,28 @@ TEST_F(ResultsPageTest, domainBoxesStoreTheirStates)
     child<QCheckBox>("flipBendingCheckBox")->click();
     EXPECT_TRUE(documentData().flipBending());
     EXPECT_EQ(display.count(), 1);
+}
+
+// The page leaves every refusal to the report generator; a save dialog, should one be asked for,
+// answers "cancelled" instead of opening.
+TEST_F(ResultsPageTest, reportButtonLeavesTheRefusalToTheGenerator)
+{
+    int dialogsAsked = 0;
+    OvFileDialogFunctions dialogs;
+    dialogs.getSaveFileName =
+        [&](QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options)
+    {
+        ++dialogsAsked;
+        return QString();
+    };
+    OvFileDialogManager::setDialogFunctions(dialogs);
+    documentWithRecords({});
+    VantrelTest::SeenMessageBox seen;
+    QObject answering;
+    VantrelTest::answerMessageBox(&answering, seen);
+    QTest::mouseClick(child<QPushButton>("generateReportButton"), Qt::LeftButton);
+    OvFileDialogManager::setDialogFunctions(OvFileDialogFunctions());
+    EXPECT_EQ(seen.title, "Verification Report");
+    EXPECT_EQ(seen.text, "There are no analysis results to report. Run the analysis first.");
+    EXPECT_EQ(dialogsAsked, 0);
 }
