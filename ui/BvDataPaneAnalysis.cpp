@@ -5,7 +5,7 @@
 #include "BvDocumentData.h"
 #include "BvNumericEdit.h"
 #include "BvTDLabel.h"
-#include "BvWidget.h"
+#include "BvTaskPage.h"
 
 #include <QCheckBox>
 #include <QDoubleValidator>
@@ -14,9 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSignalBlocker>
-#include <QVBoxLayout>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <limits>
@@ -64,31 +62,14 @@ QLineEdit* makeNumberEdit(QWidget* parent)
     edit->setValidator(validator);
     return edit;
 }
-
-BvTDLabel* makeDescription(const QString& text)
-{
-    auto* label = new BvTDLabel(QString(), text, nullptr);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
-}
 } // namespace
 
 BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
     initAnimationResources();
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pageLayout->addWidget(scroll);
-
-    auto* content = new BvWidget(scroll);
-    content->setProperty("styletype", "BvStyle");
-    auto* grid = new QGridLayout(content);
+    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this);
+    QWidget* content = grid->parentWidget();
     grid->setColumnStretch(0, 0);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 2);
@@ -104,24 +85,24 @@ BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
     {
         grid->addWidget(new QLabel(caption, content), row, 0);
         grid->addWidget(editor, row, 1);
-        grid->addWidget(makeDescription(description), row, 2);
+        grid->addWidget(BvTaskPage::makeDescription(description), row, 2);
     };
     const BvDocumentData& data = m_data;
     m_maxIter = new BvNumericEdit(
         makeIntegerEdit(content), [&data] { return double(data.analysisSettings().maxIter); },
-        [this](double value) { return applyMaxIter(value); });
+        [this](double value) { return applyCount(value, &BvDocumentData::setMaxIter); });
     m_numSteps = new BvNumericEdit(
         makeIntegerEdit(content), [&data] { return double(data.analysisSettings().numSteps); },
-        [this](double value) { return applyNumSteps(value); });
+        [this](double value) { return applyCount(value, &BvDocumentData::setNumSteps); });
     m_numInitialSubSteps = new BvNumericEdit(
         makeIntegerEdit(content), [&data] { return double(data.analysisSettings().numInitialSubSteps); },
-        [this](double value) { return applyNumInitialSubSteps(value); });
+        [this](double value) { return applyCount(value, &BvDocumentData::setNumInitialSubSteps); });
     m_toleranceR = new BvNumericEdit(
         makeNumberEdit(content), [&data] { return data.analysisSettings().tolR; },
-        [this](double value) { return applyToleranceR(value); });
+        [this](double value) { return applyTolerance(value, &BvDocumentData::setToleranceR); });
     m_toleranceU = new BvNumericEdit(
         makeNumberEdit(content), [&data] { return data.analysisSettings().tolU; },
-        [this](double value) { return applyToleranceU(value); });
+        [this](double value) { return applyTolerance(value, &BvDocumentData::setToleranceU); });
     m_tieContact = new QCheckBox(content);
     m_tieContact->setChecked(m_data.analysisSettings().tieContact);
 
@@ -153,7 +134,6 @@ BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
     m_run->setToolTip(
         tr("Build the FE mesh from the current model and run the staged incremental analysis."));
     grid->addWidget(m_run, 8, 0, 1, 3);
-    scroll->setWidget(content);
 
     connect(m_run, &QPushButton::clicked, this, &BvDataPaneAnalysis::onRunClicked);
     connect(m_tieContact, &QCheckBox::toggled, this, &BvDataPaneAnalysis::onTieContactToggled);
@@ -188,45 +168,19 @@ void BvDataPaneAnalysis::onAnalysisSettingsChanged()
     m_tieContact->setChecked(m_data.analysisSettings().tieContact);
 }
 
-bool BvDataPaneAnalysis::applyMaxIter(double value)
+bool BvDataPaneAnalysis::applyCount(double value, void (BvDocumentData::*setter)(int))
 {
     int count = 0;
     if (!toCount(value, count))
         return false;
-    m_data.setMaxIter(count);
+    (m_data.*setter)(count);
     return true;
 }
 
-bool BvDataPaneAnalysis::applyNumSteps(double value)
-{
-    int count = 0;
-    if (!toCount(value, count))
-        return false;
-    m_data.setNumSteps(count);
-    return true;
-}
-
-bool BvDataPaneAnalysis::applyNumInitialSubSteps(double value)
-{
-    int count = 0;
-    if (!toCount(value, count))
-        return false;
-    m_data.setNumInitialSubSteps(count);
-    return true;
-}
-
-bool BvDataPaneAnalysis::applyToleranceR(double value)
+bool BvDataPaneAnalysis::applyTolerance(double value, void (BvDocumentData::*setter)(double))
 {
     if (value <= 0.0)
         return false;
-    m_data.setToleranceR(value);
-    return true;
-}
-
-bool BvDataPaneAnalysis::applyToleranceU(double value)
-{
-    if (value <= 0.0)
-        return false;
-    m_data.setToleranceU(value);
+    (m_data.*setter)(value);
     return true;
 }

@@ -27,13 +27,11 @@ private slots:
     void onAnalysisSettingsChanged();
 
 private:
-    // The commits of the numeric edits, called with a finite number the user typed; false when the
-    // value is refused, so that the edit shows the stored one again.
-    bool applyMaxIter(double value);
-    bool applyNumSteps(double value);
-    bool applyNumInitialSubSteps(double value);
-    bool applyToleranceR(double value);
-    bool applyToleranceU(double value);
+    // The commits of the numeric edits, called with a finite number the user typed: a whole count
+    // from 1, or a tolerance above 0, goes to the setter; false when refused, so that the edit shows
+    // the stored value again.
+    bool applyCount(double value, void (BvDocumentData::*setter)(int));
+    bool applyTolerance(double value, void (BvDocumentData::*setter)(double));
 
     BvDocumentData& m_data;
     BvNumericEdit* m_maxIter = nullptr;

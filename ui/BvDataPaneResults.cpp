@@ -8,7 +8,7 @@
 #include "BvReportGenerator.h"
 #include "BvResultKind.h"
 #include "BvTDLabel.h"
-#include "BvWidget.h"
+#include "BvTaskPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,8 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -36,14 +34,6 @@ QLineEdit* makeScaleEdit(QWidget* parent)
     return edit;
 }
 
-BvTDLabel* makeDescription(const QString& text)
-{
-    auto* label = new BvTDLabel(QString(), text, nullptr);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
 const std::vector<BvHistoryRecord>* activeHistory()
 {
     const boost::shared_ptr<BvDocument>& document = BvApplicationManager::instance().activeDocument();
@@ -56,17 +46,8 @@ const std::vector<BvHistoryRecord>* activeHistory()
 BvDataPaneResults::BvDataPaneResults(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pageLayout->addWidget(scroll);
-
-    auto* content = new BvWidget(scroll);
-    content->setProperty("styletype", "BvStyle");
-    auto* grid = new QGridLayout(content);
+    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this);
+    QWidget* content = grid->parentWidget();
     grid->addWidget(
         new BvTDLabel(tr("Results"),
                       tr("Inspect the analysis results. Pick the result kind, the component to plot "
@@ -94,12 +75,12 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
     const BvDocumentData& data = m_data;
     m_deformScale = new BvNumericEdit(
         makeScaleEdit(content), [&data] { return data.deformScale(); },
-        [this](double value) { return applyDeformScale(value); }, scaleDigits);
+        [this](double value) { return applyScale(value, &BvDocumentData::setDeformScale); }, scaleDigits);
     m_deformScale->edit()->setObjectName("deformScaleEdit");
     addRow(5, tr("Deformation scale"), m_deformScale->edit());
     m_diagramScale = new BvNumericEdit(
         makeScaleEdit(content), [&data] { return data.diagramScale(); },
-        [this](double value) { return applyDiagramScale(value); }, scaleDigits);
+        [this](double value) { return applyScale(value, &BvDocumentData::setDiagramScale); }, scaleDigits);
     m_diagramScale->edit()->setObjectName("diagramScaleEdit");
     addRow(6, tr("Diagram scale"), m_diagramScale->edit());
 
@@ -143,7 +124,7 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
         spin->setDecimals(2);
         m_gamma[i] = spin;
         addRow(15 + 2 * i, gammaCaptions[i], spin);
-        grid->addWidget(makeDescription(gammaDescriptions[i]), 16 + 2 * i, 0, 1, 2);
+        grid->addWidget(BvTaskPage::makeDescription(gammaDescriptions[i]), 16 + 2 * i, 0, 1, 2);
     }
 
     grid->addWidget(new QLabel(tr("Verification report"), content), 23, 0, 1, 2);
@@ -153,7 +134,6 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
         tr("Build a PDF with the structural verification (usage factors) of the analysed culverts."));
     grid->addWidget(m_report, 24, 0, 1, 2);
     grid->setRowStretch(25, 1);
-    scroll->setWidget(content);
 
     for (const auto& [kind, name] : resultKindNames())
     {
@@ -289,19 +269,11 @@ void BvDataPaneResults::onStepChanged(int idx)
     m_data.setSelectedStep(idx);
 }
 
-bool BvDataPaneResults::applyDeformScale(double value)
+bool BvDataPaneResults::applyScale(double value, void (BvDocumentData::*setter)(double))
 {
     if (updating || value < 0.0 || value > maxScale)
         return false;
-    m_data.setDeformScale(value);
-    return true;
-}
-
-bool BvDataPaneResults::applyDiagramScale(double value)
-{
-    if (updating || value < 0.0 || value > maxScale)
-        return false;
-    m_data.setDiagramScale(value);
+    (m_data.*setter)(value);
     return true;
 }
 

@@ -54,8 +54,8 @@ private:
     void fillStepCombo();
     // Stores the factor of the one spin box that moved; the others may show a rounded stand-in.
     void onVerificationGammaEdited(Gamma gamma);
-    bool applyDeformScale(double value);
-    bool applyDiagramScale(double value);
+    // The commit of a scale edit: 0 to 1e9 goes to the setter; false when refused.
+    bool applyScale(double value, void (BvDocumentData::*setter)(double));
     void selectByData(QComboBox* combo, int value);
 
     BvDocumentData& m_data;

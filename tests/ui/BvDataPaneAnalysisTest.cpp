@@ -15,28 +15,9 @@ namespace
 const char* const editNames[] = {"maxIterEdit", "numStepsEdit", "numInitialSubStepsEdit", "toleranceREdit",
                                  "toleranceUEdit"};
 
-class AnalysisPageTest : public DocumentTest
+class AnalysisPageTest : public PageFixture<BvDataPaneAnalysis>
 {
 protected:
-    void SetUp() override
-    {
-        DocumentTest::SetUp();
-        m_page = std::make_unique<BvDataPaneAnalysis>();
-        m_page->resize(900, 600);
-        ASSERT_TRUE(showActive(m_page.get()));
-    }
-    void TearDown() override
-    {
-        m_page.reset();
-        BvApplicationManager::instance().closeDocument(true);
-        DocumentTest::TearDown();
-    }
-    template <typename Widget> Widget* child(const char* name) const
-    {
-        auto* widget = m_page->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     // Clears the edit, types text and leaves it with Tab, as a person would.
     static void typeAndTab(QLineEdit* edit, const QString& text)
     {
@@ -49,8 +30,6 @@ protected:
         QCoreApplication::processEvents();
     }
     static const BvAnalysisSettings& settings() { return documentData().analysisSettings(); }
-
-    std::unique_ptr<BvDataPaneAnalysis> m_page;
 };
 
 struct EditCase

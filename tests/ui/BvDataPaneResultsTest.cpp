@@ -17,24 +17,18 @@ using namespace VantrelUiTest;
 
 namespace
 {
-class ResultsPageTest : public DocumentTest
+class ResultsPageTest : public PageFixture<BvDataPaneResults>
 {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
-        BvApplicationManager::instance().closeDocument(true);
         resetDisplay();
-        m_page = std::make_unique<BvDataPaneResults>();
-        m_page->resize(700, 900);
-        ASSERT_TRUE(showActive(m_page.get()));
+        PageFixture::SetUp();
     }
     void TearDown() override
     {
-        m_page.reset();
-        BvApplicationManager::instance().closeDocument(true);
+        PageFixture::TearDown();
         resetDisplay();
-        DocumentTest::TearDown();
     }
     // The display options are not part of the document's contents: back to their defaults.
     static void resetDisplay()
@@ -52,12 +46,6 @@ protected:
         data.setShowConcreteCorners(true);
         data.setShowSoil(true);
         data.setShowTopLayers(true);
-    }
-    template <typename Widget> Widget* child(const char* name) const
-    {
-        auto* widget = m_page->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
     }
     static std::vector<int> itemData(const QComboBox* combo)
     {
@@ -80,8 +68,6 @@ protected:
         ASSERT_TRUE(document);
         document->model().mesh->history = records;
     }
-
-    std::unique_ptr<BvDataPaneResults> m_page;
 };
 
 BvHistoryRecord record(int stage, int step, double lambda)
