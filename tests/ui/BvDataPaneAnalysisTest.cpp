@@ -207,3 +207,12 @@ TEST_F(AnalysisPageTest, runButtonStartsTheRunAnalysisCommand)
         EXPECT_EQ(seen.icon, QMessageBox::Critical);
     }
 }
+
+// The icon is a resource of the static ui library: it shows only when the page registers it.
+TEST_F(AnalysisPageTest, runButtonShowsThePlayIcon)
+{
+    auto* run = child<QPushButton>("runAnalysisButton");
+    EXPECT_EQ(run->text(), "Run analysis");
+    EXPECT_EQ(run->iconSize(), QSize(20, 20));
+    EXPECT_FALSE(run->icon().pixmap(run->iconSize()).isNull());
+}
