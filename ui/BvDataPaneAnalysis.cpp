@@ -33,8 +33,8 @@ static void initAnimationResources()
 
 namespace
 {
-// A whole number from 1 to INT_MAX; the integer validator lets "+5" and overlong digit runs through
-// to the parse, so the range is checked here.
+// A whole number from 1 to INT_MAX. Checked here as well as by the validator: the parse is the
+// shared C-locale number parse, which would take any finite number.
 bool toCount(double value, int& count)
 {
     if (value < 1.0 || value > std::numeric_limits<int>::max() || std::floor(value) != value)
