@@ -2,9 +2,11 @@
 
 #include "BvApplicationManager.h"
 #include "BvApplicationManagerQObject.h"
+#include "BvDataPaneAnalysis.h"
 #include "BvDataPaneHeader.h"
+#include "BvDataPaneLoads.h"
 #include "BvDataPanePreset.h"
-#include "BvWidget.h"
+#include "BvDataPaneResults.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -67,10 +69,9 @@ BvDataPane::BvDataPane(QWidget* parent) : QFrame(parent)
     m_pagesRow->setContentsMargins(0, 0, 0, 0);
     m_pagesRow->setSpacing(0);
     m_pages[0] = new BvDataPanePreset;
-    // The Loads, Analysis and Results pages are not built yet: their slots hold empty panels.
-    m_pages[1] = new BvWidget;
-    m_pages[2] = new BvWidget;
-    m_pages[3] = new BvWidget;
+    m_pages[1] = m_loads = new BvDataPaneLoads(nullptr);
+    m_pages[2] = m_analysis = new BvDataPaneAnalysis;
+    m_pages[3] = m_results = new BvDataPaneResults;
     for (QWidget* page : m_pages)
         m_pagesRow->addWidget(page);
     contentLayout->addLayout(m_pagesRow, 1);
@@ -98,12 +99,16 @@ const QStringList& BvDataPane::taskIcons()
     return taskTable().icons;
 }
 
-void BvDataPane::setProgress(double)
+void BvDataPane::setProgress(double fraction)
 {
+    m_results->setProgress(fraction);
 }
 
 void BvDataPane::setModelDataToUi()
 {
+    m_loads->setModelDataToUi();
+    m_analysis->setModelDataToUi();
+    m_results->setModelDataToUi();
 }
 
 void BvDataPane::onCurrentTaskChanged(BvTask task)

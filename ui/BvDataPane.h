@@ -4,7 +4,10 @@
 
 #include <QFrame>
 
+class BvDataPaneAnalysis;
 class BvDataPaneHeader;
+class BvDataPaneLoads;
+class BvDataPaneResults;
 class QHBoxLayout;
 class QSplitter;
 class QVBoxLayout;
@@ -44,5 +47,8 @@ private:
     QWidget* m_content = nullptr;
     BvDataPaneHeader* m_header = nullptr;
     QHBoxLayout* m_pagesRow = nullptr;
+    BvDataPaneLoads* m_loads = nullptr;
+    BvDataPaneAnalysis* m_analysis = nullptr;
+    BvDataPaneResults* m_results = nullptr;
     QWidget* m_pages[4] = {nullptr, nullptr, nullptr, nullptr};
 };
