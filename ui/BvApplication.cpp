@@ -56,8 +56,7 @@ int reportStartupFailure(QWidget* splash, const QString& reason)
 }
 
 // Registers T under name and writes "label - metatype id = n" into the debug text.
-template <typename T>
-int registerNamed(const char* name, const char* label, QTextStream& text)
+template <typename T> int registerNamed(const char* name, const char* label, QTextStream& text)
 {
     const int id = qRegisterMetaType<T>(name);
     text << label << " - metatype id = " << id << "\n";
@@ -116,8 +115,8 @@ void BvApplication::registerMetaTypes()
     QTextStream text(&buffer);
     using ShapeList = std::vector<boost::shared_ptr<HxShape>>;
     registerNamed<boost::shared_ptr<HxShape>>("boost::shared_ptr<HxShape>", "ov_ptr<HxShape>", text);
-    const int listId =
-        registerNamed<ShapeList>("std::vector<boost::shared_ptr<HxShape>>", "std::vector<ov_ptr<HxShape>>", text);
+    const int listId = registerNamed<ShapeList>("std::vector<boost::shared_ptr<HxShape>>",
+                                                "std::vector<ov_ptr<HxShape>>", text);
     const int iterableId = qMetaTypeId<QtMetaTypePrivate::QSequentialIterableImpl>();
     if (!QMetaType::hasRegisteredConverterFunction(listId, iterableId))
         QMetaType::registerConverter<ShapeList, QtMetaTypePrivate::QSequentialIterableImpl>(
@@ -140,7 +139,8 @@ int BvApplication::run()
 
     const QLocale systemLocale;
     qDebug() << systemLocale;
-    const QString translationFile = QStringLiteral("Translations/Translation__%1.qm").arg(systemLocale.name());
+    const QString translationFile =
+        QStringLiteral("Translations/Translation__%1.qm").arg(systemLocale.name());
     QTranslator translator;
     if (QFileInfo::exists(translationFile))
     {

@@ -30,10 +30,9 @@ const TaskTable& taskTable()
     static const TaskTable table = []
     {
         TaskTable t;
-        const char* const names[] = {QT_TRANSLATE_NOOP("BvDataPane", "Geometry"),
-                                     QT_TRANSLATE_NOOP("BvDataPane", "Loads"),
-                                     QT_TRANSLATE_NOOP("BvDataPane", "Analysis"),
-                                     QT_TRANSLATE_NOOP("BvDataPane", "Results")};
+        const char* const names[] = {
+            QT_TRANSLATE_NOOP("BvDataPane", "Geometry"), QT_TRANSLATE_NOOP("BvDataPane", "Loads"),
+            QT_TRANSLATE_NOOP("BvDataPane", "Analysis"), QT_TRANSLATE_NOOP("BvDataPane", "Results")};
         const char* const icons[] = {":/toolbar/task_geometry", ":/toolbar/task_loads",
                                      ":/toolbar/task_analysis", ":/toolbar/task_results"};
         const BvTask tasks[] = {BvTask::Geometry, BvTask::Loads, BvTask::Analysis, BvTask::Results};

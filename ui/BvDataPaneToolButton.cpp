@@ -1,5 +1,3 @@
 #include "BvDataPaneToolButton.h"
 
-BvDataPaneToolButton::BvDataPaneToolButton(QWidget* parent) : QToolButton(parent)
-{
-}
+BvDataPaneToolButton::BvDataPaneToolButton(QWidget* parent) : QToolButton(parent) {}

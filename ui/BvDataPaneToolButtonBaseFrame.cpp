@@ -1,5 +1,3 @@
 #include "BvDataPaneToolButtonBaseFrame.h"
 
-BvDataPaneToolButtonBaseFrame::BvDataPaneToolButtonBaseFrame(QWidget* parent) : QFrame(parent)
-{
-}
+BvDataPaneToolButtonBaseFrame::BvDataPaneToolButtonBaseFrame(QWidget* parent) : QFrame(parent) {}

@@ -122,7 +122,8 @@ BvMainWindow::BvMainWindow(QWidget* parent) : QMainWindow(parent)
     connect(m_header, &BvWindowHeader::openDocumentRequested, this, &BvMainWindow::onOpenDocument);
     connect(m_header, &BvWindowHeader::saveDocumentRequested, this, &BvMainWindow::onSaveDocument);
     connect(m_header, &BvWindowHeader::saveDocumentAsRequested, this, &BvMainWindow::onSaveAsDocument);
-    connect(m_header, &BvWindowHeader::reloadCustomCulvertsRequested, this, &BvMainWindow::onReloadCustomCulverts);
+    connect(m_header, &BvWindowHeader::reloadCustomCulvertsRequested, this,
+            &BvMainWindow::onReloadCustomCulverts);
     connect(m_sceneWidget, &HxGLWidget::windowLoaded, this, &BvMainWindow::onSceneWidgetLoaded,
             Qt::QueuedConnection);
     connect(m_viewControls, &BvSceneViewControls::viewPointChanged, this, &BvMainWindow::onViewPointChanged);
@@ -167,15 +168,16 @@ void BvMainWindow::splitDataPane()
 {
     const int w = m_horizontalSplitter->width();
     if (w > 0)
-        m_horizontalSplitter->setSizes({static_cast<int>(std::lround(0.35 * w)),
-                                        static_cast<int>(std::lround(0.65 * w))});
+        m_horizontalSplitter->setSizes(
+            {static_cast<int>(std::lround(0.35 * w)), static_cast<int>(std::lround(0.65 * w))});
 }
 
 void BvMainWindow::updateWindowTitle()
 {
     const boost::shared_ptr<BvDocument>& document = manager().activeDocument();
     const QString documentTitle = document ? QString::fromStdString(document->title()) : tr("No file");
-    setWindowTitle(tr("%1 [%2] - [%3]").arg(productTitle(), QCoreApplication::applicationVersion(), documentTitle));
+    setWindowTitle(
+        tr("%1 [%2] - [%3]").arg(productTitle(), QCoreApplication::applicationVersion(), documentTitle));
 }
 
 void BvMainWindow::updateHeaderButtons()
@@ -272,9 +274,9 @@ void BvMainWindow::keyPressEvent(QKeyEvent* event)
 
 void BvMainWindow::closeEvent(QCloseEvent* event)
 {
-    const auto answer = QMessageBox::question(this, QCoreApplication::applicationName(),
-                                              tr("Close the Application ?"), QMessageBox::Yes | QMessageBox::No,
-                                              QMessageBox::NoButton);
+    const auto answer =
+        QMessageBox::question(this, QCoreApplication::applicationName(), tr("Close the Application ?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::NoButton);
     if (answer != QMessageBox::Yes)
     {
         event->ignore();

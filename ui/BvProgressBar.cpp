@@ -1,5 +1,3 @@
 #include "BvProgressBar.h"
 
-BvProgressBar::BvProgressBar(QWidget* parent) : QProgressBar(parent)
-{
-}
+BvProgressBar::BvProgressBar(QWidget* parent) : QProgressBar(parent) {}

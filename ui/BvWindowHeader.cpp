@@ -74,7 +74,8 @@ BvWindowHeader::BvWindowHeader(QWidget* parent) : QFrame(parent)
     connect(m_open, &QToolButton::clicked, this, &BvWindowHeader::openDocumentRequested);
     connect(m_save, &QToolButton::clicked, this, &BvWindowHeader::saveDocumentRequested);
     connect(m_saveAs, &QToolButton::clicked, this, &BvWindowHeader::saveDocumentAsRequested);
-    connect(m_reloadCustomCulverts, &QToolButton::clicked, this, &BvWindowHeader::reloadCustomCulvertsRequested);
+    connect(m_reloadCustomCulverts, &QToolButton::clicked, this,
+            &BvWindowHeader::reloadCustomCulvertsRequested);
     connect(m_debug, &QToolButton::clicked, this, &BvWindowHeader::onDebugClicked);
     connect(m_about, &QToolButton::clicked, this, &BvWindowHeader::onAboutClicked);
 }

@@ -1,6 +1,6 @@
+#include "BvDataPane.h"
 #include "BvApplication.h"
 #include "BvApplicationManagerQObject.h"
-#include "BvDataPane.h"
 #include "BvDataPaneHeader.h"
 #include "BvDataPaneHeaderButton.h"
 #include "BvDataPaneProgress.h"
@@ -40,8 +40,8 @@ protected:
         pane->resize(500, 700);
         ASSERT_TRUE(showActive(pane.get()));
         navigatorChanges = std::make_unique<QSignalSpy>(pane->header(), &BvDataPaneHeader::taskChanged);
-        managerChanges =
-            std::make_unique<QSignalSpy>(manager().qObject(), &BvApplicationManagerQObject::currentTaskChanged);
+        managerChanges = std::make_unique<QSignalSpy>(manager().qObject(),
+                                                      &BvApplicationManagerQObject::currentTaskChanged);
     }
     void TearDown() override
     {
@@ -61,11 +61,11 @@ struct NavigationCase
 {
     const char* name;
     std::function<void(DataPaneTest&)> steps;
-    int task;               // the manager's task, the visible page and the checked button
+    int task; // the manager's task, the visible page and the checked button
     bool previousEnabled;
     bool nextEnabled;
-    int navigatorChanges;   // taskChanged signals of the navigator during the steps
-    int managerChanges;     // currentTaskChanged signals of the manager during the steps
+    int navigatorChanges; // taskChanged signals of the navigator during the steps
+    int managerChanges;   // currentTaskChanged signals of the manager during the steps
 };
 
 QString plainText(const QLabel* label)
@@ -85,7 +85,8 @@ TEST_F(DataPaneTest, navigationFollowsTheUserAndTheManager)
     };
     const NavigationCase cases[] = {
         {"at start", [](DataPaneTest&) {}, 0, false, true, 0, 0},
-        {"previous at the first task", [](DataPaneTest& t) { t.navigator().onButtonPrev(); }, 0, false, true, 0, 0},
+        {"previous at the first task", [](DataPaneTest& t) { t.navigator().onButtonPrev(); }, 0, false, true,
+         0, 0},
         {"three nexts", [&](DataPaneTest& t) { next(t, 3); }, 3, true, false, 3, 3},
         {"a fourth next does nothing", [&](DataPaneTest& t) { next(t, 4); }, 3, true, false, 3, 3},
         {"analysis clicked while loads is current",
@@ -172,8 +173,8 @@ TEST(BvDataPaneProgress, showsTheFractionInThousandthsAndPercent)
         double fraction;
         int bar;
         const char* label;
-    } cases[] = {{0.0, 0, "0 %"}, {0.5, 500, "50 %"}, {0.1234, 123, "12 %"}, {1.0, 1000, "100 %"},
-                 {2.0, 1000, "100 %"}, {-1.0, 0, "0 %"}, {std::nan(""), 0, "0 %"}};
+    } cases[] = {{0.0, 0, "0 %"},      {0.5, 500, "50 %"}, {0.1234, 123, "12 %"},   {1.0, 1000, "100 %"},
+                 {2.0, 1000, "100 %"}, {-1.0, 0, "0 %"},   {std::nan(""), 0, "0 %"}};
     BvDataPaneProgress progress;
     for (const auto& c : cases)
     {

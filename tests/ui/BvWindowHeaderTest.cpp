@@ -1,8 +1,8 @@
+#include "BvWindowHeader.h"
 #include "BvDataPaneHeader.h"
 #include "BvDataPaneHeaderButton.h"
 #include "BvDebugDialog.h"
 #include "BvPythonLauncher.h"
-#include "BvWindowHeader.h"
 #include "BvWindowHeaderToolButton.h"
 #include "VantrelTestSupport.h"
 
@@ -130,7 +130,8 @@ TEST(BvDebugDialog, runRunsTheChosenTestAndCloseAccepts)
 {
     BvPythonLauncher::setInstance(boost::make_shared<NoPythonLauncher>());
     BvDebugDialog dialog;
-    dialog.testComboBox()->setCurrentIndex(dialog.testComboBox()->findText("Staged Column (2 stacked beams, 2 stages)"));
+    dialog.testComboBox()->setCurrentIndex(
+        dialog.testComboBox()->findText("Staged Column (2 stacked beams, 2 stages)"));
     std::string report;
     {
         VantrelTest::StreamCapture capture(std::cout);

@@ -75,11 +75,13 @@ QString readText(const QString& path)
 QString metaTypeReport()
 {
     QStringList lines;
-    for (const char* name : {"boost::shared_ptr<HxShape>", "std::vector<boost::shared_ptr<HxShape>>", "BvModelData",
-                             "BvModelDataUpdateHint", "BvProductBuilderVRepContainer"})
-        lines << QString("%1 %2").arg(name).arg(QMetaType::type(name) != QMetaType::UnknownType ? "known" : "unknown");
+    for (const char* name : {"boost::shared_ptr<HxShape>", "std::vector<boost::shared_ptr<HxShape>>",
+                             "BvModelData", "BvModelDataUpdateHint", "BvProductBuilderVRepContainer"})
+        lines << QString("%1 %2").arg(name).arg(QMetaType::type(name) != QMetaType::UnknownType ? "known"
+                                                                                                : "unknown");
     const QVariant shapes = QVariant::fromValue(std::vector<boost::shared_ptr<HxShape>>(2));
-    lines << QString("iterable %1").arg(shapes.canConvert<QVariantList>() ? shapes.value<QSequentialIterable>().size() : -1);
+    lines << QString("iterable %1")
+                 .arg(shapes.canConvert<QVariantList>() ? shapes.value<QSequentialIterable>().size() : -1);
     return lines.join('\n');
 }
 
@@ -180,7 +182,12 @@ TEST(BvApplication, startUpOpensTheDocumentsNamedOnTheCommandLine)
     const StartupCase cases[] = {
         {"no arguments", {}, false, false, {"NewDocument|"}, 0},
         {"only document files", {"a.txt", "b.bcx"}, false, false, {"OpenDocument|b.bcx"}, 0},
-        {"suffix in any case", {"one.BCX", "two.Bvd"}, false, false, {"OpenDocument|one.BCX", "OpenDocument|two.Bvd"}, 0},
+        {"suffix in any case",
+         {"one.BCX", "two.Bvd"},
+         false,
+         false,
+         {"OpenDocument|one.BCX", "OpenDocument|two.Bvd"},
+         0},
         {"failure in the event loop", {}, true, false, {"NewDocument|"}, -1},
         {"failure with logging off", {}, true, true, {"NewDocument|"}, -1},
     };
