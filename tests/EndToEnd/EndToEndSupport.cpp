@@ -1,5 +1,6 @@
 #include "EndToEndSupport.h"
 
+#include "BvDocumentData.h"
 #include "BvHistoryRecord.h"
 #include "BvProductBuildCache.h"
 #include "OvBackgroundWorkerDialog.h"
@@ -105,8 +106,18 @@ bool Fixture::waitForBuild()
 
 bool Fixture::openAndBuild(const std::string& path)
 {
-    // Opening always ends by asking the cache for a rebuild, which runs from the event loop.
-    return manager().openDocument(path, false) && waitForBuild();
+    // Opening always ends by asking the cache for a rebuild, which runs from the event loop: after
+    // the open, or inside a box the open shows. A rebuild that ran before the document's products
+    // were in place does not count.
+    const int before = buildsCompleted;
+    if (!manager().openDocument(path, false))
+        return false;
+    const bool built = buildsCompleted > before &&
+                       manager().productBuildCache()->builderCount() == manager().documentData().products().size();
+    if (!built)
+        return waitForBuild();
+    processEvents();
+    return true;
 }
 
 Fixture::Run Fixture::runAnalysis(const QString& cancelWhenLogHas)
