@@ -9,7 +9,6 @@
 #include "BvProductBuildCache.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -162,14 +161,10 @@ TEST_P(BvEndToEndFailures, endWithTheirMessageAndKeepTheFile)
         EXPECT_LT(last.stage, BvMesh::surfaceLoadStage(manager().documentData()));
         EXPECT_FALSE(mesh.historyComplete);
         const std::vector<BvHistoryRecord> history = mesh.history;
-        const std::string saved = folder.filePath("cancelled.bcx").toStdString();
-        ASSERT_TRUE(manager().saveDocumentAs(saved, false));
-        VantrelTest::SeenMessageBox close;
-        VantrelTest::answerMessageBox(boxes.get(), close, QMessageBox::Yes);
-        ASSERT_TRUE(openAndBuild(saved));
-        const BvMesh& reopened = *manager().activeDocument()->model().mesh;
-        EXPECT_TRUE(EndToEnd::bitIdentical(history, reopened.history));
-        EXPECT_FALSE(reopened.historyComplete);
+        const BvMesh* reopened = saveAsAndReopen("cancelled.bcx");
+        ASSERT_TRUE(reopened);
+        EXPECT_TRUE(EndToEnd::bitIdentical(history, reopened->history));
+        EXPECT_FALSE(reopened->historyComplete);
         break;
     }
     case Failure::DamagedResults:

@@ -13,7 +13,6 @@
 #include "BvProductType.h"
 #include "BvVerificationCheck.h"
 
-#include <QMessageBox>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -241,12 +240,9 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
 
     // Save with results, reopen: the same steps bit for bit, the same usage, nothing modified.
     const std::vector<BvHistoryRecord> history = model.history;
-    const std::string saved = folder.filePath("saved.bcx").toStdString();
-    ASSERT_TRUE(manager().saveDocumentAs(saved, false));
-    VantrelTest::SeenMessageBox close;
-    VantrelTest::answerMessageBox(boxes.get(), close, QMessageBox::Yes);
-    ASSERT_TRUE(openAndBuild(saved));
-    const BvMesh& reopened = *manager().activeDocument()->model().mesh;
+    const BvMesh* reopenedModel = saveAsAndReopen("saved.bcx");
+    ASSERT_TRUE(reopenedModel);
+    const BvMesh& reopened = *reopenedModel;
     EXPECT_TRUE(EndToEnd::bitIdentical(history, reopened.history));
     EXPECT_TRUE(reopened.historyComplete);
     EXPECT_FALSE(manager().activeDocument()->isModified());

@@ -1,12 +1,15 @@
 #include "EndToEndSupport.h"
 
+#include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvHistoryRecord.h"
+#include "BvMesh.h"
 #include "BvProductBuildCache.h"
 #include "OvBackgroundWorkerDialog.h"
 #include "VantrelTestSupport.h"
 
 #include <QDialogButtonBox>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
@@ -118,6 +121,18 @@ bool Fixture::openAndBuild(const std::string& path)
         return waitForBuild();
     processEvents();
     return true;
+}
+
+const BvMesh* Fixture::saveAsAndReopen(const QString& name)
+{
+    const std::string path = folder.filePath(name).toStdString();
+    if (!manager().saveDocumentAs(path, false))
+        return nullptr;
+    VantrelTest::SeenMessageBox close;
+    VantrelTest::answerMessageBox(boxes.get(), close, QMessageBox::Yes);
+    if (!openAndBuild(path))
+        return nullptr;
+    return manager().activeDocument()->model().mesh.get();
 }
 
 Fixture::Run Fixture::runAnalysis(const QString& cancelWhenLogHas)

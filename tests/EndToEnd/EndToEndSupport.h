@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class BvMesh;
 struct BvHistoryRecord;
 
 // The whole program below the window, driven as a user drives it: documents opened and saved
@@ -44,6 +45,10 @@ protected:
     // Runs "RunAnalysis", closes its dialog when the run has ended and answers the report. With
     // cancelWhenLogHas not empty, presses Cancel as soon as the log shows that text.
     Run runAnalysis(const QString& cancelWhenLogHas = QString());
+    // Saves the active document with its results as name in the test folder, opens that file again
+    // (answering the question about the open document) and lets the rebuild finish; the reopened
+    // analysis model, or null when the save or the open failed.
+    const BvMesh* saveAsAndReopen(const QString& name);
     // Lets the build cache's deferred rebuild run; false when it did not complete.
     bool waitForBuild();
 
