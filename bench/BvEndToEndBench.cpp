@@ -136,6 +136,9 @@ int run(const std::string& path, bool defaults)
     int factorisations = 0;
     int reused = 0;
     double factorisation = 0.0;
+    double assemblyTime = 0.0; // element, constraint and load loops of every iteration
+    double matrixTime = 0.0;   // sparse matrix fill
+    double solveTime = 0.0;    // forward and back substitution
     double iterationTime = 0.0;
     int fullIterations = 0;
     for (const BvNonlinearSolver::IterationTimes& t : solver.iterationTimes())
@@ -146,6 +149,9 @@ int run(const std::string& path, bool defaults)
         else if (t.factorization > 0.0)
             ++factorisations;
         factorisation += t.factorizationReused ? 0.0 : t.factorization;
+        assemblyTime += t.assembly;
+        matrixTime += t.matrixBuild;
+        solveTime += t.solve;
         // An iteration without a solve is the residual check that ends a sub-step.
         if (t.factorization > 0.0 || t.factorizationReused)
         {
@@ -213,6 +219,11 @@ int run(const std::string& path, bool defaults)
     std::printf("  factorisation share of the analysis %.1f %% (analysis / sum of factorisations %.2f)\n",
                 analysis > 0.0 ? 100.0 * factorisation / analysis : 0.0,
                 factorisation > 0.0 ? analysis / factorisation : 0.0);
+    const double share = analysis > 0.0 ? 100.0 / analysis : 0.0;
+    std::printf("  where the analysis goes: factorisation %.1f %%, assembly %.1f %%, matrix fill %.1f %%, "
+                "solve %.1f %%, the rest (stepping, history records) %.1f %%\n",
+                factorisation * share, assemblyTime * share, matrixTime * share, solveTime * share,
+                (analysis - factorisation - assemblyTime - matrixTime - solveTime) * share);
     std::printf("  one Newton iteration %.4f s, one bare factorisation %.4f s: ratio %.2f\n",
                 fullIterations ? iterationTime / fullIterations : 0.0, bare,
                 bare > 0.0 && fullIterations ? iterationTime / fullIterations / bare : 0.0);
