@@ -109,7 +109,8 @@ class BvSampleDocuments : public EndToEnd::Fixture, public ::testing::WithParamI
 };
 
 // Open → build every product → assemble → solve with the document's own settings (the samples keep
-// two steps per stage and tight tolerances) → verify → save with results → reopen.
+// two steps per stage, one initial sub-step and tolerances tighter than a new document's) → verify
+// → save with results → reopen.
 TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
 {
     const std::string source = EndToEnd::samplePath(GetParam().file).toStdString();
