@@ -161,15 +161,21 @@ int run(const std::string& path, bool defaults)
     }
     const int equations = solver.iterationTimes().empty() ? 0 : solver.iterationTimes().back().equations;
 
-    // One bare factorisation (symbolic and numeric) of the final matrix, best of three.
+    // Bare factorisations of the final matrix, best of three: a full one (symbolic and numeric) and
+    // a numeric one over a kept symbolic analysis, which is what the solver does while the pattern
+    // stays.
     double bare = 0.0;
+    double numeric = 0.0;
     if (mesh->globalStiffness.nonZeros() > 0)
     {
-        bare = 1e300;
+        bare = numeric = 1e300;
+        BvPardisoLU kept;
+        kept.analyzePattern(mesh->globalStiffness);
         for (int k = 0; k < 3; ++k)
         {
             BvPardisoLU lu;
             bare = std::min(bare, seconds([&] { lu.compute(mesh->globalStiffness); }));
+            numeric = std::min(numeric, seconds([&] { kept.factorize(mesh->globalStiffness); }));
         }
     }
 
@@ -224,9 +230,11 @@ int run(const std::string& path, bool defaults)
                 "solve %.1f %%, the rest (stepping, history records) %.1f %%\n",
                 factorisation * share, assemblyTime * share, matrixTime * share, solveTime * share,
                 (analysis - factorisation - assemblyTime - matrixTime - solveTime) * share);
-    std::printf("  one Newton iteration %.4f s, one bare factorisation %.4f s: ratio %.2f\n",
-                fullIterations ? iterationTime / fullIterations : 0.0, bare,
-                bare > 0.0 && fullIterations ? iterationTime / fullIterations / bare : 0.0);
+    const double iteration = fullIterations ? iterationTime / fullIterations : 0.0;
+    std::printf("  one Newton iteration %.4f s; one bare factorisation %.4f s (numeric only %.4f s): ratio %.2f "
+                "(%.2f to the numeric one)\n",
+                iteration, bare, numeric, bare > 0.0 ? iteration / bare : 0.0,
+                numeric > 0.0 ? iteration / numeric : 0.0);
     std::printf("  verification %.3f s (%zu steps), save %.3f s, reopen %.3f s (%s), file %.1f MiB, peak "
                 "memory %.0f MB\n",
                 verification, mesh->history.size(), save, reopen, restored ? "restored" : "NOT restored",
