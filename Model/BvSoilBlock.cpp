@@ -3,6 +3,7 @@
 #include "BvGeometryUtils.h"
 #include "HxShapeEdge.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -33,6 +34,55 @@ BvSoilBlock::Side BvSoilBlock::lowEnd(double threshold) const
         return Right;
     if (threshold > m_yL || threshold > m_yL - m_bL)
         return Left;
+    return None;
+}
+
+void BvSoilBlock::setBottoms(double right, double left)
+{
+    m_bR = right;
+    m_bL = left;
+}
+
+BvSoilBlock::Side BvSoilBlock::lowCorner(const std::vector<boost::shared_ptr<HxShapeEdge>>& leftCorner,
+                                         const std::vector<boost::shared_ptr<HxShapeEdge>>& rightCorner,
+                                         double unit, double threshold) const
+{
+    // The corner points: the extreme x outward and the highest y of each outline, searched from
+    // its first vertex (a corner below y = 0 keeps its own height).
+    bool found = false;
+    double rightX = 0.0, rightY = 0.0;
+    for (const boost::shared_ptr<HxShapeEdge>& side : rightCorner)
+        for (const HxVertex& v : side->vertices())
+        {
+            rightX = found ? std::max(rightX, v.x) : v.x;
+            rightY = found ? std::max(rightY, v.y) : v.y;
+            found = true;
+        }
+    if (found)
+    {
+        // Distance of the corner under the line from (xR, yR) to (0, top).
+        const double dx = -m_xR, dy = m_top - m_yR, length = std::hypot(dx, dy);
+        const double distance = (dx * (rightY + unit - m_yR) - dy * (rightX + unit - m_xR)) / length;
+        if (threshold > distance)
+            return Right;
+    }
+    found = false;
+    double leftX = 0.0, leftY = 0.0;
+    for (const boost::shared_ptr<HxShapeEdge>& side : leftCorner)
+        for (const HxVertex& v : side->vertices())
+        {
+            leftX = found ? std::min(leftX, v.x) : v.x;
+            leftY = found ? std::max(leftY, v.y) : v.y;
+            found = true;
+        }
+    if (found)
+    {
+        // Distance of the corner under the line from (0, top) to (xL, yL).
+        const double dx = m_xL, dy = m_yL - m_top, length = std::hypot(dx, dy);
+        const double distance = (dx * (leftY + unit - m_yL) - dy * (leftX - unit - m_xL)) / length;
+        if (threshold > distance)
+            return Left;
+    }
     return None;
 }
 
