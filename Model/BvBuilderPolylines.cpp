@@ -39,7 +39,7 @@ void stepFrom(const HxVertex& a, const HxVertex& b, double h, HxVertex& out)
 } // namespace
 
 boost::shared_ptr<HxShapeEdge> BvBuilderPolylines::straightSide(double x0, double y0, double x1, double y1,
-                                                                   double h, double nx, double ny)
+                                                                double h, double nx, double ny)
 {
     auto side = boost::make_shared<HxShapeEdge>();
     side->edgeType() = HxShapeEdge::Polyline;
@@ -51,7 +51,7 @@ boost::shared_ptr<HxShapeEdge> BvBuilderPolylines::straightSide(double x0, doubl
 }
 
 std::vector<Polyline> BvBuilderPolylines::extendedPlates(const std::vector<Polyline>& plates, double h,
-                                                             bool everyEnd)
+                                                         bool everyEnd)
 {
     std::vector<Polyline> out;
     for (size_t i = 0; i < plates.size(); ++i)
@@ -84,4 +84,3 @@ Polyline BvBuilderPolylines::shiftedPlate(const Polyline& plate, double dz)
         v.z += dz;
     return copy;
 }
-

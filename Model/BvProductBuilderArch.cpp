@@ -122,8 +122,8 @@ void BvProductBuilderArch::buildVisualShapes()
     addRings(p.offsetIntervals, false);
     addFootingShape(p.leftFootingEdges);
     addFootingShape(p.rightFootingEdges);
-    addSoilBlock(p.contourEdges, {BvGeometryUtils::joinEdges(p.contourEdges, true)}, 4.0 * profile->plateLength(),
-                 4 * profile->pitchesPerPlate());
+    addSoilBlock(p.contourEdges, {BvGeometryUtils::joinEdges(p.contourEdges, true)},
+                 4.0 * profile->plateLength(), 4 * profile->pitchesPerPlate());
     finishShapes();
 }
 

@@ -112,10 +112,10 @@ void BvProductBuilderCommon::checkSkyline(const BvSoilBlock& block,
         {
             (low == BvSoilBlock::Right ? p.row.soil_slope_right : p.row.soil_slope_left) = 0.0;
             p.corrected = true;
-            throw BvException(std::string("The soil skyline is too low to contain the concrete triangle corner on the ") +
-                                  (low == BvSoilBlock::Right ? "right" : "left") +
-                                  " side. Increase soil height or slope.",
-                              sourceFile(), __LINE__, "buildContourEdges");
+            throw BvException(
+                std::string("The soil skyline is too low to contain the concrete triangle corner on the ") +
+                    (low == BvSoilBlock::Right ? "right" : "left") + " side. Increase soil height or slope.",
+                sourceFile(), __LINE__, "buildContourEdges");
         }
     }
     // A skyline through the sheet would make a soil face that crosses the structure.
@@ -136,7 +136,8 @@ void BvProductBuilderCommon::buildFemMesh()
 {
     ClosedContour group;
     if (!closedContour(group))
-        throw BvException(std::string(className()) + "::buildFemMesh: no finite-element domain for this product",
+        throw BvException(std::string(className()) +
+                              "::buildFemMesh: no finite-element domain for this product",
                           sourceFile(), __LINE__, "buildFemMesh");
     d->mesherDomain =
         BvProductDomainBuilder::closedRing(className(), index, d->centreline, d->soilContourEdges);

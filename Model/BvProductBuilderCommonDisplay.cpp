@@ -50,7 +50,8 @@ void BvProductBuilderCommon::addRings(const std::vector<int>& offsets, bool ever
     const int n = profile->pitchesPerPlate();
     const double L = profile->plateLength(), pitch = profile->pitch(), h = 0.5 * profile->lapLength();
     const std::vector<Polyline> ring1 = BvBuilderPolylines::extendedPlates(p.plateEdges, h, everyEnd);
-    const std::vector<Polyline> ring2 = BvBuilderPolylines::extendedPlates(p.secondRingPlateEdges, h, everyEnd);
+    const std::vector<Polyline> ring2 =
+        BvBuilderPolylines::extendedPlates(p.secondRingPlateEdges, h, everyEnd);
 
     // Four rings one plate length deep, alternating the two laying patterns. A plate with an offset
     // d is drawn 2d sections further back, its last ring shortened by as much and a front piece
@@ -72,9 +73,9 @@ void BvProductBuilderCommon::addRings(const std::vector<int>& offsets, bool ever
                 p.structureShapes.push_back(
                     BvProfiles::extrudeProfile(profile, rings[j], 2 * shift, false, false, true));
             else
-                p.structureShapes.push_back(
-                    BvProfiles::extrudeProfile(profile, BvBuilderPolylines::shiftedPlate(rings[j], zk - 2.0 * shift * pitch),
-                                               k == 3 ? n - 2 * shift : n, false, true, k != 3));
+                p.structureShapes.push_back(BvProfiles::extrudeProfile(
+                    profile, BvBuilderPolylines::shiftedPlate(rings[j], zk - 2.0 * shift * pitch),
+                    k == 3 ? n - 2 * shift : n, false, true, k != 3));
         }
     }
 }
@@ -96,8 +97,10 @@ void BvProductBuilderCommon::addFootingShape(const std::vector<Polyline>& sides)
     auto corner = boost::make_shared<HxShape>();
     for (const Polyline& side : sides)
         BvGeometryUtils::appendShape(
-            corner, BvProfiles::extrudeProfile(profile, side, 4 * profile->pitchesPerPlate(), true, false, false));
-    const boost::shared_ptr<HxShape> face = BvGeometryUtils::makeVisualFace({BvGeometryUtils::joinEdges(sides, true)});
+            corner,
+            BvProfiles::extrudeProfile(profile, side, 4 * profile->pitchesPerPlate(), true, false, false));
+    const boost::shared_ptr<HxShape> face =
+        BvGeometryUtils::makeVisualFace({BvGeometryUtils::joinEdges(sides, true)});
     BvGeometryUtils::appendShape(corner, face);
     BvGeometryUtils::appendShape(corner, BvGeometryUtils::makeBackFaces(face, 4.0 * profile->plateLength()));
     d->footingShapes.push_back(corner);

@@ -3,8 +3,8 @@
 // between them, the skyline checks including the corners' tops, and the soil block's lines.
 #include "BvProductBuilderCommon.h"
 
-#include "BvException.h"
 #include "BvBuilderPolylines.h"
+#include "BvException.h"
 #include "BvGeometryUtils.h"
 #include "BvProductBuilderPrivate.h"
 #include "BvProductBuilderPrivateFooting.h"
@@ -141,9 +141,10 @@ void BvProductBuilderCommon::buildFootingContour(BvProductBuilderPrivateFooting&
         bringEndToLevel(end, false, p.levelY);
         // The bottom beyond the feet follows the laying planes from the footing span on.
         const double halfBase = baseSpan / 2.0;
-        block.setBottoms(
-            end.back().y - std::tan(p.layingPlaneAngleRight * degreesToRadians) * (block.xRight() - halfBase),
-            start.front().y + std::tan(p.layingPlaneAngleLeft * degreesToRadians) * (halfBase + block.xLeft()));
+        block.setBottoms(end.back().y - std::tan(p.layingPlaneAngleRight * degreesToRadians) *
+                                            (block.xRight() - halfBase),
+                         start.front().y + std::tan(p.layingPlaneAngleLeft * degreesToRadians) *
+                                               (halfBase + block.xLeft()));
     }
     checkSkyline(block, {p.centreline}, &lists);
 

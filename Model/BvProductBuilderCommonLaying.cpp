@@ -226,8 +226,8 @@ void BvProductBuilderCommon::layInTwoPasses(BvProductBuilderPrivateFooting& list
                 boost::shared_ptr<HxShapeEdge> resampled =
                     BvGeometryUtils::resampleEdge(structure[i], p.minMeshSize);
                 if (resampled->vertices().size() < 2)
-                    throw BvException("Structure contour piece could not be resampled", sourceFile(), __LINE__,
-                                      "build");
+                    throw BvException("Structure contour piece could not be resampled", sourceFile(),
+                                      __LINE__, "build");
                 lists.referenceContourEdges.push_back(resampled);
             }
             else

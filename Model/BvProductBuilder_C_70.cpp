@@ -70,8 +70,8 @@ void BvProductBuilder_C_70::buildVisualShapes()
     const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(profileType());
     const int n = profile->pitchesPerPlate();
     const double L = profile->plateLength(), s = 12.0 * profile->pitch();
-    const std::vector<boost::shared_ptr<HxShapeEdge>> E =
-        extendedOnCircle(p.plateEdges, 0.0, p.levelY + p.bottomDepth + p.span / 2.0, 0.5 * profile->lapLength());
+    const std::vector<boost::shared_ptr<HxShapeEdge>> E = extendedOnCircle(
+        p.plateEdges, 0.0, p.levelY + p.bottomDepth + p.span / 2.0, 0.5 * profile->lapLength());
     std::vector<boost::shared_ptr<HxShapeEdge>> O;
     for (const boost::shared_ptr<HxShapeEdge>& plate : E)
     {
@@ -89,11 +89,14 @@ void BvProductBuilder_C_70::buildVisualShapes()
             if (j == 0 && k == 4)
                 shape = BvProfiles::extrudeProfile(profile, O[0], 12, false, false, true);
             else if (j == 0)
-                shape = BvProfiles::extrudeProfile(profile, BvBuilderPolylines::shiftedPlate(S[0], -k * L - s), n, false, true, k != 3);
+                shape = BvProfiles::extrudeProfile(
+                    profile, BvBuilderPolylines::shiftedPlate(S[0], -k * L - s), n, false, true, k != 3);
             else if (k == 4)
-                shape = BvProfiles::extrudeProfile(profile, BvBuilderPolylines::shiftedPlate(E[j], -4.0 * L), 12, false, true, false);
+                shape = BvProfiles::extrudeProfile(profile, BvBuilderPolylines::shiftedPlate(E[j], -4.0 * L),
+                                                   12, false, true, false);
             else
-                shape = BvProfiles::extrudeProfile(profile, BvBuilderPolylines::shiftedPlate(S[j], -k * L), n, false, k != 0, true);
+                shape = BvProfiles::extrudeProfile(profile, BvBuilderPolylines::shiftedPlate(S[j], -k * L), n,
+                                                   false, k != 0, true);
             p.structureShapes.push_back(shape);
         }
     }

@@ -21,5 +21,6 @@ private:
     // New copies of the plates whose ends are turned about (cx, cy) by half a lap length of arc,
     // away from their neighbour vertex.
     static std::vector<boost::shared_ptr<HxShapeEdge>>
-    extendedOnCircle(const std::vector<boost::shared_ptr<HxShapeEdge>>& plates, double cx, double cy, double h);
+    extendedOnCircle(const std::vector<boost::shared_ptr<HxShapeEdge>>& plates, double cx, double cy,
+                     double h);
 };

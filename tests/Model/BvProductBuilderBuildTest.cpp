@@ -1,20 +1,20 @@
 #include "BuilderFixtures.h"
-#include "BvException.h"
 #include "BvElementBeam2D3N.h"
+#include "BvException.h"
+#include "BvLayingArc.h"
 #include "BvMesherDomain.h"
 #include "BvNode.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
-#include "BvLayingArc.h"
 #include "BvProductBuilderPrivate.h"
-#include "BvProductBuilder_HPA_200.h"
 #include "BvProductBuilderPrivateA.h"
 #include "BvProductBuilderPrivateArch.h"
-#include "BvProductBuilderPrivateFooting.h"
 #include "BvProductBuilderPrivateC.h"
 #include "BvProductBuilderPrivateE.h"
-#include "BvProfileBase.h"
+#include "BvProductBuilderPrivateFooting.h"
+#include "BvProductBuilder_HPA_200.h"
 #include "BvProductDomainCheck.h"
+#include "BvProfileBase.h"
 #include "BvProfiles.h"
 #include "BvScenePalette.h"
 #include "BvSoilBlock.h"
@@ -385,7 +385,8 @@ TEST(BvProductBuilderBuild, footingProductsBuildTheirContoursDomainAndDisplay)
             // their end segments, further out than the unmoved feet.
             EXPECT_EQ(contour.front()->vertices().front().y, 0.0);
             EXPECT_EQ(contour[6]->vertices().back().y, 0.0);
-            EXPECT_LT(contour.front()->vertices().front().x, lists.referenceContourEdges.front()->vertices().front().x);
+            EXPECT_LT(contour.front()->vertices().front().x,
+                      lists.referenceContourEdges.front()->vertices().front().x);
             EXPECT_GT(contour[6]->vertices().back().x, lists.referenceContourEdges[6]->vertices().back().x);
         }
 
@@ -549,8 +550,8 @@ protected:
 TEST(BvProductBuilderBuild, footingSplitWithAMarkMissingIsABuildError)
 {
     PresetFolder folder;
-    BvProductData row = BuilderTest::rowAt(
-        BvProductType::HPA_200, folder.install(BvProductType::HPA_200, {BuilderTest::rowHPA()}));
+    BvProductData row = BuilderTest::rowAt(BvProductType::HPA_200,
+                                           folder.install(BvProductType::HPA_200, {BuilderTest::rowHPA()}));
     row.soil_height = 1.0;
     HpaWithoutACornerMark builder;
     builder.setMeshSizes(0.06, 0.4);

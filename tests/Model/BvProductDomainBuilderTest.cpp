@@ -1,12 +1,12 @@
 #include "BvProductDomainBuilder.h"
 
 #include "BuilderFixtures.h"
+#include "BvGeometryUtils.h"
 #include "BvMesherDomain.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
 #include "BvProductBuilderPrivateFooting.h"
-#include "BvGeometryUtils.h"
 #include "HxShapeEdge.h"
 #include "VantrelTestSupport.h"
 
@@ -192,7 +192,8 @@ Fixture productFixture(BvProductType::Value type)
     BvProductData row = BuilderTest::rowAt(type, folder.install(type, {BuilderTest::rowOfType(type)}));
     row.soil_height = 1.0;
     row.soil_width_left = row.soil_width_right = 2.0;
-    const boost::shared_ptr<BvProductBuilder> builder = BvProductBuilderFactory::instance().createBuilder(type);
+    const boost::shared_ptr<BvProductBuilder> builder =
+        BvProductBuilderFactory::instance().createBuilder(type);
     builder->index = productIndex;
     builder->setMeshSizes(0.06, 0.4);
     builder->setParameters(row);
