@@ -47,43 +47,35 @@ BvSoilBlock::Side BvSoilBlock::lowCorner(const std::vector<boost::shared_ptr<HxS
                                          const std::vector<boost::shared_ptr<HxShapeEdge>>& rightCorner,
                                          double unit, double threshold) const
 {
-    // The corner points: the extreme x outward and the highest y of each outline, searched from
-    // its first vertex (a corner below y = 0 keeps its own height).
-    bool found = false;
-    double rightX = 0.0, rightY = 0.0;
-    for (const boost::shared_ptr<HxShapeEdge>& side : rightCorner)
-        for (const HxVertex& v : side->vertices())
-        {
-            rightX = found ? std::max(rightX, v.x) : v.x;
-            rightY = found ? std::max(rightY, v.y) : v.y;
-            found = true;
-        }
-    if (found)
-    {
-        // Distance of the corner under the line from (xR, yR) to (0, top).
-        const double dx = -m_xR, dy = m_top - m_yR, length = std::hypot(dx, dy);
-        const double distance = (dx * (rightY + unit - m_yR) - dy * (rightX + unit - m_xR)) / length;
-        if (threshold > distance)
-            return Right;
-    }
-    found = false;
-    double leftX = 0.0, leftY = 0.0;
-    for (const boost::shared_ptr<HxShapeEdge>& side : leftCorner)
-        for (const HxVertex& v : side->vertices())
-        {
-            leftX = found ? std::min(leftX, v.x) : v.x;
-            leftY = found ? std::max(leftY, v.y) : v.y;
-            found = true;
-        }
-    if (found)
-    {
-        // Distance of the corner under the line from (0, top) to (xL, yL).
-        const double dx = m_xL, dy = m_yL - m_top, length = std::hypot(dx, dy);
-        const double distance = (dx * (leftY + unit - m_yL) - dy * (leftX - unit - m_xL)) / length;
-        if (threshold > distance)
-            return Left;
-    }
+    double distance = 0.0;
+    if (cornerDepth(rightCorner, 1.0, unit, m_xR, m_yR, distance) && threshold > distance)
+        return Right;
+    if (cornerDepth(leftCorner, -1.0, unit, m_xL, m_yL, distance) && threshold > distance)
+        return Left;
     return None;
+}
+
+bool BvSoilBlock::cornerDepth(const std::vector<boost::shared_ptr<HxShapeEdge>>& corner, double sense,
+                              double unit, double xEnd, double yEnd, double& distance) const
+{
+    // The outer top point: the outermost x and the highest y, searched from the first vertex (a
+    // corner below y = 0 keeps its own height).
+    bool found = false;
+    double outer = 0.0, high = 0.0;
+    for (const boost::shared_ptr<HxShapeEdge>& side : corner)
+        for (const HxVertex& v : side->vertices())
+        {
+            outer = found ? std::max(outer, sense * v.x) : sense * v.x;
+            high = found ? std::max(high, v.y) : v.y;
+            found = true;
+        }
+    if (!found)
+        return false;
+    const double x = sense * (outer + unit), y = high + unit;
+    // Signed distance under the skyline line through the end and (0, top), positive below it.
+    const double dx = -xEnd, dy = m_top - yEnd;
+    distance = sense * (dx * (y - yEnd) - dy * (x - xEnd)) / std::hypot(dx, dy);
+    return true;
 }
 
 BvSoilBlock::Side BvSoilBlock::cutSide(const std::vector<boost::shared_ptr<HxShapeEdge>>& polylines,

@@ -53,6 +53,12 @@ public:
     std::vector<boost::shared_ptr<HxShapeEdge>> lines(double segmentLength) const;
 
 private:
+    // The distance of a corner outline's outer top point, taken unit further out and up, under the
+    // skyline line from the side's end (xEnd, yEnd) to (0, top); sense +1 right, -1 left. False
+    // for an outline without vertices.
+    bool cornerDepth(const std::vector<boost::shared_ptr<HxShapeEdge>>& corner, double sense, double unit,
+                     double xEnd, double yEnd, double& distance) const;
+
     double m_halfSpan, m_levelY, m_top, m_tanRight, m_tanLeft;
     double m_xR, m_xL, m_yR, m_yL, m_bR, m_bL;
 };

@@ -294,6 +294,20 @@ TEST(BvSoilBlock, cornersChecksAndLines)
     EXPECT_EQ(block.cutSide(point(1.0, 4.9), 0.1), BvSoilBlock::None);
     EXPECT_EQ(block.cutSide(point(1.0, 4.95), 0.1), BvSoilBlock::Right);
     EXPECT_EQ(block.cutSide(point(-1.0, 4.95), 0.1), BvSoilBlock::Left);
+    // Corner points: the right corner's outer top (1, 4) lies (6 - 1 - 4) / sqrt(2) under the 45
+    // degree skyline; with unit 0.1 the point is (1.1, 4.1), 0.8 / sqrt(2) under it. The left corner
+    // (-1, 4.9) under the left slope: (6 - 1.1 - 5.0) / sqrt(2) < 0 with the same unit.
+    const auto corner = [](double x, double y)
+    {
+        auto e = boost::make_shared<HxShapeEdge>();
+        e->vertices() = {HxVertex(x, y - 0.5, 0.0), HxVertex(x, y, 0.0), HxVertex(x - 0.3 * x, y, 0.0)};
+        return std::vector<boost::shared_ptr<HxShapeEdge>>{e};
+    };
+    EXPECT_EQ(block.lowCorner(corner(-1.0, 3.0), corner(1.0, 4.0), 0.1, 0.8 / std::sqrt(2.0) - 1e-12),
+              BvSoilBlock::None);
+    EXPECT_EQ(block.lowCorner(corner(-1.0, 3.0), corner(1.0, 4.0), 0.1, 0.8 / std::sqrt(2.0) + 1e-12),
+              BvSoilBlock::Right);
+    EXPECT_EQ(block.lowCorner(corner(-1.0, 4.9), corner(1.0, 4.0), 0.1, 0.0), BvSoilBlock::Left);
     const auto lines = block.lines(0.5);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3]->vertices().back().y, 6.0);
