@@ -53,7 +53,7 @@ private:
 };
 
 // The positions of a triangle range that one face contributed; empty for nothing meshed.
-struct MeshRange
+struct FootingMeshRange
 {
     size_t nodeBegin = 0, nodeEnd = 0, triangleBegin = 0, triangleEnd = 0;
 };
@@ -135,7 +135,7 @@ public:
 
     // Meshes the face bounded by contours (outer boundary first, then holes) and appends its
     // nodes and linear triangles with the given flags.
-    MeshRange meshFace(const Polylines& contours, std::int32_t flags, const char* what)
+    FootingMeshRange meshFace(const Polylines& contours, std::int32_t flags, const char* what)
     {
         const boost::shared_ptr<HxOccShape> shape = BvGeometryUtils::makeOccFace(contours);
         if (!shape || shape->GetShape().IsNull())
@@ -152,7 +152,7 @@ public:
         }
         if (!meshed)
             fail(std::string("the ") + what + " face could not be meshed");
-        MeshRange range;
+        FootingMeshRange range;
         range.nodeBegin = domain->nodes.size();
         range.triangleBegin = domain->triangleElements.size();
         const std::int64_t shift = static_cast<std::int64_t>(range.nodeBegin);
@@ -272,7 +272,7 @@ Polylines pick(const Polylines& lines, std::initializer_list<size_t> positions)
 }
 
 // A node locator over the nodes used by the quadratic triangles [first, last).
-std::unique_ptr<BvMesherPointLocator> triangleNodeLocator(const Domain& domain, size_t first, size_t last)
+std::unique_ptr<BvMesherPointLocator> makeTriangleNodeLocator(const Domain& domain, size_t first, size_t last)
 {
     std::unordered_set<std::int64_t> used;
     for (size_t k = first; k < last; ++k)
@@ -426,7 +426,7 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::footing(const std::str
     DomainRun run(className, index);
     const size_t n = run.addStructure(input.centreline, input.closed);
 
-    MeshRange corners[2];
+    FootingMeshRange corners[2];
     const Polylines* cornerSides[2] = {&input.leftCorner, &input.rightCorner};
     const char* cornerNames[2] = {"left concrete corner", "right concrete corner"};
     for (int side = 0; side < 2; ++side)
@@ -466,9 +466,9 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::footing(const std::str
     BvMesherDomain& domain = *run.domain;
     std::unique_ptr<StageTimer> interfaceTimer = std::make_unique<StageTimer>(lastSeconds.interfaces);
     const size_t soilBegin = corners[1].triangleEnd;
-    const auto soil = triangleNodeLocator(domain, soilBegin, domain.triangleQuadraticElements.size());
-    const auto left = triangleNodeLocator(domain, corners[0].triangleBegin, corners[0].triangleEnd);
-    const auto right = triangleNodeLocator(domain, corners[1].triangleBegin, corners[1].triangleEnd);
+    const auto soil = makeTriangleNodeLocator(domain, soilBegin, domain.triangleQuadraticElements.size());
+    const auto left = makeTriangleNodeLocator(domain, corners[0].triangleBegin, corners[0].triangleEnd);
+    const auto right = makeTriangleNodeLocator(domain, corners[1].triangleBegin, corners[1].triangleEnd);
     addLineInterfaces(domain, *soil, BvMesherDomain::SteelSoilInterface);
     addLineInterfaces(domain, *left, BvMesherDomain::SteelConcreteInterface);
     addLineInterfaces(domain, *right, BvMesherDomain::SteelConcreteInterface);
