@@ -20,14 +20,12 @@ struct BvProductBuilderPrivateFooting;
 class BvProductBuilderCommon : public BvProductBuilder
 {
 public:
-    // More elements than this (estimated from the sheet length and the soil block) are refused: the
-    // mesher makes about 11,000 triangles a second on the GUI thread.
+    // Estimated element count above which a row is refused (the mesher makes ~11,000 triangles/s).
     static constexpr int maxEstimatedElements = 500000;
-    // Largest gap between two arcs, closing move or foot correction that the laying accepts (m): the
-    // catalogue rows' rounded angles leave about 1e-4 m.
+    // Largest arc gap, closing move or foot correction the laying accepts (m); rows leave ~1e-4 m.
     static constexpr double joinTolerance = 1e-3;
 
-    // The builder's class name (the tag of its catalogue's log lines) and its catalogue name.
+    // Class name (the catalogue log's tag), catalogue name, configuration word, source file.
     const char* className() const { return m_identity.className; }
     const char* catalogueName() const { return m_identity.catalogueName; }
     const char* configurationWord() const { return m_identity.configurationWord; }
@@ -45,13 +43,12 @@ public:
     BvProductBuilderPrivate* privateData() override;
     void extents(double& soilLeft, double& soilRight, double& bottom, double& top, double& structureLeft,
                  double& structureRight) const override;
-    // Moves every structure, footing and soil shape by the change of offset; no move when the offset
-    // is unchanged. The mesher domain stays in the product's own coordinates.
+    // Moves every shape by the change of offset; the domain stays in the product's own coordinates.
     void setOffset(double x, double y) override;
     void offset(double& x, double& y) const override;
     boost::shared_ptr<BvMesherDomain> mesherDomain() const override;
-    // Closed products: the ends of the bottom arc once built. Open products: the leftmost and
-    // rightmost pinned steel node of the domain (lowest node index on equal x).
+    // Closed products: the bottom arc's ends once built; open ones: the outermost pinned steel nodes
+    // of the domain (lowest node index on equal x).
     bool slopeAnchorPoints(double& x1, double& y1, double& x2, double& y2) const override;
     // Resets every output, lays the plates with their contour (layStructure), draws the display
     // shapes and meshes the domain; BvException on the first failure, built stays false then.
@@ -175,15 +172,14 @@ protected:
     // Refuses the cross-section: "Arcs of the <word> configuration do not join" (function layRing).
     [[noreturn]] void arcsDoNotJoin() const;
 
-    // Helpers for the groups.
-    // max(depth of the class's profile / 3, 0.005 span): the lap unit of groups A, C and E.
+    // Helpers for the groups. max(profile depth / 3, 0.005 span): the lap unit of groups A, C and E.
     double profileLapOffsetUnit() const;
     // Refuses a catalogue value: "Invalid parameter value in <word> configuration: <key>".
     [[noreturn]] void invalidValue(const char* key) const;
-    // Finds the angles a1 on the corner arc (centre (rc - width/2, top - dropC)) and a2 on the top arc
-    // (centre (0, top - rt)) whose points are (x1, x2) apart, a1 in (180 - limit, 180) and a2 in
-    // (90, 180 - limit), degrees; the fit is checked against its own tolerance, and a fit that misses
-    // throws "Concrete corner does not fit x1 and x2 in <word> configuration.".
+    // The angles a1 on the corner arc (centre (rc - width/2, top - dropC)) and a2 on the top arc
+    // (centre (0, top - rt)) whose points are (x1, x2) apart, a1 in (180 - limit, 180), a2 in
+    // (90, 180 - limit), degrees; a missed fit throws "Concrete corner does not fit x1 and x2 in
+    // <word> configuration.".
     void fitConcreteCorner(double rc, double rt, double width, double dropC, double top, double limitDeg,
                            double x1, double x2, double& a1, double& a2) const;
 
