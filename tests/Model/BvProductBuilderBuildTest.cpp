@@ -436,7 +436,8 @@ TEST(BvProductBuilderBuild, footingProductsBuildTheirContoursDomainAndDisplay)
 }
 
 // The corner checks come after the end checks: a skyline that clears both ends but not a concrete
-// corner's top fails with that side's message and levels that slope in the row copy only.
+// corner's top fails with that side's message and levels that slope in the row copy only; an end
+// under the block's bottom fails the end check.
 TEST(BvProductBuilderBuild, footingCornerChecksRefuseASkylineOverTheCorners)
 {
     struct Case
@@ -457,6 +458,11 @@ TEST(BvProductBuilderBuild, footingCornerChecksRefuseASkylineOverTheCorners)
         {"LPA left corner", BvProductType::LPA_200,
          [](BvProductData& r) { r.soil_slope_left = 40.0, r.soil_width_left = 0.5; },
          corner + "left side. Increase soil height or slope.", 0.0, 0.0},
+        // The arch's bottom beside it starts at its foot on levelY 3; the skyline end (about 1.9 m)
+        // stands above 0 but under that bottom.
+        {"HPA side below the block's bottom", BvProductType::HPA_200,
+         [](BvProductData& r) { r.level_y = 3.0, r.soil_slope_right = 45.0; },
+         "The soil skyline is too low at the right end.", 0.0, 0.0},
         {"HPE both ends low: right end first", BvProductType::HPE_200,
          [](BvProductData& r)
          { r.soil_slope_right = r.soil_slope_left = 60.0, r.soil_width_right = r.soil_width_left = 6.0; },
