@@ -1,6 +1,7 @@
 #include "BuilderFixtures.h"
 #include "BvElementBeam2D3N.h"
 #include "BvException.h"
+#include "BvGeometryUtils.h"
 #include "BvLayingArc.h"
 #include "BvMesherDomain.h"
 #include "BvNode.h"
@@ -420,6 +421,18 @@ TEST(BvProductBuilderBuild, footingProductsBuildTheirContoursDomainAndDisplay)
         const BvProductBuilderVRepContainer shapes = b.builder->visualShapes();
         EXPECT_EQ(shapes[p.structureShapes.size()], p.footingShapes[0]);
         EXPECT_EQ(shapes[p.structureShapes.size() + 1], p.footingShapes[1]);
+
+        // The front faces of the soil block and of both corners can be made (an outline that crossed
+        // itself would leave them empty without a message).
+        using BvGeometryUtils::joinEdges;
+        const auto front =
+            closed ? BvGeometryUtils::makeVisualFace(std::vector<boost::shared_ptr<HxShapeEdge>>{
+                         joinEdges(p.soilContourEdges, true), joinEdges(p.structureContourEdges, true)})
+                   : BvGeometryUtils::makeVisualFace(
+                         joinEdges(static_cast<const BvProductBuilderPrivateArch&>(p).contourEdges, true));
+        EXPECT_FALSE(front->faces().empty());
+        for (const auto* corner : {&lists.leftFootingEdges, &lists.rightFootingEdges})
+            EXPECT_FALSE(BvGeometryUtils::makeVisualFace(joinEdges(*corner, true))->faces().empty());
 
         // setOffset moves every shape by the change of offset.
         std::vector<std::vector<double>> before;
