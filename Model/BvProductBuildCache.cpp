@@ -2,6 +2,7 @@
 
 #include "BvDocumentData.h"
 #include "BvException.h"
+#include "BvGuardedCall.h"
 #include "BvMesherDomain.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
@@ -9,42 +10,11 @@
 #include "BvProductDomainCheck.h"
 
 #include <QTimer>
-#include <Standard_Failure.hxx>
 #include <algorithm>
 #include <iostream>
 
 namespace
 {
-
-// Runs one phase of a product's build; on any exception writes its text to std::cerr exactly and
-// gives it in failure.
-template <typename Phase> bool guarded(Phase phase, std::string& failure)
-{
-    try
-    {
-        phase();
-        return true;
-    }
-    catch (const BvException& e)
-    {
-        failure = e.toString();
-    }
-    catch (const Standard_Failure& e)
-    {
-        const char* message = e.GetMessageString();
-        failure = std::string("OCC exception: ") + (message ? message : "");
-    }
-    catch (const std::exception& e)
-    {
-        failure = std::string("STD exception: ") + e.what();
-    }
-    catch (...)
-    {
-        failure = "Unknown exception";
-    }
-    std::cerr << failure;
-    return false;
-}
 
 // The last row index of a range over n rows; 0 when there is none.
 std::size_t lastRow(std::size_t n)
@@ -219,7 +189,7 @@ void BvProductBuildCache::rebuild(std::size_t first, std::size_t last)
             continue;
         double placed = x;
         std::string failure;
-        if (guarded([&]() { placeAt(*m_builders[i], i, placed, true); }, failure))
+        if (bvGuardedCall([&]() { placeAt(*m_builders[i], i, placed, true); }, failure))
         {
             x = placed;
             continue;
@@ -243,7 +213,7 @@ bool BvProductBuildCache::buildProduct(std::size_t k, double& x)
     const BvProductData given = m_document->productData(k);
     boost::shared_ptr<BvProductBuilder> b;
     std::string failure;
-    if (!guarded([&]() { b = m_creation(static_cast<BvProductType::Value>(given.category)); }, failure))
+    if (!bvGuardedCall([&]() { b = m_creation(static_cast<BvProductType::Value>(given.category)); }, failure))
     {
         postFailure(k, failure);
         return false;
@@ -252,7 +222,7 @@ bool BvProductBuildCache::buildProduct(std::size_t k, double& x)
         return false;
     b->index = static_cast<int>(k);
 
-    const bool parametrised = guarded(
+    const bool parametrised = bvGuardedCall(
         [&]()
         {
             b->setMeshSizes(m_document->meshSizeFine(), m_document->meshSizeSoil());
@@ -268,7 +238,7 @@ bool BvProductBuildCache::buildProduct(std::size_t k, double& x)
         return false;
     }
 
-    if (!guarded([&]() { b->build(); }, failure))
+    if (!bvGuardedCall([&]() { b->build(); }, failure))
     {
         postFailure(k, failure);
         return false;
@@ -285,7 +255,7 @@ bool BvProductBuildCache::buildProduct(std::size_t k, double& x)
     }
     // The running x moves on only when the placement succeeded, so a failure leaves no gap.
     double placed = x;
-    if (!guarded([&]() { placeAt(*b, k, placed, false); }, failure))
+    if (!bvGuardedCall([&]() { placeAt(*b, k, placed, false); }, failure))
     {
         postFailure(k, failure);
         return false;

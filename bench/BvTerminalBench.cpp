@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +37,9 @@ double writeBlock(int first, int count)
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    BvTerminal terminal;
-    terminal.resize(800, 300);
-    terminal.show();
+    auto terminal = std::make_unique<BvTerminal>();
+    terminal->resize(800, 300);
+    terminal->show();
 
     const int total = 20000;
     const int block = 1000;
@@ -65,11 +66,16 @@ int main(int argc, char* argv[])
         writer.join();
     QCoreApplication::processEvents();
     const double threadedMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    const int rows = terminal.rowCount();
+    const int rows = terminal->rowCount();
 
     std::fprintf(stderr, "GUI thread, first 1000 messages: %.1f us/message\n", firstBlock);
     std::fprintf(stderr, "GUI thread, last 1000 of %d messages: %.1f us/message\n", total, lastBlock);
     std::fprintf(stderr, "last/first: %.2f (target <= 2)\n", lastBlock / firstBlock);
     std::fprintf(stderr, "4 threads x 5000 messages delivered in %.1f ms; rows kept: %d\n", threadedMs, rows);
+
+    timer.restart();
+    terminal.reset();
+    std::fprintf(stderr, "terminal with %d rows destroyed in %.1f ms\n", rows,
+                 static_cast<double>(timer.nsecsElapsed()) / 1e6);
     return 0;
 }

@@ -51,4 +51,6 @@ set_target_properties(Vantrel::Netgen PROPERTIES
 
 if(VANTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # The update-check tests serve compressed bodies made with zlib (Debian zlib1g-dev).
+  find_package(ZLIB REQUIRED)
 endif()

@@ -19,6 +19,10 @@ struct BvTerminal::Private
     QVBoxLayout* itemsLayout = nullptr;
     QScrollArea* scrollArea = nullptr;
     QList<BvTerminalItem*> items;
+    // Rows made since the last event-loop turn and rows dropped from the list since then; the
+    // column changes once per turn, in flushPendingItems.
+    QList<BvTerminalItem*> pendingItems;
+    QList<BvTerminalItem*> retiredItems;
     std::unique_ptr<BvRedirectedStreamBuffer> buffers[3];
     std::streambuf* previousBuffers[3] = {nullptr, nullptr, nullptr};
 };
@@ -96,11 +100,19 @@ void BvTerminal::writeMessage(QString value, int format)
             d->itemsLayout->removeWidget(item);
             discardItem(item);
         }
+        for (BvTerminalItem* item : qAsConst(d->retiredItems))
+        {
+            d->itemsLayout->removeWidget(item);
+            discardItem(item);
+        }
         d->items.clear();
+        d->pendingItems.clear();
+        d->retiredItems.clear();
         return;
     }
 
-    auto* item = new BvTerminalItem;
+    // A child of the container from the start, so a row not yet laid out is still owned.
+    auto* item = new BvTerminalItem(d->container);
     if (format == 1)
     {
         // Messages carry file names and user text: escaped, never markup. pre-wrap keeps the line
@@ -120,19 +132,47 @@ void BvTerminal::writeMessage(QString value, int format)
     }
 
     d->items.append(item);
-    d->container->hide();
-    d->itemsLayout->addWidget(item);
+    // Showing or hiding a row re-lays the whole column, so the column changes once per event-loop
+    // turn, not once per message: a long session's cost per message stays flat.
+    if (d->pendingItems.isEmpty() && d->retiredItems.isEmpty())
+        QMetaObject::invokeMethod(this, &BvTerminal::flushPendingItems, Qt::QueuedConnection);
+    d->pendingItems.append(item);
     // A long session must not slow down without bound: the oldest rows go.
     while (d->items.size() > maxRows)
     {
         BvTerminalItem* oldest = d->items.takeFirst();
-        d->itemsLayout->removeWidget(oldest);
-        discardItem(oldest);
+        if (d->pendingItems.removeOne(oldest))
+            oldest->deleteLater();
+        else
+            d->retiredItems.append(oldest);
     }
-    d->container->show();
-
-    emit requestEnsureVisibleLastItem();
     connect(item, &BvTerminalItem::clicked, this, &BvTerminal::onItemClicked);
+}
+
+void BvTerminal::flushPendingItems()
+{
+    if (d->pendingItems.isEmpty() && d->retiredItems.isEmpty())
+        return;
+    // Every row shown into an active layout would re-lay the whole column; with the layout off the
+    // rows come and go one by one and the column is laid out once at the end.
+    QLayout* columnLayout = d->container->layout();
+    columnLayout->setEnabled(false);
+    // The retired rows are the oldest, first in the layout.
+    for (BvTerminalItem* item : qAsConst(d->retiredItems))
+    {
+        delete d->itemsLayout->takeAt(0);
+        discardItem(item);
+    }
+    d->retiredItems.clear();
+    for (BvTerminalItem* item : qAsConst(d->pendingItems))
+    {
+        d->itemsLayout->addWidget(item);
+        item->show();
+    }
+    d->pendingItems.clear();
+    columnLayout->setEnabled(true);
+    columnLayout->activate();
+    emit requestEnsureVisibleLastItem();
 }
 
 void BvTerminal::onRequestEnsureVisibleLastItem()

@@ -34,6 +34,7 @@ public slots:
 private slots:
     void onItemClicked();
     void onRequestEnsureVisibleLastItem();
+    void flushPendingItems();
 
 private:
     struct Private;

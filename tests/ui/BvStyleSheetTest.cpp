@@ -79,14 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                       RowCase{"selectedBeatsError", 2, true, false, QColor(106, 121, 140)}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
+// A plain dialog keeps the platform's light look, yet its inputs still wear the dark input rule.
 TEST_F(StyleSheetTest, onlyDialogsThatAskForItAreThemed)
 {
     QDialog plain;
     plain.resize(100, 100);
+    auto* input = new QLineEdit(&plain);
+    input->setGeometry(10, 70, 80, 24);
     QDialog themed;
     themed.setProperty("styletype", "BvStyle");
     themed.resize(100, 100);
-    EXPECT_NE(pixel(&plain, QPoint(50, 50)), QColor(46, 59, 76));
+    EXPECT_NE(pixel(&plain, QPoint(50, 30)), QColor(46, 59, 76));
+    EXPECT_EQ(pixel(&plain, QPoint(50, 82)), QColor(46, 59, 76));
     EXPECT_EQ(pixel(&themed, QPoint(50, 50)), QColor(46, 59, 76));
 }
 

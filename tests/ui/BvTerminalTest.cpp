@@ -162,6 +162,29 @@ TEST(BvTerminal, keepsTheNewestRows)
     EXPECT_EQ(terminal.row(BvTerminal::maxRows - 1)->text(), QString::number(total - 1));
 }
 
+// Rows are laid out once per event-loop turn; whatever the batches, the column shows every kept row
+// stacked from the top in the order written, the dropped ones gone.
+TEST(BvTerminal, rowsWrittenInSeveralTurnsStackInOrder)
+{
+    BvTerminal terminal;
+    terminal.resize(400, 300);
+    terminal.show();
+    for (int turn = 0; turn < 3; ++turn)
+    {
+        for (int i = 0; i < BvTerminal::maxRows / 2; ++i)
+            terminal.writeMessage(QString("turn %1 row %2").arg(turn).arg(i), 0);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(terminal.rowCount(), BvTerminal::maxRows);
+    EXPECT_EQ(terminal.row(0)->text(), QString("turn 1 row 0"));
+    EXPECT_EQ(terminal.row(0)->y(), 0);
+    for (int i = 1; i < terminal.rowCount(); ++i)
+    {
+        ASSERT_TRUE(terminal.row(i)->isVisible()) << i;
+        ASSERT_EQ(terminal.row(i)->y(), terminal.row(i - 1)->y() + terminal.row(i - 1)->height()) << i;
+    }
+}
+
 TEST(BvTerminal, destructionRestoresTheStreams)
 {
     std::streambuf* const before[3] = {std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()};

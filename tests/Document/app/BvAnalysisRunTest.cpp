@@ -51,7 +51,9 @@ QPushButton* dialogButton(OvBackgroundWorkerDialog* dialog)
     return dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel);
 }
 
-// Answers the report box with OK and records it; then closes the worker dialog, if one is open.
+// Answers the report box with OK and records it; then closes the worker dialog once it offers Close.
+// A run that ends without the dialog leaves the poll to go with the parent. (Answering whenever no
+// modal widget was up clicked Cancel on a slow run before its dialog showed, and the run then hung.)
 void answerReport(QWidget& parent, SeenMessageBox& seen)
 {
     VantrelTest::answerMessageBox(&parent, seen);
@@ -60,9 +62,8 @@ void answerReport(QWidget& parent, SeenMessageBox& seen)
         [&parent]
         {
             OvBackgroundWorkerDialog* dialog = workerDialog(parent);
-            return !QApplication::activeModalWidget() ||
-                   (dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog &&
-                    dialogButton(dialog)->text() == "Close");
+            return dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog &&
+                   dialogButton(dialog)->text() == "Close";
         },
         [&parent]
         {

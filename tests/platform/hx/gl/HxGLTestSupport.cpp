@@ -5,7 +5,7 @@
 #include "HxMaterial.h"
 #include "HxSceneWidget.h"
 #include "HxShape.h"
-#include "HxTestScene.h"
+#include "HxSceneBase.h"
 
 #include <boost/make_shared.hpp>
 #include <cmath>
@@ -58,7 +58,7 @@ boost::shared_ptr<HxShape> edge(int edgeType, const std::vector<HxVertex>& point
     return shape;
 }
 
-std::unique_ptr<HxSceneWidget> makeView(const boost::shared_ptr<HxTestScene>& scene, int width, int height)
+std::unique_ptr<HxSceneWidget> makeView(const boost::shared_ptr<HxSceneBase>& scene, int width, int height)
 {
     auto view = std::make_unique<HxSceneWidget>(HxManager::instance().format);
     view->setFixedSize(width, height);

@@ -12,7 +12,7 @@
 class HxMaterial;
 class HxSceneWidget;
 class HxShape;
-class HxTestScene;
+class HxSceneBase;
 
 // Shapes, views and pixel probes shared by the rendering tests and the benchmark.
 namespace HxGLTestSupport
@@ -31,7 +31,7 @@ boost::shared_ptr<HxShape> edge(int edgeType, const std::vector<HxVertex>& point
 
 // A hidden scene view of the size, white background, orthographic Top, showing the scene and
 // fitted tightly to the box [-1, 1] x [-1, 1] (0.01 model units per pixel at 200 x 200).
-std::unique_ptr<HxSceneWidget> makeView(const boost::shared_ptr<HxTestScene>& scene, int width = 200,
+std::unique_ptr<HxSceneWidget> makeView(const boost::shared_ptr<HxSceneBase>& scene, int width = 200,
                                         int height = 200);
 // The frame pixel of a model point at z = 0 in a view made by makeView.
 QPoint pixelOf(const QImage& frame, double x, double y);

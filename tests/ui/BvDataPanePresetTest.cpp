@@ -1,0 +1,141 @@
+#include "BvDataPanePreset.h"
+#include "BvQProductDataModel.h"
+#include "BvUiTestSupport.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+using namespace VantrelUiTest;
+
+namespace
+{
+class GeometryPageTest : public PageTest
+{
+protected:
+    template <typename Widget> Widget* child(const char* name) const
+    {
+        auto* widget = m_page->findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    bool anyTimerActive() const
+    {
+        for (const QTimer* timer : m_page->findChildren<QTimer*>())
+            if (timer->isActive())
+                return true;
+        return false;
+    }
+    // Focus into edit, type text (after clearing it), then focus out to the other edit.
+    void typeAndLeave(QLineEdit* edit, QLineEdit* other, const QString& text)
+    {
+        edit->setFocus();
+        QCoreApplication::processEvents();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+        other->setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+} // namespace
+
+TEST_F(GeometryPageTest, culvertCountIsAppliedOnceAfterTheLastStep)
+{
+    auto* spin = child<QSpinBox>("culvertCountSpinBox");
+    ASSERT_EQ(spin->value(), 1);
+    QSignalSpy counts(&documentData(), &BvDocumentData::productDataCountChanged);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(spin, Qt::Key_Up);
+    EXPECT_EQ(spin->value(), 5);
+    EXPECT_TRUE(counts.isEmpty());
+    ASSERT_TRUE(counts.wait(5000));
+    ASSERT_EQ(counts.count(), 1);
+    EXPECT_EQ(counts.at(0).at(0).toInt(), 5);
+    EXPECT_EQ(child<QTableView>("culvertTable")->model()->rowCount(), 5);
+    EXPECT_FALSE(anyTimerActive());
+}
+
+TEST_F(GeometryPageTest, loadedCountsShowWithoutAnApply)
+{
+    BvDocumentContents contents;
+    contents.products.resize(3);
+    contents.soilMaterials.resize(5);
+    contents.topLayers.resize(2);
+    documentData().setContents(contents);
+    EXPECT_EQ(child<QSpinBox>("culvertCountSpinBox")->value(), 3);
+    EXPECT_EQ(child<QSpinBox>("soilLayerCountSpinBox")->value(), 4);
+    EXPECT_EQ(child<QSpinBox>("topLayerCountSpinBox")->value(), 2);
+    EXPECT_FALSE(anyTimerActive());
+}
+
+TEST_F(GeometryPageTest, layerCountsKeepTheirBounds)
+{
+    auto* soil = child<QSpinBox>("soilLayerCountSpinBox");
+    auto* top = child<QSpinBox>("topLayerCountSpinBox");
+    EXPECT_EQ(soil->minimum(), 1);
+    EXPECT_EQ(top->minimum(), 0);
+    documentData().setTopLayerCount(1);
+    QSignalSpy counts(&documentData(), &BvDocumentData::topLayerCountChanged);
+    QTest::keyClick(top, Qt::Key_Down);
+    ASSERT_TRUE(counts.wait(5000));
+    EXPECT_EQ(documentData().topLayers().size(), 0u);
+    documentData().setNumLayers(0); // the document keeps one layer
+    EXPECT_EQ(soil->value(), 1);
+}
+
+TEST_F(GeometryPageTest, meshSizeEditsApplyOnlyPositiveTypedNumbers)
+{
+    auto* fine = child<QLineEdit>("meshSizeFineEdit");
+    auto* soil = child<QLineEdit>("meshSizeSoilEdit");
+    EXPECT_EQ(fine->text(), "0.06");
+    EXPECT_EQ(soil->text(), "0.4");
+
+    typeAndLeave(fine, soil, "0");
+    EXPECT_EQ(fine->text(), "0.06");
+    EXPECT_EQ(documentData().meshSizeFine(), 0.06);
+
+    typeAndLeave(fine, soil, "0.05");
+    EXPECT_EQ(fine->text(), "0.05");
+    EXPECT_EQ(documentData().meshSizeFine(), 0.05);
+
+    // Text the validator holds as unfinished is replaced by the stored value on leaving.
+    for (const char* text : {"", "1,5"})
+    {
+        SCOPED_TRACE(text);
+        typeAndLeave(soil, fine, text);
+        EXPECT_EQ(soil->text(), "0.4");
+        EXPECT_EQ(documentData().meshSizeSoil(), 0.4);
+    }
+}
+
+// Regression: every focus loss re-stored the shown (12-digit) text, rounding the stored value.
+TEST_F(GeometryPageTest, tabbingThroughTheMeshSizesStoresNothing)
+{
+    documentData().setMeshSizeFine(0.0612345678901234);
+    auto* fine = child<QLineEdit>("meshSizeFineEdit");
+    auto* soil = child<QLineEdit>("meshSizeSoilEdit");
+    QSignalSpy sizes(&documentData(), &BvDocumentData::meshSizesChanged);
+    fine->setFocus();
+    QCoreApplication::processEvents();
+    soil->setFocus();
+    QCoreApplication::processEvents();
+    fine->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sizes.isEmpty());
+    EXPECT_EQ(documentData().meshSizeFine(), 0.0612345678901234);
+}
+
+TEST_F(GeometryPageTest, profileProductTypesGroupTheRegistryByProfile)
+{
+    const auto& types = BvDataPanePreset::profileProductTypes();
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_EQ(types.at(0), std::vector<int>({0}));
+    EXPECT_EQ(types.at(1), std::vector<int>({1, 3, 5}));
+    EXPECT_EQ(types.at(2).size(), 10u);
+    EXPECT_EQ(types.at(2).front(), 2);
+}
