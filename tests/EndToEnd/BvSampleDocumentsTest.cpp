@@ -45,6 +45,9 @@ const Sample samples[] = {
     {"K200-RA-LM2.bcx"},
     {"K200-TC-asphalt-LM1.bcx"},
     {"K200-TR-SW0.bcx"},
+    {"K200-HPA-on-footings-asphalt-LM1.bcx"},
+    {"K200-LPA-on-footings-SW2.bcx"},
+    {"K200-HPE-on-footings-LM2.bcx"},
     {"K200-A-open-arch-generic-line-load.bcx"},
 };
 
@@ -168,7 +171,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     // Ring compression: the sheet carries the fill above it as hoop thrust, N of the order of
     // gamma_sw * gamma * H * span / 2 (gamma_sw the self-weight load factor, gamma the cover fill's
     // unit weight, H the cover). The mean over the sheet lies above that crown value, as the fill
-    // beside the ring presses harder than the cover; accepted: 0.5 to 2 times it (measured 0.87 to
+    // beside the ring presses harder than the cover; accepted: 0.5 to 2 times it (measured 0.96 to
     // 1.41 over the samples).
     const int fillStage = document.numLayers() + 1;
     ASSERT_EQ(lastOfStage.count(fillStage), 1u);

@@ -171,6 +171,15 @@ const std::vector<Sample>& samples()
              road(d, BvTrafficLoadScheme::LM1, 2.5);
          }},
         {"K200-TR-SW0", {T::TR_200}, [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 2.0); }},
+        {"K200-HPA-on-footings-asphalt-LM1", {T::HPA_200},
+         [](BvDocumentData& d)
+         {
+             asphalt(d);
+             road(d, BvTrafficLoadScheme::LM1, 3.5);
+         }},
+        {"K200-LPA-on-footings-SW2", {T::LPA_200},
+         [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW2, 1.0); }},
+        {"K200-HPE-on-footings-LM2", {T::HPE_200}, [](BvDocumentData& d) { road(d, BvTrafficLoadScheme::LM2, 2.5); }},
         {"K200-A-open-arch-generic-line-load", {T::A_200},
          [](BvDocumentData& d)
          {
