@@ -17,21 +17,19 @@
 #include "BvQTopLayerModel.h"
 #include "BvSteelGradeComboDelegate.h"
 #include "BvTDLabel.h"
+#include "BvTaskPage.h"
 #include "BvThicknessComboDelegate.h"
-#include "BvWidget.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace
 {
@@ -89,17 +87,8 @@ BvNumericEdit* makeMeshSizeEdit(QWidget* parent, const QString& tooltip, std::fu
 BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    auto* pageLayout = new QVBoxLayout(this);
-    pageLayout->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    pageLayout->addWidget(scroll);
-
-    auto* content = new BvWidget(scroll);
-    content->setProperty("styletype", "BvStyle");
-    auto* grid = new QGridLayout(content);
+    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this);
+    QWidget* content = grid->parentWidget();
     grid->addWidget(new BvTDLabel(tr("Culverts"),
                                   tr("Define one or more culverts placed side by side (battery arrangement). "
                                      "Set the number of culverts, then configure each one in the table: "
@@ -138,7 +127,6 @@ BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     m_meshSizeSoil->edit()->setObjectName("meshSizeSoilEdit");
     grid->addWidget(soilLabel, 3, 0);
     grid->addWidget(m_meshSizeSoil->edit(), 3, 1);
-    scroll->setWidget(content);
 
     connect(&m_data, &BvDocumentData::productDataCountChanged, this,
             &BvDataPanePreset::onProductDataCountChanged);

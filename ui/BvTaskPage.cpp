@@ -1,0 +1,34 @@
+#include "BvTaskPage.h"
+
+#include "BvTDLabel.h"
+#include "BvWidget.h"
+
+#include <QGridLayout>
+#include <QScrollArea>
+#include <QVariant>
+#include <QVBoxLayout>
+
+QGridLayout* BvTaskPage::makeScrolledGrid(QWidget* page)
+{
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pageLayout->addWidget(scroll);
+
+    auto* content = new BvWidget(scroll);
+    content->setProperty("styletype", "BvStyle");
+    auto* grid = new QGridLayout(content);
+    scroll->setWidget(content);
+    return grid;
+}
+
+BvTDLabel* BvTaskPage::makeDescription(const QString& text)
+{
+    auto* label = new BvTDLabel(QString(), text, nullptr);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    return label;
+}
