@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,4 +160,40 @@ TEST(HxOccDataExchange_damagedFiles, endWithoutCrashOrHang)
             expectCleanAnswer(format, damaged, std::string(format.extension) + " changed at " + std::to_string(at));
         }
     }
+}
+
+// New and regular targets get the permissions a newly created file would get; a symbolic link stays a
+// link and its file is written; a device is written directly.
+TEST(HxOccDataExchange_targets, permissionsLinksAndDevices)
+{
+    VantrelTest::TempDir dir;
+    const ShapeList shapes{boost::make_shared<HxOccShape>(BRepPrimAPI_MakeBox(1, 2, 3).Shape())};
+    const mode_t mask = umask(022);
+    umask(mask);
+    const mode_t created = 0666 & ~mask;
+
+    const std::string fresh = dir.filePath("fresh.brep").toStdString();
+    ASSERT_TRUE(HxOccDataExchange::Export(fresh.c_str(), shapes));
+    struct stat info;
+    ASSERT_EQ(stat(fresh.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, created);
+
+    const std::string restricted = dir.filePath("restricted.step").toStdString();
+    writeFile(restricted, "old");
+    chmod(restricted.c_str(), 0600);
+    ASSERT_TRUE(HxOccDataExchange::Export(restricted.c_str(), shapes));
+    ASSERT_EQ(stat(restricted.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, created);
+
+    const std::string link = dir.filePath("link.brep").toStdString();
+    ASSERT_EQ(symlink(fresh.c_str(), link.c_str()), 0);
+    writeFile(fresh, "old");
+    ASSERT_TRUE(HxOccDataExchange::Export(link.c_str(), shapes));
+    ASSERT_EQ(lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_NE(contentsOf(fresh), "old");
+
+    EXPECT_TRUE(HxOccDataExchange::Export("/dev/null", shapes));
+    EXPECT_FALSE(HxOccDataExchange::Export(dir.filePath("no/such/folder/x.brep").toStdString().c_str(), shapes));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }
