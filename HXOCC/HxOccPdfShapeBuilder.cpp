@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <iostream>
 #include <limits>
-#include <unordered_map>
+#include <random>
 #include <unordered_set>
 
 namespace
@@ -44,19 +44,105 @@ struct Cell
     bool operator==(const Cell& o) const { return cx == o.cx && cy == o.cy; }
 };
 
-struct CellHash
-{
-    size_t operator()(const Cell& c) const
-    {
-        return static_cast<size_t>(mix(mix(0, static_cast<std::uint64_t>(c.cx)), static_cast<std::uint64_t>(c.cy)));
-    }
-};
-
-// First and last node created in a cell; the nodes of a cell are linked in creation order.
+// First and last node created in a cell; the nodes of a cell are linked in creation order. A slot
+// of the cell table whose first node is noIndex is free.
 struct CellNodes
 {
-    size_t first;
-    size_t last;
+    size_t first = noIndex;
+    size_t last = noIndex;
+};
+
+// Hash table from cell to its nodes with open addressing in one flat array, kept at most half full:
+// a lookup of an empty neighbour cell, the most common one, ends after a probe or two in adjacent
+// slots. The hash is keyed per process so that no page can be drawn to make its cells collide.
+class CellTable
+{
+public:
+    CellTable() : m_slots(64) {}
+
+    const CellNodes* find(const Cell& cell) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash(cell) & mask; m_slots[i].nodes.first != noIndex; i = (i + 1) & mask)
+            if (m_slots[i].cell == cell)
+                return &m_slots[i].nodes;
+        return nullptr;
+    }
+
+    // Appends node to the cell's list, making the cell when it has none yet.
+    void append(const Cell& cell, size_t node, std::vector<size_t>& nextInCell)
+    {
+        if (2 * (m_count + 1) > m_slots.size())
+            grow();
+        Slot& slot = slotOf(cell);
+        if (slot.nodes.first == noIndex)
+        {
+            slot.cell = cell;
+            slot.nodes.first = node;
+            ++m_count;
+        }
+        else
+            nextInCell[slot.nodes.last] = node;
+        slot.nodes.last = node;
+    }
+
+private:
+    struct Slot
+    {
+        Cell cell{0, 0};
+        CellNodes nodes;
+    };
+
+    static std::uint64_t processKey()
+    {
+        try
+        {
+            std::random_device device;
+            return device() | (static_cast<std::uint64_t>(device()) << 32);
+        }
+        catch (const std::exception&)
+        {
+            // Without a random source the table still works; only its guard against made-up
+            // collisions is weaker.
+            return reinterpret_cast<std::uintptr_t>(&processKey);
+        }
+    }
+
+    static size_t hash(const Cell& cell)
+    {
+        static const std::uint64_t key = processKey();
+        const auto finish = [](std::uint64_t h) {
+            h ^= h >> 33;
+            h *= 0xFF51AFD7ED558CCDull;
+            h ^= h >> 33;
+            h *= 0xC4CEB9FE1A85EC53ull;
+            return h ^ (h >> 33);
+        };
+        return static_cast<size_t>(
+            finish(finish(static_cast<std::uint64_t>(cell.cx) ^ key) + static_cast<std::uint64_t>(cell.cy)));
+    }
+
+    // The slot holding the cell, or the free slot where it belongs.
+    Slot& slotOf(const Cell& cell)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash(cell) & mask;
+        while (m_slots[i].nodes.first != noIndex && !(m_slots[i].cell == cell))
+            i = (i + 1) & mask;
+        return m_slots[i];
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.nodes.first != noIndex)
+                slotOf(slot.cell) = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_count = 0;
 };
 
 struct Node
@@ -118,7 +204,7 @@ struct BuildState
     double tol2;
     std::vector<Node> nodes;
     std::vector<size_t> nextInCell;
-    std::unordered_map<Cell, CellNodes, CellHash> cells;
+    CellTable cells;
     std::vector<TopoDS_Vertex> vertices;
     std::uint64_t vertexCount = 0;
     double box[6] = {0, 0, 0, 0, 0, 0};
@@ -162,10 +248,10 @@ size_t snapPoint(BuildState& state, double x, double y)
     for (std::int64_t i = -1; i <= 1; ++i)
         for (std::int64_t j = -1; j <= 1; ++j)
         {
-            const auto cell = state.cells.find(Cell{cx + i, cy + j});
-            if (cell == state.cells.end())
+            const CellNodes* cell = state.cells.find(Cell{cx + i, cy + j});
+            if (!cell)
                 continue;
-            for (size_t n = cell->second.first; n != noIndex; n = state.nextInCell[n])
+            for (size_t n = cell->first; n != noIndex; n = state.nextInCell[n])
             {
                 const double dx = state.nodes[n].x - x;
                 const double dy = state.nodes[n].y - y;
@@ -176,12 +262,7 @@ size_t snapPoint(BuildState& state, double x, double y)
     const size_t index = state.nodes.size();
     state.nodes.push_back(Node{x, y});
     state.nextInCell.push_back(noIndex);
-    const auto inserted = state.cells.emplace(Cell{cx, cy}, CellNodes{index, index});
-    if (!inserted.second)
-    {
-        state.nextInCell[inserted.first->second.last] = index;
-        inserted.first->second.last = index;
-    }
+    state.cells.append(Cell{cx, cy}, index, state.nextInCell);
     return index;
 }
 

@@ -2,10 +2,11 @@
 // 10 % cubics, 5 % repeats of an earlier primitive (half of them reversed), four groups. Prints the
 // time per primitive of snapping, edge making, chaining and wrapping, with every option off and all
 // on, and the peak memory per primitive. Run by hand; each measurement runs in its own child process
-// so that peak memory is its own.
+// so that peak memory is its own, and the fastest of three runs is kept.
 #include "HxOccPdfShapeBuilder.h"
 
 #include <TopoDS_Compound.hxx>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -101,7 +102,7 @@ struct Figure
     double wrapSeconds = 0;
 };
 
-Figure measure(size_t count, const HxOccPdfBuildOptions& options)
+Figure measureOnce(size_t count, const HxOccPdfBuildOptions& options)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -134,6 +135,19 @@ Figure measure(size_t count, const HxOccPdfBuildOptions& options)
     close(channel[0]);
     waitpid(child, nullptr, 0);
     return figure;
+}
+// The fastest of three runs, so that the load of a shared machine disturbs the figures less.
+Figure measure(size_t count, const HxOccPdfBuildOptions& options)
+{
+    Figure best = measureOnce(count, options);
+    for (int run = 1; run < 3; ++run)
+    {
+        const Figure figure = measureOnce(count, options);
+        best.seconds = std::min(best.seconds, figure.seconds);
+        best.wrapSeconds = std::min(best.wrapSeconds, figure.wrapSeconds);
+        best.peakBytes = std::min(best.peakBytes, figure.peakBytes);
+    }
+    return best;
 }
 } // namespace
 
