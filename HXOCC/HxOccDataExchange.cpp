@@ -10,6 +10,7 @@
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
 #include <IGESControl_Writer.hxx>
+#include <Interface_CheckIterator.hxx>
 #include <Interface_Static.hxx>
 #include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
@@ -17,7 +18,6 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 #include <XSControl_WorkSession.hxx>
-#include <Interface_CheckIterator.hxx>
 #include <algorithm>
 #include <boost/filesystem/path.hpp>
 #include <boost/make_shared.hpp>
@@ -40,9 +40,8 @@ enum class Format
 Format formatOf(const char* fileName)
 {
     const std::string extension = boost::filesystem::path(fileName).extension().string();
-    const auto in = [&extension](std::initializer_list<const char*> list) {
-        return std::any_of(list.begin(), list.end(), [&extension](const char* e) { return extension == e; });
-    };
+    const auto in = [&extension](std::initializer_list<const char*> list)
+    { return std::any_of(list.begin(), list.end(), [&extension](const char* e) { return extension == e; }); };
     if (in({".iges", ".igs", ".IGES", ".IGS"}))
         return Format::IGES;
     if (in({".step", ".stp", ".STEP", ".STP"}))
@@ -210,7 +209,8 @@ bool HxOccDataExchange::ExportBREP(const char* fileName, const ShapeList& shapes
         extent = std::max({xMax - xMin, yMax - yMin, zMax - zMin});
     }
     const double linearDeflection = std::fabs(deflection) * extent;
-    const bool hasGeometry = TopExp_Explorer(compound, TopAbs_FACE).More() || TopExp_Explorer(compound, TopAbs_EDGE).More();
+    const bool hasGeometry =
+        TopExp_Explorer(compound, TopAbs_FACE).More() || TopExp_Explorer(compound, TopAbs_EDGE).More();
     if (hasGeometry && linearDeflection > 0.0)
         BRepMesh_IncrementalMesh(compound, linearDeflection, false, 0.5, false);
     // The meshes are removed also when the write throws, so the inputs never keep them.
@@ -238,7 +238,8 @@ bool HxOccDataExchange::ExportIGES(const char* fileName, const ShapeList& shapes
     if (!fileName || shapes.empty())
         return false;
     IGESControl_Controller::Init();
-    IGESControl_Writer writer(Interface_Static::CVal("write.iges.unit"), Interface_Static::IVal("write.iges.brep.mode"));
+    IGESControl_Writer writer(Interface_Static::CVal("write.iges.unit"),
+                              Interface_Static::IVal("write.iges.brep.mode"));
     for (const auto& shape : shapes)
         if (isPresent(shape))
             writer.AddShape(shape->GetShape());
@@ -254,9 +255,11 @@ bool HxOccDataExchange::ExportSTEP(const char* fileName, const ShapeList& shapes
         return false;
     STEPControl_Controller::Init();
     STEPControl_Writer writer;
-    const TopoDS_Shape shape = shapes.size() == 1 ? shapes.front()->GetShape() : TopoDS_Shape(compoundOf(shapes));
+    const TopoDS_Shape shape =
+        shapes.size() == 1 ? shapes.front()->GetShape() : TopoDS_Shape(compoundOf(shapes));
     writer.Transfer(shape, STEPControl_AsIs, true);
-    return writeSafely(fileName, [&writer](const char* path) { return writer.Write(path) == IFSelect_RetDone; });
+    return writeSafely(fileName,
+                       [&writer](const char* path) { return writer.Write(path) == IFSelect_RetDone; });
 }
 
 bool HxOccDataExchange::Import(const char* fileName, boost::shared_ptr<HxOccShape>& shape)

@@ -111,7 +111,8 @@ private:
     static size_t hash(const Cell& cell)
     {
         static const std::uint64_t key = processKey();
-        const auto finish = [](std::uint64_t h) {
+        const auto finish = [](std::uint64_t h)
+        {
             h ^= h >> 33;
             h *= 0xFF51AFD7ED558CCDull;
             h ^= h >> 33;
@@ -179,7 +180,8 @@ struct DuplicateKeyHash
 {
     size_t operator()(const DuplicateKey& k) const
     {
-        std::uint64_t h = mix(mix(0, static_cast<std::uint64_t>(k.group)), static_cast<std::uint64_t>(k.verb));
+        std::uint64_t h =
+            mix(mix(0, static_cast<std::uint64_t>(k.group)), static_cast<std::uint64_t>(k.verb));
         h = mix(mix(h, k.first), k.second);
         for (std::int64_t v : k.inner)
             h = mix(h, static_cast<std::uint64_t>(v));
@@ -301,8 +303,8 @@ const TopoDS_Vertex& vertexOf(BuildState& state, size_t node)
 
 // One chain of edges into the compound: a single edge loose, a longer chain as one wire, or its edges
 // loose when the wire cannot be made.
-void addChain(const std::vector<BuiltEdge>& edges, const std::vector<size_t>& chain, TopoDS_Compound& compound,
-              HxOccPdfBuildResult& result)
+void addChain(const std::vector<BuiltEdge>& edges, const std::vector<size_t>& chain,
+              TopoDS_Compound& compound, HxOccPdfBuildResult& result)
 {
     BRep_Builder builder;
     if (chain.size() > 1)
@@ -344,12 +346,13 @@ void addChain(const std::vector<BuiltEdge>& edges, const std::vector<size_t>& ch
 // Chains the edges of one bucket: nodes numbered in order of first appearance, chains started first at
 // free ends and junctions, then anywhere (closed loops), each followed through nodes of degree 2.
 // localOf maps global nodes to local ones; it is noIndex everywhere on entry and on return.
-void chainBucket(const std::vector<BuiltEdge>& edges, const std::vector<size_t>& bucket, std::vector<size_t>& localOf,
-                 TopoDS_Compound& compound, HxOccPdfBuildResult& result)
+void chainBucket(const std::vector<BuiltEdge>& edges, const std::vector<size_t>& bucket,
+                 std::vector<size_t>& localOf, TopoDS_Compound& compound, HxOccPdfBuildResult& result)
 {
     std::vector<size_t> globalOf;
     std::vector<std::pair<size_t, size_t>> ends(bucket.size());
-    const auto local = [&](size_t node) {
+    const auto local = [&](size_t node)
+    {
         if (localOf[node] == noIndex)
         {
             localOf[node] = globalOf.size();
@@ -379,7 +382,8 @@ void chainBucket(const std::vector<BuiltEdge>& edges, const std::vector<size_t>&
         incident[fill[ends[k].second]++] = k;
     }
     const auto degree = [&](size_t n) { return offset[n + 1] - offset[n]; };
-    const auto other = [&](size_t k, size_t n) { return ends[k].first == n ? ends[k].second : ends[k].first; };
+    const auto other = [&](size_t k, size_t n)
+    { return ends[k].first == n ? ends[k].second : ends[k].first; };
 
     std::vector<char> used(bucket.size(), 0);
     std::vector<size_t> chain;
@@ -420,7 +424,8 @@ std::string colourText(const HxOccPdfVectorData::group_t& group)
 {
     const auto clamp = [](int v) { return std::min(255, std::max(0, v)); };
     char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", clamp(group.red), clamp(group.green), clamp(group.blue));
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", clamp(group.red), clamp(group.green),
+                  clamp(group.blue));
     return text;
 }
 
@@ -429,7 +434,8 @@ std::int64_t roundedKey(double v, double inverseTol)
     return static_cast<std::int64_t>(std::llround(v * inverseTol));
 }
 
-bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& options, HxOccPdfBuildResult& result)
+bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& options,
+                HxOccPdfBuildResult& result)
 {
     if (!validatePdfVectorData(data, result.message))
         return false;
@@ -440,8 +446,9 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
         result.message = "the page has no vector geometry";
         return false;
     }
-    double tol = options.snapTolerance > 0 ? options.snapTolerance
-                                           : HxOccPdfShapeBuilder::AutomaticSnapTolerance(data, options.scale);
+    double tol = options.snapTolerance > 0
+                     ? options.snapTolerance
+                     : HxOccPdfShapeBuilder::AutomaticSnapTolerance(data, options.scale);
     if (tol < minimumTolerance)
         tol = minimumTolerance;
     result.snapTolerance = tol;
@@ -454,7 +461,8 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
     const double width = data.cropX1 - data.cropX0;
     const double height = data.cropY1 - data.cropY0;
     const double k = data.userUnit * options.scale;
-    const auto transform = [&](double x, double y, double& tx, double& ty) {
+    const auto transform = [&](double x, double y, double& tx, double& ty)
+    {
         const double u = x - data.cropX0;
         const double v = y - data.cropY0;
         switch (data.rotation)
@@ -475,7 +483,8 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
         ty *= k;
     };
     // Written so that NaN fails as well.
-    const auto snappable = [tol](double c) { return std::isfinite(c) && std::fabs(c / tol) < cellIndexLimit; };
+    const auto snappable = [tol](double c)
+    { return std::isfinite(c) && std::fabs(c / tol) < cellIndexLimit; };
 
     BuildState state(options, tol);
     std::vector<EdgeRecord> records;
@@ -529,7 +538,8 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
             record.inner = static_cast<std::ptrdiff_t>(innerPoints.size());
             const int firstInner = a <= b ? 1 : 2;
             const int secondInner = a <= b ? 2 : 1;
-            innerPoints.insert(innerPoints.end(), {x[firstInner], y[firstInner], x[secondInner], y[secondInner]});
+            innerPoints.insert(innerPoints.end(),
+                               {x[firstInner], y[firstInner], x[secondInner], y[secondInner]});
         }
         if (options.removeDuplicates)
         {
@@ -549,10 +559,11 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
     }
     if (records.empty())
     {
-        result.message = result.unselectedCount == result.primitiveCount
-                             ? "no group was selected, so there is nothing to import"
-                             : "every primitive of the page collapsed: the snapping tolerance is probably too large "
-                               "for the scale";
+        result.message =
+            result.unselectedCount == result.primitiveCount
+                ? "no group was selected, so there is nothing to import"
+                : "every primitive of the page collapsed: the snapping tolerance is probably too large "
+                  "for the scale";
         return false;
     }
 

@@ -14,7 +14,8 @@ public:
     // True when at least one edge was built and the shapes were made. result is reset first; on false
     // result.message says why and the other fields keep what was filled until then. Per-edge and
     // per-chain OpenCASCADE failures are written to the error stream, one line each, and skipped.
-    static bool Build(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& options, HxOccPdfBuildResult& result);
+    static bool Build(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& options,
+                      HxOccPdfBuildResult& result);
     // 1e-5 of the diagonal spanned by the coordinates (of the crop box when they span nothing), times
     // |factor x user unit|, and at least 1e-7.
     static double AutomaticSnapTolerance(const HxOccPdfVectorData& data, double factor);

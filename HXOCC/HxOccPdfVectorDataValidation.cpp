@@ -16,7 +16,8 @@ bool validatePdfVectorData(const HxOccPdfVectorData& data, std::string& message)
         const int verb = data.verbs[i];
         if (verb != 0 && verb != 1)
         {
-            message = "primitive " + std::to_string(i) + " has an unknown verb (" + std::to_string(verb) + ")";
+            message =
+                "primitive " + std::to_string(i) + " has an unknown verb (" + std::to_string(verb) + ")";
             return false;
         }
         expected += verb == 0 ? 4 : 8;

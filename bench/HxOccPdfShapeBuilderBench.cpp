@@ -153,8 +153,9 @@ Figure measure(size_t count, const HxOccPdfBuildOptions& options)
 
 int main()
 {
-    std::printf("primitives  options  snap µs/prim  edges µs/prim  chain µs/prim  wrap µs/prim  total µs/prim  "
-                "peak B/prim\n");
+    std::printf(
+        "primitives  options  snap µs/prim  edges µs/prim  chain µs/prim  wrap µs/prim  total µs/prim  "
+        "peak B/prim\n");
     for (size_t count : {size_t(10000), size_t(100000), size_t(1000000)})
     {
         for (bool allOn : {false, true})
@@ -172,8 +173,8 @@ int main()
             options.makeWires = allOn;
             const Figure full = allOn ? measure(count, options) : noWires;
             const double perPrimitive = 1e6 / static_cast<double>(count);
-            std::printf("%10zu  %7s  %12.3f  %13.3f  %13.3f  %12.3f  %13.3f  %11.0f\n", count, allOn ? "all on" : "off",
-                        snap.seconds * perPrimitive,
+            std::printf("%10zu  %7s  %12.3f  %13.3f  %13.3f  %12.3f  %13.3f  %11.0f\n", count,
+                        allOn ? "all on" : "off", snap.seconds * perPrimitive,
                         (noWires.seconds - snap.seconds - noWires.wrapSeconds) * perPrimitive,
                         (full.seconds - noWires.seconds) * perPrimitive, full.wrapSeconds * perPrimitive,
                         full.seconds * perPrimitive, full.peakBytes / static_cast<double>(count));

@@ -148,7 +148,8 @@ TEST(HxOccDataExchange_damagedFiles, endWithoutCrashOrHang)
         {
             const size_t length = bytes.size() * i / steps;
             writeFile(damaged, bytes.substr(0, length));
-            expectCleanAnswer(format, damaged, std::string(format.extension) + " cut at " + std::to_string(length));
+            expectCleanAnswer(format, damaged,
+                              std::string(format.extension) + " cut at " + std::to_string(length));
         }
         const char replacements[] = {'\0', '9', '-', 'e', '#', '\n'};
         for (size_t i = 0; i < 24; ++i)
@@ -157,7 +158,8 @@ TEST(HxOccDataExchange_damagedFiles, endWithoutCrashOrHang)
             const size_t at = (bytes.size() * (2 * i + 1)) / 48;
             changed[at] = replacements[i % sizeof replacements];
             writeFile(damaged, changed);
-            expectCleanAnswer(format, damaged, std::string(format.extension) + " changed at " + std::to_string(at));
+            expectCleanAnswer(format, damaged,
+                              std::string(format.extension) + " changed at " + std::to_string(at));
         }
     }
 }
@@ -194,6 +196,7 @@ TEST(HxOccDataExchange_targets, permissionsLinksAndDevices)
     EXPECT_NE(contentsOf(fresh), "old");
 
     EXPECT_TRUE(HxOccDataExchange::Export("/dev/null", shapes));
-    EXPECT_FALSE(HxOccDataExchange::Export(dir.filePath("no/such/folder/x.brep").toStdString().c_str(), shapes));
+    EXPECT_FALSE(
+        HxOccDataExchange::Export(dir.filePath("no/such/folder/x.brep").toStdString().c_str(), shapes));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3);
 }

@@ -79,7 +79,8 @@ int triangleCount(const TopoDS_Shape& shape)
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
     {
         TopLoc_Location location;
-        const Handle(Poly_Triangulation) mesh = BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location);
+        const Handle(Poly_Triangulation) mesh =
+            BRep_Tool::Triangulation(TopoDS::Face(it.Current()), location);
         count += mesh.IsNull() ? 0 : mesh->NbTriangles();
     }
     return count;
@@ -88,7 +89,10 @@ int triangleCount(const TopoDS_Shape& shape)
 class HxOccDataExchangeTest : public ::testing::Test
 {
 protected:
-    std::string path(const std::string& name) const { return m_dir.filePath(QString::fromStdString(name)).toStdString(); }
+    std::string path(const std::string& name) const
+    {
+        return m_dir.filePath(QString::fromStdString(name)).toStdString();
+    }
     VantrelTest::TempDir m_dir;
 };
 } // namespace
@@ -111,8 +115,10 @@ TEST_F(HxOccDataExchangeTest, brepRoundTripKeepsTopologyAndGeometry)
     builder.MakeCompound(written);
     for (const auto& shape : shapes)
         builder.Add(written, shape->GetShape());
-    for (TopAbs_ShapeEnum type : {TopAbs_SOLID, TopAbs_SHELL, TopAbs_FACE, TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX})
-        EXPECT_EQ(distinctCount(read->GetShape(), type), distinctCount(written, type)) << "shape kind " << type;
+    for (TopAbs_ShapeEnum type :
+         {TopAbs_SOLID, TopAbs_SHELL, TopAbs_FACE, TopAbs_WIRE, TopAbs_EDGE, TopAbs_VERTEX})
+        EXPECT_EQ(distinctCount(read->GetShape(), type), distinctCount(written, type))
+            << "shape kind " << type;
 
     TopTools_IndexedMapOfShape before, after;
     TopExp::MapShapes(written, TopAbs_VERTEX, before);
@@ -192,7 +198,8 @@ TEST_F(HxOccDataExchangeTest, importChoosesTheReaderByExtensionOrTriesAll)
     for (const Case& c : cases)
     {
         const std::string file = path(c.name);
-        const std::string source = path(std::string("source.") + (std::string(c.written) == "BREP" ? "brep" : c.written));
+        const std::string source =
+            path(std::string("source.") + (std::string(c.written) == "BREP" ? "brep" : c.written));
         ASSERT_TRUE(HxOccDataExchange::Export(source.c_str(), {box123()})) << c.name;
         ASSERT_EQ(std::rename(source.c_str(), file.c_str()), 0);
 
@@ -226,7 +233,8 @@ TEST_F(HxOccDataExchangeTest, brepWritersWithAbsentShapes)
     EXPECT_FALSE(TopoDS_Iterator(read->GetShape()).More());
 
     const std::string meshed = path("meshed.brep");
-    EXPECT_FALSE(HxOccDataExchange::ExportBREP(meshed.c_str(), ShapeList{ShapePtr(), wrap(TopoDS_Shape())}, 0.01));
+    EXPECT_FALSE(
+        HxOccDataExchange::ExportBREP(meshed.c_str(), ShapeList{ShapePtr(), wrap(TopoDS_Shape())}, 0.01));
     EXPECT_FALSE(exists(meshed));
 }
 
@@ -300,7 +308,8 @@ TEST_F(HxOccDataExchangeTest, failedReadsLeaveTheResultAlone)
 {
     const std::string missing = path("missing.brep");
     const ShapePtr kept = box123();
-    for (const auto& read : std::vector<std::function<bool(ShapePtr&)>>{
+    for (const auto& read :
+         std::vector<std::function<bool(ShapePtr&)>>{
              [&](ShapePtr& s) { return HxOccDataExchange::ImportBREP(missing.c_str(), s); },
              [&](ShapePtr& s) { return HxOccDataExchange::ImportSTEP(missing.c_str(), s); },
              [&](ShapePtr& s) { return HxOccDataExchange::ImportIGES(missing.c_str(), s); },

@@ -130,7 +130,8 @@ std::string inconsistency(bool built, const HxOccPdfBuildResult& result)
     const std::uint64_t counted = result.unselectedCount + result.tooSmallCount + result.collapsedCount +
                                   result.duplicateCount + result.failedEdgeCount + result.edgeCount;
     if (counted != result.primitiveCount)
-        return "counted " + std::to_string(counted) + " of " + std::to_string(result.primitiveCount) + " primitives";
+        return "counted " + std::to_string(counted) + " of " + std::to_string(result.primitiveCount) +
+               " primitives";
     if (result.shapes.size() != result.labels.size() || result.shapes.size() != result.shapeGroups.size())
         return "shapes, labels and groups differ in number";
     TopTools_IndexedMapOfShape distinct;
@@ -152,8 +153,9 @@ std::string inconsistency(bool built, const HxOccPdfBuildResult& result)
                 ++inWires;
     }
     if (occurrences != result.edgeCount || static_cast<std::uint64_t>(distinct.Extent()) != result.edgeCount)
-        return "the compounds hold " + std::to_string(occurrences) + " edges (" + std::to_string(distinct.Extent()) +
-               " distinct) for " + std::to_string(result.edgeCount) + " built";
+        return "the compounds hold " + std::to_string(occurrences) + " edges (" +
+               std::to_string(distinct.Extent()) + " distinct) for " + std::to_string(result.edgeCount) +
+               " built";
     if (inWires + result.looseEdgeCount != result.edgeCount)
         return "edges in wires and loose edges do not add up to the built edges";
     return {};

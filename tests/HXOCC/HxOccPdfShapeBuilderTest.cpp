@@ -1,5 +1,5 @@
-#include "HxOccPdfFuzzOracle.h"
 #include "HxOccPdfShapeBuilder.h"
+#include "HxOccPdfFuzzOracle.h"
 #include "HxOccTestMeasures.h"
 
 #include <BRep_Tool.hxx>
@@ -71,7 +71,8 @@ std::vector<double> sortedLengths(const HxOccPdfBuildResult& result)
 }
 
 // Builds and checks what every successful build must satisfy.
-HxOccPdfBuildResult build(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& o, bool expectBuilt = true)
+HxOccPdfBuildResult build(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& o,
+                          bool expectBuilt = true)
 {
     HxOccPdfBuildResult result;
     const bool built = HxOccPdfShapeBuilder::Build(data, o, result);
@@ -109,7 +110,8 @@ TEST(HxOccPdfShapeBuilder_refusals, everyMessage)
         {"NaN crop box", [nan](auto& d, auto&) { d.cropY1 = nan; }, "the crop box has no area"},
         {"NaN user unit", [nan](auto& d, auto&) { d.userUnit = nan; }, "the user unit must be positive"},
         {"negative user unit", [](auto& d, auto&) { d.userUnit = -1; }, "the user unit must be positive"},
-        {"no primitives", [](auto& d, auto&) { d.verbs.clear(), d.groupIndices.clear(), d.coordinates.clear(); },
+        {"no primitives",
+         [](auto& d, auto&) { d.verbs.clear(), d.groupIndices.clear(), d.coordinates.clear(); },
          "the page has no vector geometry"},
         {"infinite coordinate", [inf](auto& d, auto&) { d.coordinates[5] = inf; },
          "primitive 1 has a coordinate that is not finite or too large for the snapping tolerance"},
@@ -155,9 +157,12 @@ TEST(HxOccPdfShapeBuilder_tolerance, explicitClampedOrAutomatic)
         double scale;
         bool zeroLength;
         double expected;
-    } cases[] = {{"explicit", 0.25, 1, false, 0.25},      {"explicit raised", 1e-9, 1, false, 1e-7},
-                 {"automatic", 0, 1, false, 0.005},       {"negative is automatic", -3, 1, false, 0.005},
-                 {"scaled", 0, -2, false, 0.01},          {"crop diagonal", 0, 1, true, 0.01},
+    } cases[] = {{"explicit", 0.25, 1, false, 0.25},
+                 {"explicit raised", 1e-9, 1, false, 1e-7},
+                 {"automatic", 0, 1, false, 0.005},
+                 {"negative is automatic", -3, 1, false, 0.005},
+                 {"scaled", 0, -2, false, 0.01},
+                 {"crop diagonal", 0, 1, true, 0.01},
                  {"automatic raised", 0, 1e-9, false, 1e-7}};
     for (const Case& c : cases)
     {
@@ -212,7 +217,8 @@ TEST(HxOccPdfShapeBuilder_placement, rotationScaleAndPlane)
         ASSERT_TRUE(result.hasBoundingBox);
         const double box[6] = {result.xMin, result.yMin, result.zMin, result.xMax, result.yMax, result.zMax};
         for (int k = 0; k < 6; ++k)
-            EXPECT_NEAR(box[k], c.box[k], 1e-12) << "rotation " << c.rotation << " plane " << c.plane << " k " << k;
+            EXPECT_NEAR(box[k], c.box[k], 1e-12)
+                << "rotation " << c.rotation << " plane " << c.plane << " k " << k;
         EXPECT_NEAR(sortedLengths(result).at(0), 20 * c.scale * c.userUnit, 1e-12);
     }
 }
@@ -253,45 +259,56 @@ TEST(HxOccPdfShapeBuilder_dropping, collapsedDuplicateAndUnselected)
         {"segment shorter than tol",
          [](auto& d, auto&) { segment(d, 0, 0, 1, 0), segment(d, 5, 5, 5.005, 5); }, 1, 1, 0, 0, 0, 2, 1},
         {"closed cubic reaching farther",
-         [](auto& d, auto&) { cubic(d, {0, 0, 1, 1, -1, 1, 0, 0}); }, 1, 0, 0, 0, 0, 1, 1},
+         [](auto& d, auto&) {
+             cubic(d, {0, 0, 1, 1, -1, 1, 0, 0});
+         },
+         1, 0, 0, 0, 0, 1, 1},
         {"closed cubic within tol",
-         [](auto& d, auto&) { cubic(d, {0, 0, 0.005, 0, 0, 0.005, 0, 0}), segment(d, 0, 0, 1, 0); }, 1, 1, 0, 0, 0,
-         2, 1},
-        {"reversed duplicate kept",
-         [](auto& d, auto&) { segment(d, 0, 0, 1, 0), segment(d, 1, 0, 0, 0); }, 2, 0, 0, 0, 0, 2, 1},
+         [](auto& d, auto&) {
+             cubic(d, {0, 0, 0.005, 0, 0, 0.005, 0, 0}), segment(d, 0, 0, 1, 0);
+         },
+         1, 1, 0, 0, 0, 2, 1},
+        {"reversed duplicate kept", [](auto& d, auto&) { segment(d, 0, 0, 1, 0), segment(d, 1, 0, 0, 0); }, 2,
+         0, 0, 0, 0, 2, 1},
         {"reversed duplicate removed",
-         [](auto& d, auto& o) { segment(d, 0, 0, 1, 0), segment(d, 1, 0, 0, 0), o.removeDuplicates = true; }, 1, 0,
-         1, 0, 0, 2, 1},
+         [](auto& d, auto& o) { segment(d, 0, 0, 1, 0), segment(d, 1, 0, 0, 0), o.removeDuplicates = true; },
+         1, 0, 1, 0, 0, 2, 1},
         {"reversed cubic removed",
          [](auto& d, auto& o) {
-             cubic(d, {0, 0, 1, 2, 3, 2, 4, 0}), cubic(d, {4, 0, 3, 2, 1, 2, 0, 0}), o.removeDuplicates = true;
+             cubic(d, {0, 0, 1, 2, 3, 2, 4, 0}), cubic(d, {4, 0, 3, 2, 1, 2, 0, 0}),
+                 o.removeDuplicates = true;
          },
          1, 0, 1, 0, 0, 2, 1},
         {"cubic with other control points kept",
          [](auto& d, auto& o) {
-             cubic(d, {0, 0, 1, 2, 3, 2, 4, 0}), cubic(d, {0, 0, 1, -2, 3, -2, 4, 0}), o.removeDuplicates = true;
+             cubic(d, {0, 0, 1, 2, 3, 2, 4, 0}), cubic(d, {0, 0, 1, -2, 3, -2, 4, 0}),
+                 o.removeDuplicates = true;
          },
          2, 0, 0, 0, 0, 2, 1},
         {"same segment in two groups, one compound",
          [](auto& d, auto& o) {
-             d.groups.resize(2), segment(d, 0, 0, 1, 0, 0), segment(d, 0, 0, 1, 0, 1), o.removeDuplicates = true;
+             d.groups.resize(2), segment(d, 0, 0, 1, 0, 0), segment(d, 0, 0, 1, 0, 1),
+                 o.removeDuplicates = true;
          },
          1, 0, 1, 0, 0, 2, 1},
         {"same segment in two groups, split",
-         [](auto& d, auto& o) {
+         [](auto& d, auto& o)
+         {
              d.groups.resize(2), segment(d, 0, 0, 1, 0, 0), segment(d, 0, 0, 1, 0, 1);
              o.removeDuplicates = true, o.splitByGroup = true;
          },
          2, 0, 0, 0, 0, 2, 2},
         {"unselected group",
-         [](auto& d, auto& o) {
-             d.groups.resize(3), segment(d, 0, 0, 1, 0, 0), segment(d, 0, 1, 1, 1, 1), segment(d, 0, 2, 1, 2, 2);
+         [](auto& d, auto& o)
+         {
+             d.groups.resize(3), segment(d, 0, 0, 1, 0, 0), segment(d, 0, 1, 1, 1, 1),
+                 segment(d, 0, 2, 1, 2, 2);
              o.selectedGroups = {1, -4, 9};
          },
          1, 0, 0, 2, 0, 2, 1},
         {"below minimum size, ends still attract",
-         [](auto& d, auto& o) { segment(d, 0, 0, 0.5, 0), segment(d, 0.505, 0, 2, 0), o.minimumSize = 1; }, 1, 0,
-         0, 0, 1, 2, 1},
+         [](auto& d, auto& o) { segment(d, 0, 0, 0.5, 0), segment(d, 0.505, 0, 2, 0), o.minimumSize = 1; }, 1,
+         0, 0, 0, 1, 2, 1},
     };
     for (const Case& c : cases)
     {
@@ -323,7 +340,8 @@ TEST(HxOccPdfShapeBuilder_geometry, cubicPolesAreMergedEndsAndDrawnControls)
     for (const TopoDS_Edge& edge : edgesOf(result))
     {
         double first, last;
-        const Handle(Geom_BezierCurve) curve = Handle(Geom_BezierCurve)::DownCast(BRep_Tool::Curve(edge, first, last));
+        const Handle(Geom_BezierCurve) curve =
+            Handle(Geom_BezierCurve)::DownCast(BRep_Tool::Curve(edge, first, last));
         if (curve.IsNull())
             continue;
         ++cubics;
@@ -363,7 +381,11 @@ TEST(HxOccPdfShapeBuilder_wires, chainsConnectedEdges)
         {"rectangle", {{0, 0, 3, 0}, {3, 0, 3, 4}, {0, 4, 3, 4}, {0, 4, 0, 0}}, 1, 0, true},
         {"three-edge star", {{0, 0, 1, 0}, {0, 0, -1, 0}, {0, 0, 0, 1}}, 0, 3, false},
         {"L", {{0, 0, 2, 0}, {2, 0, 2, 1}}, 1, 0, false},
-        {"rectangle with a tail", {{0, 0, 3, 0}, {3, 0, 3, 4}, {3, 4, 0, 4}, {0, 4, 0, 0}, {3, 4, 5, 6}}, 1, 1, true},
+        {"rectangle with a tail",
+         {{0, 0, 3, 0}, {3, 0, 3, 4}, {3, 4, 0, 4}, {0, 4, 0, 0}, {3, 4, 5, 6}},
+         1,
+         1,
+         true},
     };
     for (const Case& c : cases)
     {
