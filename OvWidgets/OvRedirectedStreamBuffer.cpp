@@ -49,5 +49,6 @@ void OvRedirectedStreamBuffer::write(const char* bytes, std::streamsize count)
     // message is queued under the lock, so it cannot be posted to a widget being destroyed.
     if (QThread::currentThread() == widget->thread())
         lock.unlock();
-    QMetaObject::invokeMethod(widget, "writeMessage", Qt::AutoConnection, Q_ARG(QString, text), Q_ARG(int, m_stream));
+    QMetaObject::invokeMethod(widget, "writeMessage", Qt::AutoConnection, Q_ARG(QString, text),
+                              Q_ARG(int, m_stream));
 }

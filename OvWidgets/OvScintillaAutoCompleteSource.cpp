@@ -27,7 +27,8 @@ bool OvScintillaAutoCompleteSource::UpperLess::operator()(char a, char b) const
 }
 
 OvScintillaAutoCompleteSource::OvScintillaAutoCompleteSource() = default;
-OvScintillaAutoCompleteSource::OvScintillaAutoCompleteSource(const OvScintillaAutoCompleteSource& other) = default;
+OvScintillaAutoCompleteSource::OvScintillaAutoCompleteSource(const OvScintillaAutoCompleteSource& other) =
+    default;
 
 OvScintillaAutoCompleteSource::OvScintillaAutoCompleteSource(OvScintillaAutoCompleteSource&& other) noexcept
     : m_buckets(std::move(other.m_buckets))
@@ -35,10 +36,11 @@ OvScintillaAutoCompleteSource::OvScintillaAutoCompleteSource(OvScintillaAutoComp
     other.m_buckets.clear();
 }
 
-OvScintillaAutoCompleteSource& OvScintillaAutoCompleteSource::operator=(const OvScintillaAutoCompleteSource& other) =
-    default;
+OvScintillaAutoCompleteSource&
+OvScintillaAutoCompleteSource::operator=(const OvScintillaAutoCompleteSource& other) = default;
 
-OvScintillaAutoCompleteSource& OvScintillaAutoCompleteSource::operator=(OvScintillaAutoCompleteSource&& other) noexcept
+OvScintillaAutoCompleteSource&
+OvScintillaAutoCompleteSource::operator=(OvScintillaAutoCompleteSource&& other) noexcept
 {
     if (this != &other)
     {
@@ -83,13 +85,15 @@ void OvScintillaAutoCompleteSource::finish()
     for (auto& entry : m_buckets)
     {
         std::vector<std::string>& words = entry.second->words;
-        std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
-            if (ciLess(a, b))
-                return true;
-            if (ciLess(b, a))
-                return false;
-            return a < b;
-        });
+        std::sort(words.begin(), words.end(),
+                  [](const std::string& a, const std::string& b)
+                  {
+                      if (ciLess(a, b))
+                          return true;
+                      if (ciLess(b, a))
+                          return false;
+                      return a < b;
+                  });
         words.erase(std::unique(words.begin(), words.end()), words.end());
         std::string list;
         for (const std::string& word : words)

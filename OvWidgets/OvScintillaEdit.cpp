@@ -134,7 +134,8 @@ void OvScintillaEdit::keepLastNLines(int count)
         return;
     }
     send(SCI_SETTARGETSTART, 0);
-    send(SCI_SETTARGETEND, static_cast<uptr_t>(send(SCI_POSITIONFROMLINE, static_cast<uptr_t>(lines - count))));
+    send(SCI_SETTARGETEND,
+         static_cast<uptr_t>(send(SCI_POSITIONFROMLINE, static_cast<uptr_t>(lines - count))));
     send(SCI_REPLACETARGET, static_cast<uptr_t>(-1), reinterpret_cast<sptr_t>(""));
 }
 
@@ -266,7 +267,8 @@ void OvScintillaEdit::onDoubleClick()
     {
         send(SCI_SETTARGETSTART, static_cast<uptr_t>(from));
         send(SCI_SETTARGETEND, static_cast<uptr_t>(length));
-        const sptr_t found = send(SCI_SEARCHINTARGET, static_cast<uptr_t>(size), reinterpret_cast<sptr_t>(selected.constData()));
+        const sptr_t found = send(SCI_SEARCHINTARGET, static_cast<uptr_t>(size),
+                                  reinterpret_cast<sptr_t>(selected.constData()));
         if (found < 0)
             break;
         send(SCI_INDICATORFILLRANGE, static_cast<uptr_t>(found), size);
@@ -357,8 +359,10 @@ void OvScintillaEdit::onTimeout()
     auto* thread = new OvScintillaAutoCompleteWorkingThread(nullptr);
     OvQObjectThreadAffinityUtils::ensureQObjectOnMainThread(thread);
     thread->setText(getTextQString());
-    thread->setWords(m_language == LanguagePython ? OvScintillaKeywords::pythonWords : OvScintillaKeywords::tclWords);
-    connect(thread, &OvScintillaAutoCompleteWorkingThread::sourceCreated, this, &OvScintillaEdit::onThreadSourceCreated);
+    thread->setWords(m_language == LanguagePython ? OvScintillaKeywords::pythonWords
+                                                  : OvScintillaKeywords::tclWords);
+    connect(thread, &OvScintillaAutoCompleteWorkingThread::sourceCreated, this,
+            &OvScintillaEdit::onThreadSourceCreated);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_thread = thread;
     thread->start();

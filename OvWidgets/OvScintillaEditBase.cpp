@@ -18,7 +18,8 @@ OvScintillaEditBase::OvScintillaEditBase(QWidget* parent) : QsciScintillaBase(pa
 
 OvScintillaEditBase::~OvScintillaEditBase() = default;
 
-OvScintillaEditBase::sptr_t OvScintillaEditBase::send(unsigned int message, uptr_t wParam, sptr_t lParam) const
+OvScintillaEditBase::sptr_t OvScintillaEditBase::send(unsigned int message, uptr_t wParam,
+                                                      sptr_t lParam) const
 {
     return SendScintilla(message, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
 }

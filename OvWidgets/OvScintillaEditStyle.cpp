@@ -35,7 +35,8 @@ void OvScintillaEdit::defineStyle()
 {
     const bool dark = s_dark_theme;
     const bool coded = m_language == LanguagePython || m_language == LanguageTcl;
-    const auto themed = [dark](sptr_t light, const QColor& darkColour) { return dark ? colour(darkColour) : light; };
+    const auto themed = [dark](sptr_t light, const QColor& darkColour)
+    { return dark ? colour(darkColour) : light; };
 
     send(SCI_STYLERESETDEFAULT);
     send(SCI_STYLESETFONT, STYLE_DEFAULT, text("Courier New"));
@@ -74,9 +75,12 @@ void OvScintillaEdit::defineStyle()
     send(SCI_SETPROPERTY, reinterpret_cast<uptr_t>("fold.compact"), text("0"));
     send(SCI_SETFOLDFLAGS, SC_FOLDFLAG_LINEAFTER_CONTRACTED);
     const int markers[][2] = {
-        {SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS},      {SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS},
-        {SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE},          {SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNER},
-        {SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED}, {SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED},
+        {SC_MARKNUM_FOLDEROPEN, SC_MARK_BOXMINUS},
+        {SC_MARKNUM_FOLDER, SC_MARK_BOXPLUS},
+        {SC_MARKNUM_FOLDERSUB, SC_MARK_VLINE},
+        {SC_MARKNUM_FOLDERTAIL, SC_MARK_LCORNER},
+        {SC_MARKNUM_FOLDEREND, SC_MARK_BOXPLUSCONNECTED},
+        {SC_MARKNUM_FOLDEROPENMID, SC_MARK_BOXMINUSCONNECTED},
         {SC_MARKNUM_FOLDERMIDTAIL, SC_MARK_TCORNER},
     };
     for (const auto& marker : markers)
@@ -87,16 +91,17 @@ void OvScintillaEdit::defineStyleForLanguage(bool dark)
 {
     // The order of each table is the order the styles are sent in.
     static const StyleColour python[] = {
-        {1, 0x008000, 0x6BB77E},  {12, 0x008000, 0x6BB77E}, {2, 0x0000FF, 0x808AFF},  {3, 0x808080, 0xB0A6A0},
-        {4, 0x808080, 0xB0A6A0},  {5, 0xFF0000, 0xFFC34F},  {6, 0x0080FF, 0x5EA6FF},  {7, 0x0080FF, 0x5EA6FF},
-        {8, 0x000000, 0xE5E1DF},  {9, 0xFF00FF, 0xDE96E9},  {10, 0xB40000, 0xFF9A6A}, {11, 0x000000, 0xE5E1DF},
+        {1, 0x008000, 0x6BB77E},  {12, 0x008000, 0x6BB77E}, {2, 0x0000FF, 0x808AFF},
+        {3, 0x808080, 0xB0A6A0},  {4, 0x808080, 0xB0A6A0},  {5, 0xFF0000, 0xFFC34F},
+        {6, 0x0080FF, 0x5EA6FF},  {7, 0x0080FF, 0x5EA6FF},  {8, 0x000000, 0xE5E1DF},
+        {9, 0xFF00FF, 0xDE96E9},  {10, 0xB40000, 0xFF9A6A}, {11, 0x000000, 0xE5E1DF},
         {15, 0x0080FF, 0x5EA6FF},
     };
     static const int pythonBold[] = {5, 8, 10};
     static const StyleColour tcl[] = {
-        {2, 0x008000, 0x6BB77E},  {1, 0x008000, 0x6BB77E}, {20, 0x008000, 0x6BB77E}, {3, 0x0080FF, 0x5EA6FF},
-        {12, 0xFF0000, 0xFFC34F}, {6, 0xB40000, 0xFF9A6A}, {7, 0x000000, 0xE5E1DF},  {10, 0x004080, 0x78B4DC},
-        {5, 0x000000, 0xE5E1DF},
+        {2, 0x008000, 0x6BB77E}, {1, 0x008000, 0x6BB77E},  {20, 0x008000, 0x6BB77E},
+        {3, 0x0080FF, 0x5EA6FF}, {12, 0xFF0000, 0xFFC34F}, {6, 0xB40000, 0xFF9A6A},
+        {7, 0x000000, 0xE5E1DF}, {10, 0x004080, 0x78B4DC}, {5, 0x000000, 0xE5E1DF},
     };
     static const int tclBold[] = {12, 6, 5};
     static const StyleColour plain[] = {
@@ -106,7 +111,8 @@ void OvScintillaEdit::defineStyleForLanguage(bool dark)
     };
 
     // Each style's colour, then its bold flag where the table has one.
-    const auto sendStyles = [this, dark](const auto& styles, const auto& bold) {
+    const auto sendStyles = [this, dark](const auto& styles, const auto& bold)
+    {
         for (const StyleColour& style : styles)
         {
             send(SCI_STYLESETFORE, static_cast<uptr_t>(style.style), dark ? style.dark : style.light);

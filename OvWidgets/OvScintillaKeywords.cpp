@@ -19,12 +19,17 @@ const char* const OvScintillaKeywords::python =
     "import in is lambda nonlocal not or pass raise return try while with yield ";
 
 const char* const OvScintillaKeywords::tcl =
-    "after append array auto_execok auto_import auto_load auto_load_index auto_qualify beep binary break case "
-    "catch cd clock close concat continue dde default echo else elseif encoding eof error eval exec exit expr "
+    "after append array auto_execok auto_import auto_load auto_load_index auto_qualify beep binary break "
+    "case "
+    "catch cd clock close concat continue dde default echo else elseif encoding eof error eval exec exit "
+    "expr "
     "fblocked fconfigure fcopy file fileevent flush for foreach format gets glob global history if incr info "
-    "interp join lappend lindex linsert list llength load lrange lreplace lsearch lsort namespace open package "
-    "pid pkg_mkIndex proc puts pwd read regexp regsub rename resource return scan seek set socket source split "
-    "string subst switch tclLog tclMacPkgSearch tclPkgSetup tclPkgUnknown tell time trace unknown unset update "
+    "interp join lappend lindex linsert list llength load lrange lreplace lsearch lsort namespace open "
+    "package "
+    "pid pkg_mkIndex proc puts pwd read regexp regsub rename resource return scan seek set socket source "
+    "split "
+    "string subst switch tclLog tclMacPkgSearch tclPkgSetup tclPkgUnknown tell time trace unknown unset "
+    "update "
     "uplevel upvar variable vwait while ";
 
 const std::vector<std::string> OvScintillaKeywords::pythonWords = splitWords(OvScintillaKeywords::python);

@@ -134,7 +134,8 @@ void OvTerminalWidget::redirectEnd()
 {
     Redirections& all = redirections();
     std::lock_guard<std::mutex> lock(all.mutex);
-    all.terminals.erase(std::remove(all.terminals.begin(), all.terminals.end(), d->previous), all.terminals.end());
+    all.terminals.erase(std::remove(all.terminals.begin(), all.terminals.end(), d->previous),
+                        all.terminals.end());
     for (int i = 0; i < streamCount; ++i)
     {
         OvRedirectedStreamBuffer* own = d->buffers[i];

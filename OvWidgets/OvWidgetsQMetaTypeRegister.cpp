@@ -15,5 +15,6 @@ void OvWidgetsQMetaTypeRegister::registerMetaType()
     registered = true;
     static const int id = qRegisterMetaType<boost::shared_ptr<OvScintillaAutoCompleteSource>>(
         "boost::shared_ptr<OvScintillaAutoCompleteSource>");
-    qDebug().noquote().nospace() << "ov_ptr<OvScintillaAutoCompleteSource>" << " - metatype id = " << id << "\n";
+    qDebug().noquote().nospace() << "ov_ptr<OvScintillaAutoCompleteSource>"
+                                 << " - metatype id = " << id << "\n";
 }

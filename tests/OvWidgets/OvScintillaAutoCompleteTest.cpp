@@ -66,9 +66,16 @@ TEST(OvScintillaAutoCompleteSource, buildsSortedDuplicateFreeBuckets)
         // (first character, expected list)
         std::vector<std::pair<char, std::string>> lists;
     } cases[] = {
-        {"case variants share a bucket", "Value value = valid", {}, {{'v', "valid Value value"}, {'V', "valid Value value"}}},
+        {"case variants share a bucket",
+         "Value value = valid",
+         {},
+         {{'v', "valid Value value"}, {'V', "valid Value value"}}},
         {"digits are words", "x1 = 10", {}, {{'x', "x1"}, {'1', "10"}, {'=', ""}}},
-        {"a non-ASCII letter separates words", QString::fromUtf8("ab\xC3\xA9" "cd"), {}, {{'a', "ab"}, {'c', "cd"}}},
+        {"a non-ASCII letter separates words",
+         QString::fromUtf8("ab\xC3\xA9"
+                           "cd"),
+         {},
+         {{'a', "ab"}, {'c', "cd"}}},
         {"duplicates and keywords once", "for for form", {"for", "format"}, {{'f', "for form format"}}},
         {"exact byte order among equal words", "abc Abc ABC abd", {}, {{'a', "ABC Abc abc abd"}}},
         {"empty", "", {}, {{'a', ""}}},
@@ -115,18 +122,26 @@ TEST(OvScintillaAutoCompleteSource, bytesAbove0x7FKeepTheirCase)
         {"\xC3\xA9", "\xC3\xA9", true},
         // 0xE9 and 0xC9 are é and É in Latin-1: not letters a to z, so not equal.
         {"\xE9", "\xC9", false},
-        {"\xFF" "a", "\xFF" "A", true},
+        {"\xFF"
+         "a",
+         "\xFF"
+         "A",
+         true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(OvScintillaAutoCompleteSource::ci_equal(c.a, c.b), c.equal) << c.a << " " << c.b;
 
     OvScintillaAutoCompleteSource source;
-    for (const char* word : {"\xE9t\xE9", "\xC9t\xE9", "\xFF" "x", "e"})
+    for (const char* word : {"\xE9t\xE9", "\xC9t\xE9",
+                             "\xFF"
+                             "x",
+                             "e"})
         source.add(std::string(word));
     source.finish();
     EXPECT_EQ(source.getWordList('\xE9'), "\xE9t\xE9");
     EXPECT_EQ(source.getWordList('\xC9'), "\xC9t\xE9");
-    EXPECT_EQ(source.getWordList('\xFF'), "\xFF" "x");
+    EXPECT_EQ(source.getWordList('\xFF'), "\xFF"
+                                          "x");
     EXPECT_EQ(source.getWordList('E'), "e");
 }
 
@@ -149,10 +164,12 @@ TEST(OvScintillaAutoCompleteWorkingThread, destroyingARunningThreadWaitsForItsRu
     thread->setText(text);
     thread->setWords({"zeta"});
     thread->addWord("omega");
-    QObject::connect(thread, &QThread::finished, thread, [&finished] { finished = true; }, Qt::DirectConnection);
+    QObject::connect(
+        thread, &QThread::finished, thread, [&finished] { finished = true; }, Qt::DirectConnection);
     QObject::connect(
         thread, &OvScintillaAutoCompleteWorkingThread::sourceCreated, thread,
-        [&built](boost::shared_ptr<OvScintillaAutoCompleteSource> source) { built = source; }, Qt::DirectConnection);
+        [&built](boost::shared_ptr<OvScintillaAutoCompleteSource> source) { built = source; },
+        Qt::DirectConnection);
     thread->start();
     delete thread;
     EXPECT_TRUE(finished);
@@ -168,6 +185,9 @@ TEST(OvScintillaEditCompletion, focusedPythonEditorOffersTheWordsOfItsText)
     EXPECT_FALSE(typingShowsCompletion(edit)) << "no source before the first tick";
     ASSERT_TRUE(QMetaObject::invokeMethod(&edit, "onTimeout"));
     EXPECT_TRUE(QTest::qWaitFor([&edit] { return typingShowsCompletion(edit); }, 20000));
+    // The delivered source stays in use after a switch to plain text.
+    edit.setLanguage(0);
+    EXPECT_TRUE(typingShowsCompletion(edit));
 }
 
 TEST(OvScintillaEditCompletion, plainEditorNeverCompletes)
@@ -219,8 +239,8 @@ TEST(OvWidgetsQMetaTypeRegister, registersOnceAndSaysSoOnTheSecondCall)
 {
     static QStringList messages;
     messages.clear();
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
     OvWidgetsQMetaTypeRegister::registerMetaType();
     OvWidgetsQMetaTypeRegister::registerMetaType();
     qInstallMessageHandler(previous);

@@ -32,26 +32,31 @@ struct ColourRow
 std::vector<Sent> languageSteps(int language, bool dark)
 {
     static const char* pythonKeywords =
-        "False None True and as assert break class continue def del elif else except finally for from global if "
+        "False None True and as assert break class continue def del elif else except finally for from global "
+        "if "
         "import in is lambda nonlocal not or pass raise return try while with yield ";
     static const char* tclKeywords =
-        "after append array auto_execok auto_import auto_load auto_load_index auto_qualify beep binary break case "
-        "catch cd clock close concat continue dde default echo else elseif encoding eof error eval exec exit expr "
-        "fblocked fconfigure fcopy file fileevent flush for foreach format gets glob global history if incr info "
+        "after append array auto_execok auto_import auto_load auto_load_index auto_qualify beep binary break "
+        "case "
+        "catch cd clock close concat continue dde default echo else elseif encoding eof error eval exec exit "
+        "expr "
+        "fblocked fconfigure fcopy file fileevent flush for foreach format gets glob global history if incr "
+        "info "
         "interp join lappend lindex linsert list llength load lrange lreplace lsearch lsort namespace open "
-        "package pid pkg_mkIndex proc puts pwd read regexp regsub rename resource return scan seek set socket "
+        "package pid pkg_mkIndex proc puts pwd read regexp regsub rename resource return scan seek set "
+        "socket "
         "source split string subst switch tclLog tclMacPkgSearch tclPkgSetup tclPkgUnknown tell time trace "
         "unknown unset update uplevel upvar variable vwait while ";
     static const std::vector<ColourRow> pythonRows = {
-        {1, 0x008000, 0x6BB77E, 0},  {12, 0x008000, 0x6BB77E, 0}, {2, 0x0000FF, 0x808AFF, 0},
-        {3, 0x808080, 0xB0A6A0, 0},  {4, 0x808080, 0xB0A6A0, 0},  {5, 0xFF0000, 0xFFC34F, 1},
-        {6, 0x0080FF, 0x5EA6FF, 0},  {7, 0x0080FF, 0x5EA6FF, 0},  {8, 0x000000, 0xE5E1DF, 1},
-        {9, 0xFF00FF, 0xDE96E9, 0},  {10, 0xB40000, 0xFF9A6A, 1}, {11, 0x000000, 0xE5E1DF, 0},
+        {1, 0x008000, 0x6BB77E, 0}, {12, 0x008000, 0x6BB77E, 0}, {2, 0x0000FF, 0x808AFF, 0},
+        {3, 0x808080, 0xB0A6A0, 0}, {4, 0x808080, 0xB0A6A0, 0},  {5, 0xFF0000, 0xFFC34F, 1},
+        {6, 0x0080FF, 0x5EA6FF, 0}, {7, 0x0080FF, 0x5EA6FF, 0},  {8, 0x000000, 0xE5E1DF, 1},
+        {9, 0xFF00FF, 0xDE96E9, 0}, {10, 0xB40000, 0xFF9A6A, 1}, {11, 0x000000, 0xE5E1DF, 0},
         {15, 0x0080FF, 0x5EA6FF, 2}};
     static const std::vector<ColourRow> tclRows = {
-        {2, 0x008000, 0x6BB77E, 0},  {1, 0x008000, 0x6BB77E, 0}, {20, 0x008000, 0x6BB77E, 0},
-        {3, 0x0080FF, 0x5EA6FF, 0},  {12, 0xFF0000, 0xFFC34F, 1}, {6, 0xB40000, 0xFF9A6A, 1},
-        {7, 0x000000, 0xE5E1DF, 0},  {10, 0x004080, 0x78B4DC, 0}, {5, 0x000000, 0xE5E1DF, 1}};
+        {2, 0x008000, 0x6BB77E, 0}, {1, 0x008000, 0x6BB77E, 0},  {20, 0x008000, 0x6BB77E, 0},
+        {3, 0x0080FF, 0x5EA6FF, 0}, {12, 0xFF0000, 0xFFC34F, 1}, {6, 0xB40000, 0xFF9A6A, 1},
+        {7, 0x000000, 0xE5E1DF, 0}, {10, 0x004080, 0x78B4DC, 0}, {5, 0x000000, 0xE5E1DF, 1}};
     static const std::vector<ColourRow> plainRows = {
         {11, 0x000000, 0xD8D2CC, 0}, {12, 0xFF0000, 0xFF9E5A, 0}, {13, 0x0000FF, 0x5A5AFF, 0}};
     std::vector<Sent> steps;
@@ -83,9 +88,8 @@ std::vector<Sent> languageSteps(int language, bool dark)
 std::vector<Sent> expectedStyling(int language, bool dark)
 {
     const bool coded = language == 1 || language == 2;
-    const auto pick = [dark](RecordingEdit::sptr_t light, const QColor& themed) {
-        return dark ? scintillaColour(themed) : light;
-    };
+    const auto pick = [dark](RecordingEdit::sptr_t light, const QColor& themed)
+    { return dark ? scintillaColour(themed) : light; };
     std::vector<Sent> steps = {
         msg(B::SCI_STYLERESETDEFAULT),
         str(B::SCI_STYLESETFONT, 32, "Courier New"),
@@ -104,7 +108,8 @@ std::vector<Sent> expectedStyling(int language, bool dark)
         msg(B::SCI_SETMULTIPLESELECTION, 1),
         msg(B::SCI_SETVIRTUALSPACEOPTIONS, 1),
         msg(B::SCI_SETADDITIONALSELECTIONTYPING, 1),
-        msg(B::SCI_SETCARETLINEBACK, static_cast<RecordingEdit::uptr_t>(pick(0xFFE8E8, OvTheme::altBaseBg()))),
+        msg(B::SCI_SETCARETLINEBACK,
+            static_cast<RecordingEdit::uptr_t>(pick(0xFFE8E8, OvTheme::altBaseBg()))),
         msg(B::SCI_SETCARETLINEVISIBLE, 1),
         msg(B::SCI_SETWHITESPACEFORE, 1, 0x6AB5FF),
         msg(B::SCI_SETINDENTATIONGUIDES, coded ? 3 : 0),

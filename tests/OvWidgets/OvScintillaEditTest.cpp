@@ -24,7 +24,8 @@ struct ShownEdit
 
 bool marked(const OvScintillaEdit& edit, int position)
 {
-    return (edit.send(B::SCI_INDICATORALLONFOR, static_cast<OvScintillaEdit::uptr_t>(position)) & (1 << 8)) != 0;
+    return (edit.send(B::SCI_INDICATORALLONFOR, static_cast<OvScintillaEdit::uptr_t>(position)) & (1 << 8)) !=
+           0;
 }
 
 // The positions marked by the occurrence indicator.
@@ -140,7 +141,8 @@ TEST(OvScintillaEdit, doubleClickSelections)
     {
         SCOPED_TRACE(c.name);
         ShownEdit shown(0, c.text);
-        shown.edit.send(B::SCI_SETSEL, static_cast<OvScintillaEdit::uptr_t>(c.selectionStart), c.selectionEnd);
+        shown.edit.send(B::SCI_SETSEL, static_cast<OvScintillaEdit::uptr_t>(c.selectionStart),
+                        c.selectionEnd);
         shown.edit.sent.clear();
         ASSERT_TRUE(QMetaObject::invokeMethod(&shown.edit, "onDoubleClick"));
         if (c.expected.empty())
@@ -186,8 +188,8 @@ TEST(OvScintillaEdit, styledAppend)
         // Scintilla style of the appended text; -1 for a plain append.
         int style;
     } cases[] = {
-        {"plain note", 0, 1, 12}, {"plain error", 0, 2, 13}, {"plain other", 0, 5, 11},
-        {"plain default", 0, 0, -1}, {"Python", 1, 2, -1}, {"Tcl", 2, 1, -1},
+        {"plain note", 0, 1, 12},    {"plain error", 0, 2, 13}, {"plain other", 0, 5, 11},
+        {"plain default", 0, 0, -1}, {"Python", 1, 2, -1},      {"Tcl", 2, 1, -1},
     };
     for (const auto& c : cases)
     {
@@ -252,10 +254,14 @@ TEST(OvScintillaEdit, textGettersAndSetters)
     OvScintillaEdit edit;
     edit.setLanguage(0);
     // Bytes 0 and 0xFF come back from the range read; the getters stop at the zero byte.
-    const std::string withZero("ab\0\xFF" "c", 5);
+    const std::string withZero("ab\0\xFF"
+                               "c",
+                               5);
     edit.setTextStdString(withZero);
     const QByteArray bytes = edit.getTextQByteArray();
-    EXPECT_EQ(bytes, QByteArray("ab\0\xFF" "c\0", 6));
+    EXPECT_EQ(bytes, QByteArray("ab\0\xFF"
+                                "c\0",
+                                6));
     EXPECT_EQ(edit.getTextStdString(), "ab");
     EXPECT_EQ(edit.getTextQString(), "ab");
 

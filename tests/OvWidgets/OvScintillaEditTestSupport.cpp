@@ -25,8 +25,8 @@ bool takesStringLParam(unsigned int message)
 
 bool RecordingEdit::Sent::operator==(const Sent& other) const
 {
-    return message == other.message && wParam == other.wParam && wText == other.wText && lText == other.lText &&
-           (takesStringLParam(message) || lParam == other.lParam);
+    return message == other.message && wParam == other.wParam && wText == other.wText &&
+           lText == other.lText && (takesStringLParam(message) || lParam == other.lParam);
 }
 
 RecordingEdit::sptr_t RecordingEdit::send(unsigned int message, uptr_t wParam, sptr_t lParam) const

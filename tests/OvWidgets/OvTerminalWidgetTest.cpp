@@ -1,6 +1,6 @@
+#include "OvTerminalWidget.h"
 #include "OvRedirectedStreamBuffer.h"
 #include "OvScintillaEdit.h"
-#include "OvTerminalWidget.h"
 #include "VantrelTestSupport.h"
 
 #include <QKeyEvent>
@@ -35,8 +35,8 @@ std::string outputText(OvTerminalWidget& terminal)
 // Lets the overflow of a buffer be called directly.
 struct ProbeBuffer : OvRedirectedStreamBuffer
 {
-    using OvRedirectedStreamBuffer::OvRedirectedStreamBuffer;
     using OvRedirectedStreamBuffer::overflow;
+    using OvRedirectedStreamBuffer::OvRedirectedStreamBuffer;
 };
 
 class OvTerminalWidgetTest : public testing::Test
@@ -78,10 +78,12 @@ TEST_F(OvTerminalWidgetTest, writesFromAnotherThreadArriveInOrder)
     std::string expected;
     for (int i = 0; i < 200; ++i)
         expected += "line " + std::to_string(i) + "\n";
-    std::thread writer([] {
-        for (int i = 0; i < 200; ++i)
-            std::cout << "line " << i << "\n";
-    });
+    std::thread writer(
+        []
+        {
+            for (int i = 0; i < 200; ++i)
+                std::cout << "line " << i << "\n";
+        });
     writer.join();
     QCoreApplication::processEvents();
     EXPECT_EQ(outputText(terminal), expected);
@@ -256,13 +258,15 @@ TEST_F(OvTerminalWidgetTest, writerThreadWhileTerminalsComeAndGo)
 {
     VantrelTest::StreamCapture capturedErr(std::cerr);
     std::atomic<bool> stop{false};
-    std::thread writer([&stop] {
-        while (!stop)
+    std::thread writer(
+        [&stop]
         {
-            std::cerr << "x\n";
-            std::this_thread::yield();
-        }
-    });
+            while (!stop)
+            {
+                std::cerr << "x\n";
+                std::this_thread::yield();
+            }
+        });
     for (int i = 0; i < 200; ++i)
     {
         OvTerminalWidget terminal;
