@@ -11,7 +11,9 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -218,39 +220,28 @@ TEST_F(OvTerminalWidgetTest, deleteShortcutOverrideIsTakenByTheWidget)
     EXPECT_TRUE(override.isAccepted());
 }
 
+// Both orders of destruction give the three streams the buffers they had before the terminals, and
+// a write after the first destruction reaches the terminal that is left.
 TEST_F(OvTerminalWidgetTest, destructionGivesTheStreamsTheirBuffersBack)
 {
-    VantrelTest::StreamCapture capturedOut(std::cout);
-    VantrelTest::StreamCapture capturedErr(std::cerr);
-    VantrelTest::StreamCapture capturedLog(std::clog);
-    std::streambuf* const before[] = {std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()};
+    for (const bool inCreationOrder : {true, false})
     {
-        OvTerminalWidget terminal;
-        std::cerr << "in terminal";
-        EXPECT_EQ(outputText(terminal), "in terminal");
+        SCOPED_TRACE(inCreationOrder ? "first made, first destroyed" : "last made, first destroyed");
+        VantrelTest::StreamCapture capturedOut(std::cout);
+        VantrelTest::StreamCapture capturedErr(std::cerr);
+        VantrelTest::StreamCapture capturedLog(std::clog);
+        const std::vector<std::streambuf*> before = {std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()};
+        auto first = std::make_unique<OvTerminalWidget>();
+        auto second = std::make_unique<OvTerminalWidget>();
+        (inCreationOrder ? first : second).reset();
+        std::cerr << "to the other";
+        EXPECT_EQ(outputText(inCreationOrder ? *second : *first), "to the other");
+        (inCreationOrder ? second : first).reset();
+        EXPECT_EQ((std::vector<std::streambuf*>{std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()}),
+                  before);
+        std::cerr << "after";
+        EXPECT_EQ(capturedErr.text(), "after");
     }
-    EXPECT_EQ(std::cout.rdbuf(), before[0]);
-    EXPECT_EQ(std::cerr.rdbuf(), before[1]);
-    EXPECT_EQ(std::clog.rdbuf(), before[2]);
-    std::cerr << "after";
-    EXPECT_EQ(capturedErr.text(), "after");
-}
-
-TEST_F(OvTerminalWidgetTest, destructionOutOfCreationOrder)
-{
-    VantrelTest::StreamCapture capturedErr(std::cerr);
-    std::streambuf* const before[] = {std::cout.rdbuf(), std::cerr.rdbuf(), std::clog.rdbuf()};
-    auto* first = new OvTerminalWidget;
-    auto* second = new OvTerminalWidget;
-    delete first;
-    std::cerr << "to second";
-    EXPECT_EQ(outputText(*second), "to second");
-    delete second;
-    EXPECT_EQ(std::cout.rdbuf(), before[0]);
-    EXPECT_EQ(std::cerr.rdbuf(), before[1]);
-    EXPECT_EQ(std::clog.rdbuf(), before[2]);
-    std::cerr << "after";
-    EXPECT_EQ(capturedErr.text(), "after");
 }
 
 // Run under the sanitizers: a writer must never reach a destroyed terminal or a freed buffer.
