@@ -17,9 +17,8 @@
 #include "BvQTopLayerModel.h"
 #include "BvSteelGradeComboDelegate.h"
 #include "BvTDLabel.h"
-#include "BvTaskPageContent.h"
+#include "BvTaskPage.h"
 #include "BvThicknessComboDelegate.h"
-#include "BvWidget.h"
 
 #include <QDoubleValidator>
 #include <QGridLayout>
@@ -88,8 +87,8 @@ BvNumericEdit* makeMeshSizeEdit(QWidget* parent, const QString& tooltip, std::fu
 BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    BvWidget* content = BvTaskPageContent::create(this);
-    auto* grid = new QGridLayout(content);
+    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this);
+    QWidget* content = grid->parentWidget();
     grid->addWidget(new BvTDLabel(tr("Culverts"),
                                   tr("Define one or more culverts placed side by side (battery arrangement). "
                                      "Set the number of culverts, then configure each one in the table: "

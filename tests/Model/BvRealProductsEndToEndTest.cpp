@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -45,19 +46,17 @@ public:
 private:
     int m_stage = -1;
 };
-} // namespace
 
-// The path from the document to the analysis on the real builders: a K200 C ring ("C-1") beside a
-// K200 R ring ("R-1"), both the first rows of their embedded catalogues. The open arches on
-// footings (HPA and the like) do not build yet, so a second closed ring stands in for the arch the
-// battery would normally hold.
-TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageByStage)
+// The path from the document to the analysis on the real builders, the first rows of their embedded
+// catalogues side by side: the products build, the analysis solves, the reactions balance the loads
+// after every stage and each product's crown settles.
+void buildSolveAndBalance(const std::vector<BvProductType::Value>& types)
 {
     BvDocumentData document;
-    document.setProductDataCount(2);
+    document.setProductDataCount(types.size());
     BvProductData row = document.products()[0];
     row.product_index = 0;
-    for (const BvProductType::Value type : {BvProductType::C_200, BvProductType::R_200})
+    for (const BvProductType::Value type : types)
     {
         row.category = type;
         document.setProductData(row);
@@ -86,8 +85,8 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
     // Build errors are posted after the build; let them arrive.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    ASSERT_EQ(cache.builderCount(), 2u);
-    for (std::size_t k = 0; k < 2; ++k)
+    ASSERT_EQ(cache.builderCount(), types.size());
+    for (std::size_t k = 0; k < types.size(); ++k)
     {
         EXPECT_TRUE(cache.builder(k)) << "product " << k;
         EXPECT_TRUE(document.productBuildError(k).isEmpty()) << document.productBuildError(k).toStdString();
@@ -124,7 +123,7 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
         EXPECT_NEAR(s.reactionY + s.loadY, 0.0, tolerance) << "stage " << stage;
     }
 
-    // The crown of each ring (its highest beam node) moves down under the top layer, a uniform
+    // The crown of each product (its highest beam node) moves down under the top layer, a uniform
     // weight laid over the whole surface in the stage before the traffic, and in total at the end.
     // (A single LM2 axle need not stand over both rings, so its stage alone proves nothing.)
     std::map<int, std::int32_t> crownOf;
@@ -135,7 +134,7 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
             if (found == crownOf.end() || domain->nodes[n].y > domain->nodes[found->second].y)
                 crownOf[beam.product] = static_cast<std::int32_t>(n);
         }
-    ASSERT_EQ(crownOf.size(), 2u);
+    ASSERT_EQ(crownOf.size(), types.size());
     // With a top layer the traffic stage directly follows the top layer's.
     ASSERT_EQ(lastOfStage.count(BvMesh::surfaceLoadStage(document) - 1), 1u);
     const BvHistoryRecord& topLayer = *lastOfStage.at(BvMesh::surfaceLoadStage(document) - 1);
@@ -148,4 +147,18 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
         EXPECT_LT(topLayer.U_rel[6 * id + 1], 0.0) << "product " << product << ", top-layer stage";
         EXPECT_LT(last.U[6 * id + 1], 0.0) << "product " << product << ", in total";
     }
+}
+} // namespace
+
+// A K200 C ring ("C-1") beside a K200 R ring ("R-1").
+TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageByStage)
+{
+    buildSolveAndBalance({BvProductType::C_200, BvProductType::R_200});
+}
+
+// The K200 HPA arch on its concrete corners: concrete triangles, steel-concrete ties and
+// concrete-soil contact join the analysis.
+TEST(BvRealProductsEndToEnd, footingArchBuildsSolvesAndBalancesItsLoadsStageByStage)
+{
+    buildSolveAndBalance({BvProductType::HPA_200});
 }

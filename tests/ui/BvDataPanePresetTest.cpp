@@ -17,12 +17,6 @@ namespace
 class GeometryPageTest : public PageTest
 {
 protected:
-    template <typename Widget> Widget* child(const char* name) const
-    {
-        auto* widget = m_page->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     bool anyTimerActive() const
     {
         for (const QTimer* timer : m_page->findChildren<QTimer*>())

@@ -82,25 +82,36 @@ inline bool showActive(QWidget* widget)
     return QTest::qWaitForWindowActive(widget);
 }
 
-// The Geometry page over the reset document, shown and active.
-class PageTest : public DocumentTest
+// A task page over the reset document, shown and active; no document is open afterwards.
+template <typename Page> class PageFixture : public DocumentTest
 {
 protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        m_page = std::make_unique<BvDataPanePreset>();
+        m_page = std::make_unique<Page>();
         m_page->resize(1200, 700);
         ASSERT_TRUE(showActive(m_page.get()));
     }
     void TearDown() override
     {
         m_page.reset();
+        BvApplicationManager::instance().closeDocument(true);
         DocumentTest::TearDown();
     }
+    // The page's widget of that object name; a missing one fails the test.
+    template <typename Widget> Widget* child(const char* name) const
+    {
+        auto* widget = m_page->template findChild<Widget*>(name);
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
 
-    std::unique_ptr<BvDataPanePreset> m_page;
+    std::unique_ptr<Page> m_page;
 };
+
+// The Geometry page.
+using PageTest = PageFixture<BvDataPanePreset>;
 
 // The open editor of a view: closed editors wait hidden for their deletion.
 template <typename Editor> Editor* openEditor(QWidget* viewport)

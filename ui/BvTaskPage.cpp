@@ -1,12 +1,14 @@
-#include "BvTaskPageContent.h"
+#include "BvTaskPage.h"
 
+#include "BvTDLabel.h"
 #include "BvWidget.h"
 
+#include <QGridLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QVariant>
 
-BvWidget* BvTaskPageContent::create(QWidget* page, Qt::ScrollBarPolicy horizontal)
+QGridLayout* BvTaskPage::makeScrolledGrid(QWidget* page, Qt::ScrollBarPolicy horizontal)
 {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
@@ -15,8 +17,18 @@ BvWidget* BvTaskPageContent::create(QWidget* page, Qt::ScrollBarPolicy horizonta
     scroll->setHorizontalScrollBarPolicy(horizontal);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pageLayout->addWidget(scroll);
+
     auto* content = new BvWidget(scroll);
     content->setProperty("styletype", "BvStyle");
+    auto* grid = new QGridLayout(content);
     scroll->setWidget(content);
-    return content;
+    return grid;
+}
+
+BvTDLabel* BvTaskPage::makeDescription(const QString& text)
+{
+    auto* label = new BvTDLabel(QString(), text, nullptr);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    return label;
 }
