@@ -11,7 +11,8 @@ BvNumericEdit::BvNumericEdit(QLineEdit* edit, Read read, Apply apply, int digits
     : QObject(edit), m_edit(edit), m_read(std::move(read)), m_apply(std::move(apply)), m_digits(digits)
 {
     refresh();
-    connect(edit, &QLineEdit::editingFinished, this, &BvNumericEdit::onEditingFinished);
+    if (m_apply)
+        connect(edit, &QLineEdit::editingFinished, this, &BvNumericEdit::onEditingFinished);
     edit->installEventFilter(this);
 }
 
@@ -48,6 +49,17 @@ bool BvNumericEdit::takeUserValue(QLineEdit* edit, double& value)
         return false;
     edit->setModified(false);
     return parse(edit->text(), value);
+}
+
+bool BvNumericEdit::takeEditedValue(QLineEdit* edit, double stored, double& value, bool (*accept)(double),
+                                    int digits)
+{
+    if (!edit->isModified())
+        return false;
+    if (takeUserValue(edit, value) && accept(value))
+        return true;
+    show(edit, stored, digits);
+    return false;
 }
 
 // Qt emits editingFinished on every focus loss, also for text nobody touched: rewriting such text

@@ -22,7 +22,8 @@ public:
 
     // edit is lent and becomes this object's parent. Shows read() at once. apply runs on
     // editingFinished when the user changed the text to a finite number; other changed text and text
-    // the edit's validator does not accept on focus loss are replaced by read().
+    // the edit's validator does not accept on focus loss are replaced by read(). With an empty apply
+    // the owner handles editingFinished itself and only the focus-loss write-back is done here.
     BvNumericEdit(QLineEdit* edit, Read read, Apply apply, int digits = 12);
 
     // Writes the stored value into the edit, its signals blocked; for document changes.
@@ -38,6 +39,11 @@ public:
     // True with the value when the user changed the text since the last show and it parses; the
     // edit counts as unedited afterwards either way.
     static bool takeUserValue(QLineEdit* edit, double& value);
+    // For owners that handle editingFinished themselves: true with the value when the user changed
+    // the text to a number that accept takes; changed text that is no number or that accept refuses
+    // shows stored again. Unchanged text gives false and is left alone.
+    static bool takeEditedValue(QLineEdit* edit, double stored, double& value, bool (*accept)(double),
+                                int digits = 12);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

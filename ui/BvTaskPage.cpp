@@ -5,16 +5,16 @@
 
 #include <QGridLayout>
 #include <QScrollArea>
-#include <QVariant>
 #include <QVBoxLayout>
+#include <QVariant>
 
-QGridLayout* BvTaskPage::makeScrolledGrid(QWidget* page)
+QGridLayout* BvTaskPage::makeScrolledGrid(QWidget* page, Qt::ScrollBarPolicy horizontal)
 {
     auto* pageLayout = new QVBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     auto* scroll = new QScrollArea(page);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(horizontal);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     pageLayout->addWidget(scroll);
 
