@@ -27,15 +27,10 @@ namespace
 struct Sample
 {
     const char* file;
-    // Known fault, pinned so that its fix shows here: the K70 C ring touches the ground only at its
-    // lowest node, every interface around it reaches a fill node, so none is active in the structure
-    // stage and the ring's weight has no support then (the solver stops on the displacement
-    // tolerance with the weight unbalanced, or fails to factorise with tighter tolerances).
-    bool ringUnsupportedInStructureStage = false;
 };
 
 const Sample samples[] = {
-    {"K70-C-pipe-generic-strip-and-line-load.bcx", true},
+    {"K70-C-pipe-generic-strip-and-line-load.bcx"},
     {"K100-C-and-K100-R-battery-SW0.bcx"},
     {"K200-C-and-K200-E-battery-asphalt-LM2.bcx"},
     {"K100-E-LM1.bcx"},
@@ -133,7 +128,8 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     }
 
     const auto run = runAnalysis();
-    ASSERT_EQ(run.report.toStdString(), "Analysis completed successfully.") << run.log.right(2000).toStdString();
+    ASSERT_EQ(run.report.toStdString(), "Analysis completed successfully.")
+        << run.log.right(2000).toStdString();
     BvMesh& model = *manager().activeDocument()->model().mesh;
     ASSERT_TRUE(model.historyComplete);
     std::map<int, const BvHistoryRecord*> lastOfStage;
@@ -146,9 +142,11 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     // Equilibrium after every stage: element forces cancel in the sums, so reactions and loads
     // differ by the sum of the residual entries of one direction, held here to the stage's final
     // residual norm plus 1e-12 relative for the round-off of the sums (measured gaps 1e-12 to 1e-7
-    // N/m). The samples' tolerances (tolR 100 N/m, tolU 0.1 mm) let a step end on the displacement
-    // criterion while frictional contact keeps the residual at tens to hundreds of N/m: the final
-    // residual is held to 5e-3 of the stage's vertical load (measured up to 2.4e-3).
+    // N/m). The samples' residual tolerance (tolR 1 N/m) lies far below the lightest structure's
+    // weight, so no stage ends at its first residual check with its load unbalanced; their
+    // displacement tolerance (tolU 0.1 mm) lets a step end while frictional contact keeps the
+    // residual at tens to hundreds of N/m: the final residual is held to 5e-3 of the stage's
+    // vertical load (measured up to 2.4e-3).
     const std::map<int, double> residual = EndToEnd::finalResiduals(run.log);
     for (const auto& [stage, record] : lastOfStage)
     {
@@ -158,10 +156,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
         EXPECT_LE(residual.at(stage), 5e-3 * std::abs(s.loadY)) << "stage " << stage;
         const double tolerance = residual.at(stage) + 1e-12 * std::abs(s.loadY);
         EXPECT_NEAR(s.reactionX + s.loadX, 0.0, tolerance) << "stage " << stage;
-        if (GetParam().ringUnsupportedInStructureStage && stage == 1)
-            EXPECT_GT(std::abs(s.reactionY + s.loadY), tolerance) << "the known fault is gone: drop the row's flag";
-        else
-            EXPECT_NEAR(s.reactionY + s.loadY, 0.0, tolerance) << "stage " << stage;
+        EXPECT_NEAR(s.reactionY + s.loadY, 0.0, tolerance) << "stage " << stage;
     }
 
     // Under fill alone (the last step of the last soil stage) a closed ring ovalises: the crown
@@ -176,8 +171,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     const int fillStage = document.numLayers() + 1;
     ASSERT_EQ(lastOfStage.count(fillStage), 1u);
     const BvHistoryRecord& fill = *lastOfStage.at(fillStage);
-    const BvHistoryRecord* topLayer =
-        document.topLayers().empty() ? nullptr : lastOfStage.at(fillStage + 1);
+    const BvHistoryRecord* topLayer = document.topLayers().empty() ? nullptr : lastOfStage.at(fillStage + 1);
     const std::map<int, Ring> rings = ringsOf(model);
     ASSERT_EQ(rings.size(), document.products().size());
     for (const auto& [product, ring] : rings)
@@ -235,8 +229,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
             if (!BvCulvertVerification::isCheckActive(c, sls))
                 continue;
             const double u = usage[n][static_cast<std::size_t>(c)];
-            EXPECT_TRUE(computed[n] & BvVerificationCheck::bit(c))
-                << "node " << n << " check " << c;
+            EXPECT_TRUE(computed[n] & BvVerificationCheck::bit(c)) << "node " << n << " check " << c;
             EXPECT_TRUE(std::isfinite(u) && u >= 0.0) << "node " << n << " check " << c << ": " << u;
         }
     }
@@ -253,7 +246,8 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     EXPECT_EQ(document.selectedStep(), static_cast<int>(history.size()) - 1);
     std::vector<BvCulvertVerification::UsageFactors> usageAgain;
     std::vector<bool> validAgain;
-    BvCacheCulvertVerification::evaluate(reopened, reopened.history.back(), document, cache, usageAgain, validAgain);
+    BvCacheCulvertVerification::evaluate(reopened, reopened.history.back(), document, cache, usageAgain,
+                                         validAgain);
     EXPECT_EQ(validAgain, valid);
     ASSERT_EQ(usageAgain.size(), usage.size());
     EXPECT_EQ(std::memcmp(usageAgain.data(), usage.data(), usage.size() * sizeof(usage[0])), 0);

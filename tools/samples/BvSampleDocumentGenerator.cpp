@@ -3,10 +3,12 @@
 //
 // Every document is edited through BvDocumentData's setters, as the program's panes do, and written
 // by the serializer's file path, as the program's Save does, so the files are what a user's save
-// produces. The mesh sizes are coarse so that the end-to-end tests analyse all of them in seconds;
-// the solver tolerances are tighter than the defaults so that every step ends in equilibrium to a
-// few newtons per metre. The suite runs this program and compares its output with the checked-in
-// files byte for byte.
+// produces. The mesh sizes are coarse so that the end-to-end tests analyse all of them in seconds.
+// The residual tolerance (1 N/m) lies far below the weight of the lightest ring (K70 C "C-1",
+// about 216 N/m with its load factor): a tolerance above a stage's whole load ends that stage at
+// its first residual check, without a solve, with the load unbalanced. The displacement tolerance
+// (0.1 mm) ends the steps where frictional contact keeps the residual from falling further. The
+// suite runs this program and compares its output with the checked-in files byte for byte.
 //
 // Usage: vantrel_sample_generator <output folder>
 #include "BvDocumentData.h"
@@ -113,8 +115,7 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
     setSoil(document);
     // Coarse enough to analyse in about a second, fine enough that every ring keeps a dozen or more
     // beams: the structure size follows the smallest corrugation profile of the battery (its rings
-    // are the smallest). A ring meshed with only a few beams has no support of its own in the
-    // structure stage, since its interfaces then reach fill nodes.
+    // are the smallest).
     int smallest = BvProfileType::K200;
     for (const BvProductType::Value type : sample.products)
         smallest = std::min(smallest, profileOf(type));
@@ -123,7 +124,7 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
     document.setMeshSizeSoil(smallest == BvProfileType::K70 ? 0.8 : 1.5);
     document.setNumSteps(2);
     document.setNumInitialSubSteps(1);
-    document.setToleranceR(100.0);
+    document.setToleranceR(1.0);
     document.setToleranceU(1e-4);
     document.setProject(sample.name);
     sample.loads(document);
