@@ -9,16 +9,31 @@
 class BvDocumentData;
 class BvMesh;
 class BvProductBuildCache;
+struct BvReportPageInfo;
+struct BvReportShot;
+class QImage;
+class QPainter;
+class QPrinter;
+class QRectF;
+class QTextDocument;
 class QTextStream;
+class QWidget;
 
 // The verification report's content: gathers the report record from the document, its analysis
 // model and the build cache, prints each check's formulas with the values of its worst point and
-// writes the whole report as one HTML text. Every data string is HTML-escaped where it is
-// inserted; the style and markup helpers take markup. GUI thread only.
+// writes the whole report as one HTML text, and prints it with its plot images as an A4 PDF. Every
+// data string is HTML-escaped where it is inserted; the style and markup helpers take markup. GUI
+// thread only.
 class BvReportGenerator
 {
 public:
     BvReportGenerator() = delete;
+
+    // The whole report of the active document: asks for the file and the options, captures the
+    // plots, prints the PDF and hands it to the desktop's viewer. True when the PDF was written and
+    // handed on; every refusal or failure has told the user (parent: the dialogs' parent, lent).
+    // The generation itself lives in the results layer (it needs the scene and the widgets).
+    static bool generate(QWidget* parent);
 
     // The record of the active document of the application manager (stepIndex -1: the document's
     // selected step, else the last). valid is false when there is nothing to report.
