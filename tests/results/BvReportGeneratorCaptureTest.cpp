@@ -1,10 +1,12 @@
 #include "BvReportImageGrabDialog.h"
 #include "BvReportShot.h"
 #include "HxBndBox.h"
+#include "HxSceneWidget.h"
 #include "report/ReportFixture.h"
 
 #include <Eigen/Core>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -198,4 +200,25 @@ TEST(BvReportMark, sitsInTheTopRightCorner)
                                                           << marked.width() << " " << marked.height();
     EXPECT_GT(marked.right(), 960);
     EXPECT_LT(marked.top(), 40);
+}
+
+// Without OpenGL (the offscreen platform) the view never reports a first frame: the timer closes the
+// dialog, and a late first-frame signal does not capture again.
+TEST(BvReportImageGrabOffscreen, closesByItsTimerAndCapturesOnce)
+{
+    BvReportShot shot;
+    shot.name = "geometry";
+    QTemporaryDir folder;
+    testing::internal::CaptureStderr();
+    BvReportImageGrabDialog dialog({shot}, folder.path(), 200, 150, 1.0);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    const QMap<QString, QString> images = dialog.images();
+    for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
+        QFile::remove(QDir(folder.path()).filePath(file));
+    emit dialog.sceneWidget()->windowLoaded();
+    QCoreApplication::processEvents();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(images.size(), 1); // a blank plot with its ruler band
+    EXPECT_EQ(dialog.images(), images);
+    EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
 }
