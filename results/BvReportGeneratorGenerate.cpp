@@ -127,9 +127,7 @@ bool BvReportGenerator::generate(QWidget* parent)
     text.setHtml(buildHtml(data, images));
 
     QPrinter printer(QPrinter::ScreenResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    configurePrinter(printer);
     const bool written = writePdfReplacing(fileName, [&](const QString& temporary) {
         printer.setOutputFileName(temporary);
         return printDocument(text, printer, data);

@@ -136,6 +136,13 @@ void BvReportGenerator::drawFooter(QPainter& painter, const QRectF& rect, const 
     painter.restore();
 }
 
+void BvReportGenerator::configurePrinter(QPrinter& printer)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15));
+}
+
 bool BvReportGenerator::printDocument(QTextDocument& document, QPrinter& printer, const BvReportData& data)
 {
     QPainter painter(&printer);

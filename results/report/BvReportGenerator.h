@@ -39,7 +39,10 @@ public:
 
     // Registers the report's pictures (":/main/extended-logo", ":/main/report-mark", ...); repeatable.
     static void initResources();
-    // Printing (results layer). Prints the laid-out document page by page with the footer and the
+    // Printing (results layer). The report's printer: screen resolution set at construction by the
+    // caller, PDF output, A4, a uniform page margin of 15 in the page layout's units.
+    static void configurePrinter(QPrinter& printer);
+    // Prints the laid-out document page by page with the footer and the
     // watermark; false when the printer cannot start or the page has no room for the body.
     static bool printDocument(QTextDocument& document, QPrinter& printer, const BvReportData& data);
     // The footer band: rule, report mark, program and page texts, project (or customer) centred.

@@ -39,14 +39,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The printer the report uses: screen resolution, A4, 15 mm margins.
-void setUpPrinter(QPrinter& printer, const QString& path)
-{
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-    printer.setOutputFileName(path);
-}
 
 class BvReportPrint : public ReportFixture
 {
@@ -63,7 +55,8 @@ protected:
         text.setHtml(BvReportGenerator::buildHtml(data, {}));
         const QString path = dir.filePath(QString("report-%1.pdf").arg(++printed));
         QPrinter printer(QPrinter::ScreenResolution);
-        setUpPrinter(printer, path);
+        BvReportGenerator::configurePrinter(printer);
+        printer.setOutputFileName(path);
         EXPECT_TRUE(BvReportGenerator::printDocument(text, printer, data));
         if (pageCount)
             *pageCount = text.pageCount();
