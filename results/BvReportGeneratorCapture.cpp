@@ -53,8 +53,8 @@ std::vector<BvReportShot> BvReportGenerator::reportShots(const BvReportData& dat
     return shots;
 }
 
-void BvReportGenerator::drawWorstPointMarker(QImage& image, double centerX, double centerY, double lengthPerPixel,
-                                             double x, double y, double fontScale)
+void BvReportGenerator::drawWorstPointMarker(QImage& image, double centerX, double centerY,
+                                             double lengthPerPixel, double x, double y, double fontScale)
 {
     if (!(lengthPerPixel > 0) || !std::isfinite(lengthPerPixel) || image.isNull())
         return;

@@ -58,9 +58,11 @@ QString suggestedFile(const BvDocument& document, const QSettings& settings)
         base = file.completeBaseName();
     }
     if (folder.isEmpty())
-        folder = settings.value("LastDir", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                     .toString();
-    return QDir(folder).filePath(base + "-" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") + ".pdf");
+        folder =
+            settings.value("LastDir", QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                .toString();
+    return QDir(folder).filePath(base + "-" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") +
+                                 ".pdf");
 }
 } // namespace
 
@@ -107,36 +109,40 @@ bool BvReportGenerator::generate(QWidget* parent)
     QMap<QString, QString> images;
     if (folder.isValid())
     {
-        BvReportImageGrabDialog grab(reportShots(data), folder.path(), options.imageWidth(), options.imageHeight(),
-                                     options.fontScale(), parent);
+        BvReportImageGrabDialog grab(reportShots(data), folder.path(), options.imageWidth(),
+                                     options.imageHeight(), options.fontScale(), parent);
         grab.exec();
         images = grab.images();
     }
     else
-        std::cerr << "BvReportGenerator: could not create a temporary folder for the report's images; the report "
-                     "is printed without them"
-                  << std::endl;
+        std::cerr
+            << "BvReportGenerator: could not create a temporary folder for the report's images; the report "
+               "is printed without them"
+            << std::endl;
     manager.setModelDataToUi();
 
     WaitCursor waitCursor;
     initResources();
     QTextDocument text;
-    for (const char* resource :
-         {":/main/extended-logo", ":/main/corrugation-k70", ":/main/corrugation-k100", ":/main/corrugation-k200"})
+    for (const char* resource : {":/main/extended-logo", ":/main/corrugation-k70", ":/main/corrugation-k100",
+                                 ":/main/corrugation-k200"})
         text.addResource(QTextDocument::ImageResource, QUrl(resource), QImage(resource));
     text.setHtml(buildHtml(data, images));
 
     QPrinter printer(QPrinter::ScreenResolution);
     configurePrinter(printer);
-    const bool written = writePdfReplacing(fileName, [&](const QString& temporary) {
-        printer.setOutputFileName(temporary);
-        return printDocument(text, printer, data);
-    });
+    const bool written = writePdfReplacing(fileName,
+                                           [&](const QString& temporary)
+                                           {
+                                               printer.setOutputFileName(temporary);
+                                               return printDocument(text, printer, data);
+                                           });
     if (!written)
     {
         QApplication::restoreOverrideCursor();
-        warn(parent, tr("Could not write \"%1\".\nIf the file is open in a PDF viewer, close it and try again.")
-                         .arg(QDir::toNativeSeparators(fileName)));
+        warn(parent,
+             tr("Could not write \"%1\".\nIf the file is open in a PDF viewer, close it and try again.")
+                 .arg(QDir::toNativeSeparators(fileName)));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }

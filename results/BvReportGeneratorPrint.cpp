@@ -96,7 +96,8 @@ void BvReportGenerator::drawFooter(QPainter& painter, const QRectF& rect, const 
 
     const double top = rect.top() + gap;
     double freeLeft = rect.left();
-    static const QImage logo = [] {
+    static const QImage logo = []
+    {
         initResources();
         const QImage image(":/main/report-mark");
         return image.isNull() ? image : image.scaledToWidth(256, Qt::SmoothTransformation);
@@ -192,7 +193,8 @@ bool BvReportGenerator::printDocument(QTextDocument& document, QPrinter& printer
     return painter.end();
 }
 
-bool BvReportGenerator::writePdfReplacing(const QString& target, const std::function<bool(const QString&)>& print)
+bool BvReportGenerator::writePdfReplacing(const QString& target,
+                                          const std::function<bool(const QString&)>& print)
 {
     const QFileInfo info(target);
     if (info.isDir())

@@ -35,15 +35,11 @@ void settle()
 }
 } // namespace
 
-BvReportImageGrabDialog::BvReportImageGrabDialog(const std::vector<BvReportShot>& shots, const QString& folder,
-                                                 int imageWidth, int imageHeight, double fontScale,
-                                                 QWidget* parent)
-    : QDialog(parent)
-    , m_shots(shots)
-    , m_folder(folder)
-    , m_width(imageWidth)
-    , m_height(imageHeight)
-    , m_fontScale(fontScale)
+BvReportImageGrabDialog::BvReportImageGrabDialog(const std::vector<BvReportShot>& shots,
+                                                 const QString& folder, int imageWidth, int imageHeight,
+                                                 double fontScale, QWidget* parent)
+    : QDialog(parent), m_shots(shots), m_folder(folder), m_width(imageWidth), m_height(imageHeight),
+      m_fontScale(fontScale)
 {
     setWindowOpacity(0.0);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);

@@ -28,7 +28,8 @@ public:
 
     // The box a shot is framed on: the steel nodes of its zoom product, widened for a diagram-type
     // result by modelSize x 0.05 x diagramScale; empty (frame everything) otherwise. mesh may be null.
-    static HxBndBox frameBox(const BvReportShot& shot, const BvMesh* mesh, double modelSize, double diagramScale);
+    static HxBndBox frameBox(const BvReportShot& shot, const BvMesh* mesh, double modelSize,
+                             double diagramScale);
 
 public slots:
     // Renders all shots once (later calls do nothing), then accepts.

@@ -29,8 +29,7 @@ QLineEdit* lineEdit(const std::string& text, QWidget* parent)
 }
 } // namespace
 
-BvReportOptionsDialog::BvReportOptionsDialog(QWidget* parent)
-    : QDialog(parent)
+BvReportOptionsDialog::BvReportOptionsDialog(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Report options"));
     QSettings settings;
@@ -40,7 +39,8 @@ BvReportOptionsDialog::BvReportOptionsDialog(QWidget* parent)
     m_height = spinBox(400, 4000, 100, settings.value("ImageHeight", 1200).toInt(), px, this);
     m_fontSize = spinBox(8, 96, 2, settings.value("FontSize", 24).toInt(), px, this);
     m_fontSize->setToolTip(
-        tr("Colorbar legend font size. The whole legend scales proportionally (%1 px = default size).").arg(12));
+        tr("Colorbar legend font size. The whole legend scales proportionally (%1 px = default size).")
+            .arg(12));
 
     const BvDocumentData& data = BvApplicationManager::instance().documentData();
     m_customer = lineEdit(data.customer(), this);
@@ -62,7 +62,8 @@ BvReportOptionsDialog::BvReportOptionsDialog(QWidget* parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("Cover details and the size of the plot images captured for the report."), this));
+    layout->addWidget(
+        new QLabel(tr("Cover details and the size of the plot images captured for the report."), this));
     layout->addLayout(form);
     layout->addWidget(buttons);
 }

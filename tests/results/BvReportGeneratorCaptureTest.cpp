@@ -28,8 +28,7 @@ protected:
 };
 
 // The bounding box of the pixels that pass `test`; empty when none does.
-template <typename Test>
-QRect pixelsWhere(const QImage& image, Test test)
+template <typename Test> QRect pixelsWhere(const QImage& image, Test test)
 {
     QRect box;
     for (int y = 0; y < image.height(); ++y)
@@ -196,8 +195,8 @@ TEST(BvReportMark, sitsInTheTopRightCorner)
     const QRect marked = pixelsWhere(image, [](const QColor& c) { return c != QColor(Qt::white); });
     ASSERT_FALSE(marked.isEmpty());
     // Width 0.1 x 1000, right and top margins 0.02 x 1000.
-    EXPECT_TRUE(QRect(880, 20, 100, 100).contains(marked)) << marked.x() << " " << marked.y() << " "
-                                                          << marked.width() << " " << marked.height();
+    EXPECT_TRUE(QRect(880, 20, 100, 100).contains(marked))
+        << marked.x() << " " << marked.y() << " " << marked.width() << " " << marked.height();
     EXPECT_GT(marked.right(), 960);
     EXPECT_LT(marked.top(), 40);
 }

@@ -26,8 +26,9 @@ protected:
     {
         ReportFixture::SetUp();
         OvFileDialogFunctions dialogs;
-        dialogs.getSaveFileName = [this](QWidget*, const QString& caption, const QString& dir, const QString& filter,
-                                         QString*, QFileDialog::Options) {
+        dialogs.getSaveFileName = [this](QWidget*, const QString& caption, const QString& dir,
+                                         const QString& filter, QString*, QFileDialog::Options)
+        {
             ++dialogCalls;
             EXPECT_EQ(caption, QString("Verification Report"));
             EXPECT_EQ(filter, QString("PDF document (*.pdf)"));
@@ -35,10 +36,12 @@ protected:
             return answer;
         };
         OvFileDialogManager::setDialogFunctions(dialogs);
-        OvUrlOpener::setOpener([this](const QUrl& url) {
-            opened.push_back(url);
-            return true;
-        });
+        OvUrlOpener::setOpener(
+            [this](const QUrl& url)
+            {
+                opened.push_back(url);
+                return true;
+            });
         QSettings().remove("VerificationReport");
     }
 
@@ -60,36 +63,31 @@ protected:
         BvApplicationManager& manager = BvApplicationManager::instance();
         manager.productBuildCache()->setBuilderCreation(BvFakeProductBuilder::creation(script));
         ASSERT_TRUE(manager.newDocument());
-        manager.documentData().setContents(document.contents());
-        testing::internal::CaptureStderr();
-        for (int i = 0; i < 20; ++i)
-            QCoreApplication::processEvents();
-        testing::internal::GetCapturedStderr();
-        for (size_t p = 0; p < 2; ++p)
-        {
-            ASSERT_TRUE(manager.productBuildCache()->builder(p));
-            manager.productBuildCache()->builder(p)->topRadius = cache.builder(p)->topRadius;
-            manager.productBuildCache()->builder(p)->span = cache.builder(p)->span;
-        }
-        manager.activeDocument()->model().mesh = mesh;
+        ASSERT_NO_FATAL_FAILURE(moveIntoManager());
     }
 
     // Answers the options dialog with OK (after setting the project) or Cancel.
     void answerOptions(bool accept)
     {
         VantrelTest::answerWhen(
-            qApp, [] { return qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget()) != nullptr; },
-            [accept] {
+            qApp,
+            [] { return qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [accept]
+            {
                 auto* dialog = qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget());
                 if (!accept)
                     return dialog->reject();
                 auto* form = dialog->findChild<QFormLayout*>();
-                qobject_cast<QLineEdit*>(form->itemAt(2, QFormLayout::FieldRole)->widget())->setText("Bridge 12");
+                qobject_cast<QLineEdit*>(form->itemAt(2, QFormLayout::FieldRole)->widget())
+                    ->setText("Bridge 12");
                 dialog->onAccept();
             });
     }
 
-    static QVariant setting(const char* key) { return QSettings().value(QString("VerificationReport/") + key); }
+    static QVariant setting(const char* key)
+    {
+        return QSettings().value(QString("VerificationReport/") + key);
+    }
 
     QString answer;
     QString suggestion;
@@ -136,7 +134,7 @@ TEST_F(BvReportGenerate, refusesWithoutResults)
 
 TEST_F(BvReportGenerate, cancelledDialogsWriteNothing)
 {
-    activateAnalysis();
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
     const QRegularExpression noName("^(.*)/NoName-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.pdf$");
 
     // Cancelled file dialog: the first suggestion is in the documents folder, nothing is stored.
@@ -144,7 +142,8 @@ TEST_F(BvReportGenerate, cancelledDialogsWriteNothing)
     EXPECT_FALSE(BvReportGenerator::generate(nullptr));
     QRegularExpressionMatch match = noName.match(suggestion);
     ASSERT_TRUE(match.hasMatch()) << suggestion.toStdString();
-    EXPECT_EQ(QDir(match.captured(1)), QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    EXPECT_EQ(QDir(match.captured(1)),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     EXPECT_FALSE(setting("LastDir").isValid());
 
     // Cancelled options: the folder is remembered at once, the image sizes are not touched.
@@ -166,7 +165,7 @@ TEST_F(BvReportGenerate, cancelledDialogsWriteNothing)
 
 TEST_F(BvReportGenerate, writesThePdfAndOpensIt)
 {
-    activateAnalysis();
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
     struct Case
     {
         const char* typed;
@@ -201,7 +200,7 @@ TEST_F(BvReportGenerate, writesThePdfAndOpensIt)
 
 TEST_F(BvReportGenerate, unwritableTargetIsReportedAndNothingOpened)
 {
-    activateAnalysis();
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
     QFile plain(dir.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -215,8 +214,9 @@ TEST_F(BvReportGenerate, unwritableTargetIsReportedAndNothingOpened)
     EXPECT_FALSE(BvReportGenerator::generate(nullptr));
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(seen.text, QString("Could not write \"%1\".\nIf the file is open in a PDF viewer, close it and try again.")
-                             .arg(QDir::toNativeSeparators(dir.filePath("plain/report.pdf"))));
+    EXPECT_EQ(seen.text,
+              QString("Could not write \"%1\".\nIf the file is open in a PDF viewer, close it and try again.")
+                  .arg(QDir::toNativeSeparators(dir.filePath("plain/report.pdf"))));
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"plain"});

@@ -39,7 +39,6 @@ bool writeBytes(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-
 class BvReportPrint : public ReportFixture
 {
 protected:
@@ -73,8 +72,10 @@ TEST_F(BvReportPrint, writesA4PagesWithFooterOnEveryPage)
     int pageCount = 0;
     const QString path = printReport("Bridge 12", "ACME Roads", &pageCount);
     const QString info = run("pdfinfo", {path});
-    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84(2|1\\.89) pts \\(A4\\)"))) << info.toStdString();
-    EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pageCount)))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84(2|1\\.89) pts \\(A4\\)")))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pageCount))))
+        << info.toStdString();
     ASSERT_GT(pageCount, 1);
 
     // Titles may wrap; the fonts set "fi" as a ligature.
@@ -83,7 +84,8 @@ TEST_F(BvReportPrint, writesA4PagesWithFooterOnEveryPage)
     EXPECT_TRUE(all.contains("Structural Verification Report"));
     for (int page = 1; page <= pageCount; ++page)
     {
-        const QString text = run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"});
+        const QString text =
+            run("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), path, "-"});
         EXPECT_TRUE(text.contains(QString("Page %1 of %2").arg(page).arg(pageCount))) << page;
         EXPECT_TRUE(text.contains("Bridge 12")) << page;
     }
@@ -126,7 +128,8 @@ TEST_F(BvReportPrint, pagesShowTheFooterRuleAndTheWatermark)
         for (int x = 0; x < page.width(); ++x)
         {
             const QColor c = page.pixelColor(x, y);
-            matches += std::abs(c.red() - 154) <= 12 && std::abs(c.green() - 160) <= 12 && std::abs(c.blue() - 166) <= 12;
+            matches += std::abs(c.red() - 154) <= 12 && std::abs(c.green() - 160) <= 12 &&
+                       std::abs(c.blue() - 166) <= 12;
         }
         if (matches > page.width() / 2)
             ruleRow = y;
@@ -231,14 +234,19 @@ TEST(BvReportPdfReplace, neverLeavesABrokenFileOrATemporary)
         ASSERT_TRUE(writeBytes(dir.filePath("old.pdf"), previous));
         ASSERT_TRUE(writeBytes(dir.filePath("plain"), "x"));
         ASSERT_TRUE(QDir(dir.path()).mkdir("folder.pdf"));
-        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        const QStringList before =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         const QString target = dir.filePath(c.target);
-        const bool written = BvReportGenerator::writePdfReplacing(target, [&](const QString& temporary) {
-            EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(target).absolutePath());
-            return writeBytes(temporary, c.printed) && c.printSucceeds;
-        });
+        const bool written = BvReportGenerator::writePdfReplacing(
+            target,
+            [&](const QString& temporary)
+            {
+                EXPECT_EQ(QFileInfo(temporary).absolutePath(), QFileInfo(target).absolutePath());
+                return writeBytes(temporary, c.printed) && c.printSucceeds;
+            });
         EXPECT_EQ(written, c.written);
-        QStringList after = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QStringList after =
+            QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         if (written)
         {
             EXPECT_EQ(readAll(target), complete);

@@ -43,13 +43,16 @@ void answerAnalysis(QWidget& parent, VantrelTest::SeenMessageBox& seen)
     VantrelTest::answerMessageBox(&parent, seen);
     VantrelTest::answerWhen(
         &parent,
-        [&parent] {
+        [&parent]
+        {
             auto* dialog = parent.findChild<OvBackgroundWorkerDialog*>();
             return dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog &&
-                   dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->text() ==
-                       "Close";
+                   dialog->findChild<QDialogButtonBox*>("buttonBox")
+                           ->button(QDialogButtonBox::Cancel)
+                           ->text() == "Close";
         },
-        [&parent] {
+        [&parent]
+        {
             if (auto* dialog = parent.findChild<OvBackgroundWorkerDialog*>())
                 dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel)->click();
         });
@@ -80,8 +83,8 @@ TEST(BvReportEndToEnd, analysedModelGivesAnA4PdfWithItsPlots)
     QWidget parent;
     VantrelTest::SeenMessageBox seen;
     answerAnalysis(parent, seen);
-    const BvAnalysisRun::Outcome outcome =
-        BvAnalysisRun::run(&parent, m.documentData(), m.activeDocument()->model().mesh, *m.productBuildCache());
+    const BvAnalysisRun::Outcome outcome = BvAnalysisRun::run(
+        &parent, m.documentData(), m.activeDocument()->model().mesh, *m.productBuildCache());
     ASSERT_TRUE(outcome.result) << seen.text.toStdString();
 
     QTemporaryDir folder;
@@ -91,12 +94,15 @@ TEST(BvReportEndToEnd, analysedModelGivesAnA4PdfWithItsPlots)
                                       QFileDialog::Options) { return path; };
     OvFileDialogManager::setDialogFunctions(dialogs);
     std::vector<QUrl> opened;
-    OvUrlOpener::setOpener([&opened](const QUrl& url) {
-        opened.push_back(url);
-        return true;
-    });
+    OvUrlOpener::setOpener(
+        [&opened](const QUrl& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
     VantrelTest::answerWhen(
-        &parent, [] { return qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget()) != nullptr; },
+        &parent,
+        [] { return qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget()) != nullptr; },
         [] { qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget())->onAccept(); });
     const bool written = BvReportGenerator::generate(&parent);
     const std::string log = testing::internal::GetCapturedStderr();

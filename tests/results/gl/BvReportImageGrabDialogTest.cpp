@@ -1,5 +1,6 @@
 // The report's plot capture under the virtual X server, on the hand-made result model in the
 // document of the application manager (scene and model mesh from the installed factory).
+#include "BvReportImageGrabDialog.h"
 #include "BvApplicationManager.h"
 #include "BvColorBar.h"
 #include "BvDocument.h"
@@ -8,7 +9,6 @@
 #include "BvModelMesh.h"
 #include "BvProductBuildCache.h"
 #include "BvProductBuilder.h"
-#include "BvReportImageGrabDialog.h"
 #include "BvResultTestModel.h"
 #include "BvScaleBarWidget.h"
 #include "BvSceneViewFactory.h"
