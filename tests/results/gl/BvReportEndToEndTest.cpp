@@ -1,14 +1,14 @@
-// The whole report of an analysed model under the virtual X server: the analysis runs as the Run
-// button starts it, then the report flow (its dialogs answered, the viewer replaced) writes an A4
-// PDF with its plots.
-#include "../../Model/BvFakeProductBuilder.h"
-#include "../verification/BvVerificationCases.h"
+// The whole report of an analysed model under the virtual X server: a K200 C ring of the embedded
+// catalogue is built and analysed as the Run button does it, then the report flow (its dialogs
+// answered, the viewer replaced) writes an A4 PDF with its plots.
 #include "BvAnalysisRun.h"
 #include "BvApplicationManager.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvDocumentViewFactory.h"
 #include "BvProductBuildCache.h"
+#include "BvProductBuilder.h"
+#include "BvProductType.h"
 #include "BvReportGenerator.h"
 #include "BvReportOptionsDialog.h"
 #include "BvSceneViewFactory.h"
@@ -24,7 +24,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <boost/make_shared.hpp>
 
 namespace
 {
@@ -63,23 +62,23 @@ TEST(BvReportEndToEnd, analysedModelGivesAnA4PdfWithItsPlots)
 {
     BvApplicationManager& m = BvApplicationManager::instance();
     BvDocumentViewFactory::install(&BvSceneViewFactory::instance());
-    auto script = boost::make_shared<BvFakeProductBuilder::Script>();
-    m.productBuildCache()->setBuilderCreation(BvFakeProductBuilder::creation(script));
+    m.productBuildCache()->setBuilderCreation({});
     m.closeDocument(true);
     ASSERT_TRUE(m.newDocument());
-    // The document's default soil with case A's culvert.
-    BvDocumentContents contents;
-    contents.products = {BvVerificationCases::caseARow()};
-    contents.products[0].index = 0;
+    BvDocumentData& data = m.documentData();
+    BvProductData row = data.products()[0];
+    row.category = BvProductType::C_200;
+    row.product_index = 0;
+    data.setMeshSizeFine(0.4);
+    data.setMeshSizeSoil(2.0);
+    data.setNumSteps(2);
     testing::internal::CaptureStderr();
-    m.documentData().setContents(contents);
-    m.documentData().setNumSteps(2);
-    for (int i = 0; i < 20; ++i)
+    data.setProductData(row);
+    for (int i = 0; i < 400 && !m.productBuildCache()->builder(0); ++i)
+        QCoreApplication::processEvents();
+    for (int i = 0; i < 50; ++i)
         QCoreApplication::processEvents();
     ASSERT_TRUE(m.productBuildCache()->builder(0));
-    m.productBuildCache()->builder(0)->topRadius = 3.0;
-    m.productBuildCache()->builder(0)->span = 6.2;
-
     QWidget parent;
     VantrelTest::SeenMessageBox seen;
     answerAnalysis(parent, seen);
