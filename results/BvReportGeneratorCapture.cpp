@@ -1,7 +1,12 @@
+#include "BvProfileBase.h"
+#include "BvProfileType.h"
+#include "BvProfiles.h"
 #include "BvReportGenerator.h"
 #include "BvReportShot.h"
+#include "HxShapeEdge.h"
 
 #include <QPainter>
+#include <QPolygonF>
 #include <cmath>
 
 void BvReportGenerator::addResultShot(std::vector<BvReportShot>& shots, const BvReportData& data,
@@ -86,4 +91,38 @@ void BvReportGenerator::drawReportMark(QImage& image)
     const double height = width * mark.height() / mark.width();
     const double margin = 0.02 * image.width();
     painter.drawImage(QRectF(image.width() - margin - width, margin, width, height), mark);
+}
+
+QImage BvReportGenerator::corrugationImage(int profileType)
+{
+    if (profileType < BvProfileType::K70 || profileType > BvProfileType::K200)
+        return QImage();
+    const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(profileType);
+    if (!profile || !profile->section() || profile->section()->vertices().size() < 2 ||
+        !(profile->pitch() > 0))
+        return QImage();
+    // Six half waves: the section, then its mirror image back up to the crest, and so on.
+    const std::vector<HxVertex>& section = profile->section()->vertices();
+    const double pitch = profile->pitch();
+    QPolygonF wave;
+    for (int half = 0; half < 6; ++half)
+        for (size_t k = 0; k < section.size(); ++k)
+        {
+            const HxVertex& v = half % 2 == 0 ? section[k] : section[section.size() - 1 - k];
+            wave << QPointF(half * pitch + (half % 2 == 0 ? v.x : pitch - v.x), v.y);
+        }
+    const QRectF extent = wave.boundingRect();
+    const double width = 720, height = 200, pen = 8;
+    const double scale = (width - 40) / extent.width();
+    QImage image(int(width), int(height), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    // Model y up, image y down, the wave centred.
+    painter.translate(width / 2, height / 2);
+    painter.scale(scale, -scale);
+    painter.translate(-extent.center());
+    painter.setPen(QPen(QColor(31, 78, 121), pen / scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(wave);
+    return image;
 }

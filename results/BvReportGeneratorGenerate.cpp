@@ -2,6 +2,7 @@
 #include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvMesh.h"
+#include "BvProfileType.h"
 #include "BvReportGenerator.h"
 #include "BvReportImageGrabDialog.h"
 #include "BvReportOptionsDialog.h"
@@ -124,9 +125,17 @@ bool BvReportGenerator::generate(QWidget* parent)
     WaitCursor waitCursor;
     initResources();
     QTextDocument text;
-    for (const char* resource : {":/main/extended-logo", ":/main/corrugation-k70", ":/main/corrugation-k100",
-                                 ":/main/corrugation-k200"})
-        text.addResource(QTextDocument::ImageResource, QUrl(resource), QImage(resource));
+    // The HTML names them ":/main/..."; Qt's image loader looks such names up as "qrc:/main/...".
+    const auto addImage = [&text](const QString& path, const QImage& image)
+    {
+        text.addResource(QTextDocument::ImageResource, QUrl(path), image);
+        text.addResource(QTextDocument::ImageResource, QUrl("qrc" + path), image);
+    };
+    addImage(":/main/extended-logo", QImage(":/main/extended-logo"));
+    // The corrugation pictures are drawn from the profiles themselves.
+    addImage(":/main/corrugation-k70", corrugationImage(BvProfileType::K70));
+    addImage(":/main/corrugation-k100", corrugationImage(BvProfileType::K100));
+    addImage(":/main/corrugation-k200", corrugationImage(BvProfileType::K200));
     text.setHtml(buildHtml(data, images));
 
     QPrinter printer(QPrinter::ScreenResolution);

@@ -37,7 +37,8 @@ public:
     // The generation itself lives in the results layer (it needs the scene and the widgets).
     static bool generate(QWidget* parent);
 
-    // Registers the report's pictures (":/main/extended-logo", ":/main/report-mark", ...); repeatable.
+    // Registers the report's pictures (":/main/extended-logo", ":/main/report-mark",
+    // ":/main/report-watermark"); repeatable.
     static void initResources();
     // Printing (results layer). The report's printer: screen resolution set at construction by the
     // caller, PDF output, A4, a uniform page margin of 15 in the page layout's units.
@@ -69,6 +70,9 @@ public:
                                      double x, double y, double fontScale);
     // The faint report mark in the top-right corner.
     static void drawReportMark(QImage& image);
+    // The report's picture of a corrugation (":/main/corrugation-k70" ...): three waves of the
+    // profile's section in true proportions, 720 x 200 pixels; null for an unknown profile type.
+    static QImage corrugationImage(int profileType);
 
     // The record of the active document of the application manager (stepIndex -1: the document's
     // selected step, else the last). valid is false when there is nothing to report.

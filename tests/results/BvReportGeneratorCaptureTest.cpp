@@ -1,3 +1,6 @@
+#include "BvProfileBase.h"
+#include "BvProfileType.h"
+#include "BvProfiles.h"
 #include "BvReportImageGrabDialog.h"
 #include "BvReportShot.h"
 #include "HxBndBox.h"
@@ -220,4 +223,22 @@ TEST(BvReportImageGrabOffscreen, closesByItsTimerAndCapturesOnce)
     ASSERT_EQ(images.size(), 1); // a blank plot with its ruler band
     EXPECT_EQ(dialog.images(), images);
     EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(BvReportCorrugationImage, drawsThreeWavesOfTheProfileInTrueProportions)
+{
+    for (int type : {BvProfileType::K70, BvProfileType::K100, BvProfileType::K200})
+    {
+        SCOPED_TRACE(type);
+        const QImage image = BvReportGenerator::corrugationImage(type);
+        ASSERT_EQ(image.size(), QSize(720, 200));
+        const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(type);
+        // Six half waves of pitch() each across 680 pixels; crest to valley depth() high, both
+        // widened by the 8-pixel pen (the profile's own figures, not the drawing's).
+        const QRect ink = pixelsWhere(image, [](const QColor& c) { return c.blue() > c.red() + 40; });
+        const double scale = 680.0 / (6 * profile->pitch());
+        EXPECT_NEAR(ink.width(), 680 + 8, 3);
+        EXPECT_NEAR(ink.height(), profile->depth() * scale + 8, 3);
+    }
+    EXPECT_TRUE(BvReportGenerator::corrugationImage(7).isNull());
 }

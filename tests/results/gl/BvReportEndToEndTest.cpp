@@ -122,6 +122,11 @@ TEST(BvReportEndToEnd, analysedModelGivesAnA4PdfWithItsPlots)
     for (const QString& line : images)
         plots += line.contains(QRegularExpression("\\s1600\\s+1268\\s"));
     EXPECT_EQ(plots, 13) << run("pdfimages", {"-list", path}).toStdString();
+    // The ring's K200 corrugation, drawn from its profile (a regression: it printed as a broken image).
+    int corrugations = 0;
+    for (const QString& line : images)
+        corrugations += line.contains(QRegularExpression("\\s720\\s+200\\s"));
+    EXPECT_EQ(corrugations, 1);
 
     if (qEnvironmentVariableIsSet("VANTREL_KEEP_REPORT"))
         QFile::copy(path, qEnvironmentVariable("VANTREL_KEEP_REPORT"));
