@@ -17,6 +17,28 @@
 
 namespace
 {
+// Points the process' temporary folder (TMPDIR) at path while it lives.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const QString& path)
+        : m_previous(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", path.toLocal8Bit());
+    }
+    ~TemporaryFolderOverride()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_wasSet;
+};
+
 // The report flow with the manager's document holding the fixture's analysis, a save dialog that
 // answers `answer` and records the suggestion, and an opener that records what it was given.
 class BvReportGenerate : public ReportFixture
@@ -40,6 +62,7 @@ protected:
             [this](const QUrl& url)
             {
                 opened.push_back(url);
+                foldersWhenOpened = QDir(QDir::tempPath()).entryList({"BvReport-*"}, QDir::Dirs);
                 return true;
             });
         QSettings().remove("VerificationReport");
@@ -93,6 +116,7 @@ protected:
     QString suggestion;
     int dialogCalls = 0;
     std::vector<QUrl> opened;
+    QStringList foldersWhenOpened;
     QTemporaryDir dir;
 };
 } // namespace
@@ -173,7 +197,9 @@ TEST_F(BvReportGenerate, writesThePdfAndOpensIt)
     };
     // The upper-case suffix stays; a name without one gets ".pdf".
     const Case cases[] = {{"x.PDF", "x.PDF"}, {"y", "y.pdf"}};
-    const QStringList before = QDir(QDir::tempPath()).entryList({"BvReport-*"}, QDir::Dirs);
+    // A temporary folder of this test's own, so that other processes' reports do not count.
+    QTemporaryDir temporaries;
+    const TemporaryFolderOverride useTemporaries(temporaries.path());
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.typed);
@@ -191,11 +217,12 @@ TEST_F(BvReportGenerate, writesThePdfAndOpensIt)
         EXPECT_GT(QFileInfo(path).size(), 1000);
         ASSERT_EQ(opened.size(), 1u);
         EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
+        EXPECT_EQ(foldersWhenOpened.size(), 1); // the image folder, still there while the viewer starts
     }
     EXPECT_EQ(BvApplicationManager::instance().documentData().project(), "Bridge 12");
     EXPECT_EQ(setting("ImageWidth").toInt(), 1600);
     // The temporary image folder is gone.
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"BvReport-*"}, QDir::Dirs), before);
+    EXPECT_TRUE(QDir(temporaries.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(BvReportGenerate, unwritableTargetIsReportedAndNothingOpened)

@@ -8,9 +8,9 @@
 #include "BvDocumentViewFactory.h"
 #include "BvProductBuildCache.h"
 #include "BvProductBuilder.h"
-#include "BvProductType.h"
 #include "BvReportGenerator.h"
 #include "BvReportOptionsDialog.h"
+#include "BvResultTestModel.h"
 #include "BvSceneViewFactory.h"
 #include "ModalDialogHelpers.h"
 #include "OvBackgroundWorkerDialog.h"
@@ -66,14 +66,9 @@ TEST(BvReportEndToEnd, analysedModelGivesAnA4PdfWithItsPlots)
     m.closeDocument(true);
     ASSERT_TRUE(m.newDocument());
     BvDocumentData& data = m.documentData();
-    BvProductData row = data.products()[0];
-    row.category = BvProductType::C_200;
-    row.product_index = 0;
-    data.setMeshSizeFine(0.4);
-    data.setMeshSizeSoil(2.0);
     data.setNumSteps(2);
     testing::internal::CaptureStderr();
-    data.setProductData(row);
+    BvResultTestModel::requestCatalogueRing(data);
     for (int i = 0; i < 400 && !m.productBuildCache()->builder(0); ++i)
         QCoreApplication::processEvents();
     for (int i = 0; i < 50; ++i)
