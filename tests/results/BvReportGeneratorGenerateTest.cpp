@@ -249,3 +249,22 @@ TEST_F(BvReportGenerate, unwritableTargetIsReportedAndNothingOpened)
               QStringList{"plain"});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// Without a temporary folder for the plots the report is still written, without them.
+TEST_F(BvReportGenerate, printsWithoutPlotsWhenNoTemporaryFolderCanBeMade)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const TemporaryFolderOverride unusable(plain.fileName()); // a regular file
+    answer = dir.filePath("report.pdf");
+    answerOptions(true);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(BvReportGenerator::generate(nullptr));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("could not create a temporary folder for the report's images"), std::string::npos)
+        << messages;
+    EXPECT_TRUE(QFileInfo(dir.filePath("report.pdf")).isFile());
+    EXPECT_EQ(opened.size(), 1u);
+}
