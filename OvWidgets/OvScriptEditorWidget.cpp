@@ -49,13 +49,14 @@ QString qs(const std::string& text)
 }
 
 // The rich-text list of the outside-change boxes: the first five names escaped, then a remark.
-QString fileLines(const std::vector<std::string>& fileNames, const QString& remark)
+QString fileLines(const std::vector<std::string>& fileNames)
 {
     QString text;
     for (size_t i = 0; i < fileNames.size() && i < 5; ++i)
         text += "\"" + qs(fileNames[i]).toHtmlEscaped() + "\"<br>";
     if (fileNames.size() > 5)
-        text += remark.arg(fileNames.size() - 5);
+        text += QCoreApplication::translate("OvScriptEditorWidget", "...<br>and other %1 documents<br>.")
+                    .arg(fileNames.size() - 5);
     return text;
 }
 
@@ -73,7 +74,8 @@ OvScriptEditorWidget::OvScriptEditorWidget(const boost::shared_ptr<OvScriptManag
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_titleLabel = new QLabel("<p><strong>Script Editor</strong>: Edit and run your Python scripts</p>", this);
+    m_titleLabel =
+        new QLabel("<p><strong>Script Editor</strong>: Edit and run your Python scripts</p>", this);
     m_titleLabel->setWordWrap(true);
     layout->addWidget(m_titleLabel);
     m_toolBar = new QToolBar(this);
@@ -173,10 +175,13 @@ QString OvScriptEditorWidget::runProgram(const QString& path)
     return "import os\n"
            "save_current_work_dir = os.getcwd()\n"
            "try:\n"
-           "    os.chdir(" + pythonLiteral(folder) + ")\n"
+           "    os.chdir(" +
+           pythonLiteral(folder) +
+           ")\n"
            "    import importlib.util\n"
            "    spec = importlib.util.spec_from_file_location('__main__', " +
-           pythonLiteral(folder + "/" + info.fileName()) + ")\n"
+           pythonLiteral(folder + "/" + info.fileName()) +
+           ")\n"
            "    module = importlib.util.module_from_spec(spec)\n"
            "    #$OVE_TRY_MODULE\n"
            "    spec.loader.exec_module(module)\n"
@@ -303,7 +308,8 @@ void OvScriptEditorWidget::updateGUI()
         if (index >= 0)
             m_eolCombo->setCurrentIndex(index);
     }
-    for (QAction* action : {m_saveAction, m_saveAsAction, m_showTabSpacingAction, m_showEOLAction, m_runAction})
+    for (QAction* action :
+         {m_saveAction, m_saveAsAction, m_showTabSpacingAction, m_showEOLAction, m_runAction})
         action->setEnabled(active);
     m_eolCombo->setEnabled(active);
     m_undoAction->setEnabled(active && getActiveEditor().editor->canUndo());
@@ -494,7 +500,8 @@ void OvScriptEditorWidget::checkOutsideChanges()
             return document ? document->id() : std::numeric_limits<int>::max();
         };
         std::stable_sort(fileNames.begin(), fileNames.end(),
-                         [&](const std::string& a, const std::string& b) { return position(a) < position(b); });
+                         [&](const std::string& a, const std::string& b)
+                         { return position(a) < position(b); });
         return fileNames;
     };
     const std::vector<std::string> deleted = tabOrder(m_fileWatcher->deletedFileList());
@@ -507,10 +514,8 @@ void OvScriptEditorWidget::checkOutsideChanges()
 
 void OvScriptEditorWidget::dropOrMark(const std::vector<std::string>& fileNames)
 {
-    const QString text = tr("The following documents were renamed or deleted:<br>") +
-                         fileLines(fileNames, tr("...<br>and other %1 documents<br>.")) +
-                         tr("Do you want to remove them from the editor ?.");
-    const bool drop = askRich(text);
+    const bool drop = askRich(tr("The following documents were renamed or deleted:<br>") +
+                              fileLines(fileNames) + tr("Do you want to remove them from the editor ?."));
     for (const std::string& fileName : fileNames)
     {
         if (drop)
@@ -524,10 +529,8 @@ void OvScriptEditorWidget::dropOrMark(const std::vector<std::string>& fileNames)
 
 void OvScriptEditorWidget::reloadOrMark(const std::vector<std::string>& fileNames)
 {
-    const QString text = tr("The following documents were modified:<br>") +
-                         fileLines(fileNames, tr("...<br>and other %1 documents<br>.")) +
-                         tr("Do you want to reload them?.");
-    const bool reload = askRich(text);
+    const bool reload = askRich(tr("The following documents were modified:<br>") + fileLines(fileNames) +
+                                tr("Do you want to reload them?."));
     for (const std::string& fileName : fileNames)
     {
         const auto document = m_manager->getDocument(fileName);
@@ -554,8 +557,9 @@ void OvScriptEditorWidget::reloadOrMark(const std::vector<std::string>& fileName
 OvScintillaEdit* OvScriptEditorWidget::makeEditor(const boost::shared_ptr<OvScriptDocument>& document)
 {
     auto* editor = new OvScintillaEdit;
-    editor->setLanguage(m_manager->languageType() == OvScriptManager::Python ? OvScintillaEdit::LanguagePython
-                                                                             : OvScintillaEdit::LanguagePlain);
+    editor->setLanguage(m_manager->languageType() == OvScriptManager::Python
+                            ? OvScintillaEdit::LanguagePython
+                            : OvScintillaEdit::LanguagePlain);
     editor->setTextStdString(document->getData());
     editor->setSavePoint();
     editor->emptyUndoBuffer();

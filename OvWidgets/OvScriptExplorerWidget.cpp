@@ -21,14 +21,16 @@ namespace
 bool vanishedCheckRunning = false;
 } // namespace
 
-OvScriptExplorerWidget::OvScriptExplorerWidget(const boost::shared_ptr<OvScriptManager>& manager, QWidget* parent)
+OvScriptExplorerWidget::OvScriptExplorerWidget(const boost::shared_ptr<OvScriptManager>& manager,
+                                               QWidget* parent)
     : QWidget(parent), m_manager(manager)
 {
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_titleLabel = new QLabel("<p><strong>Script Explorer</strong>: Add directories to the search path list of "
-                              "your Python scripts</p>",
-                              this);
+    m_titleLabel =
+        new QLabel("<p><strong>Script Explorer</strong>: Add directories to the search path list of "
+                   "your Python scripts</p>",
+                   this);
     m_titleLabel->setWordWrap(true);
     layout->addWidget(m_titleLabel, 0, 0, 1, 3);
     m_pathCombo = new QComboBox(this);
@@ -59,7 +61,8 @@ OvScriptExplorerWidget::OvScriptExplorerWidget(const boost::shared_ptr<OvScriptM
     m_noPathLabel = new QLabel(
         tr("<html><head/><body><p align=\"center\"><span style=\" font-size:12pt; font-weight:600; "
            "color:#7c7c7c;\">There is no path in the search path list.</span></p><p align=\"center\"><span "
-           "style=\" font-size:12pt; font-weight:600; color:#7c7c7c;\">Please use the Add Path command to add a "
+           "style=\" font-size:12pt; font-weight:600; color:#7c7c7c;\">Please use the Add Path command to "
+           "add a "
            "new one</span></p></body></html>"),
         this);
     m_noPathLabel->setWordWrap(true);
@@ -115,8 +118,8 @@ void OvScriptExplorerWidget::updateFromManager()
 
 void OvScriptExplorerWidget::onAddPath()
 {
-    const QString path = OvFileDialogManager::getExistingDirectory(this, tr("Select directory"),
-                                                                   QFileDialog::ShowDirsOnly);
+    const QString path =
+        OvFileDialogManager::getExistingDirectory(this, tr("Select directory"), QFileDialog::ShowDirsOnly);
     if (path.isEmpty())
         return;
     m_manager->addPath(path.toStdString());

@@ -14,7 +14,8 @@
 namespace
 {
 // A modal box over the active window. Plain text: document names come from the file system.
-QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton ask(QMessageBox::Icon icon, const QString& text,
+                                QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, QCoreApplication::applicationName(), text, buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
@@ -158,9 +159,9 @@ bool OvScriptManager::hasDocument(const std::string& fileName) const
 OvScriptManager::DocumentPtr OvScriptManager::newDocument()
 {
     bool accepted = false;
-    const QString name = QInputDialog::getText(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                                               tr("New Script Document"), QLineEdit::Normal, "NewScript.py",
-                                               &accepted);
+    const QString name =
+        QInputDialog::getText(QApplication::activeWindow(), QCoreApplication::applicationName(),
+                              tr("New Script Document"), QLineEdit::Normal, "NewScript.py", &accepted);
     return accepted ? newDocument(name.toStdString()) : DocumentPtr();
 }
 
@@ -277,8 +278,8 @@ bool OvScriptManager::closeDocument(DocumentPtr document, bool force)
             if (answer == QMessageBox::Yes && !saveDocument(document, false))
                 return false;
         }
-        else if (ask(QMessageBox::Question, tr("Close \"%1\" ?").arg(name), QMessageBox::Yes | QMessageBox::No) ==
-                 QMessageBox::No)
+        else if (ask(QMessageBox::Question, tr("Close \"%1\" ?").arg(name),
+                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::No)
             return false;
     }
     document->setClosed(true);

@@ -8,7 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-OvScriptManagerWidget::OvScriptManagerWidget(const boost::shared_ptr<OvScriptManager>& manager, QWidget* parent)
+OvScriptManagerWidget::OvScriptManagerWidget(const boost::shared_ptr<OvScriptManager>& manager,
+                                             QWidget* parent)
     : QWidget(parent), m_manager(manager)
 {
     auto* layout = new QVBoxLayout(this);

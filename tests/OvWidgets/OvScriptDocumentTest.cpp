@@ -1,4 +1,5 @@
 #include "OvScriptDocument.h"
+#include "ScriptFileHelpers.h"
 #include "VantrelTestSupport.h"
 
 #include <QDir>
@@ -12,19 +13,6 @@ namespace
 std::string local(const QString& path)
 {
     return path.toStdString();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 } // namespace
 
@@ -58,7 +46,7 @@ TEST(OvScriptDocument, roundTripIsByteExact)
     ASSERT_TRUE(document.save());
     EXPECT_FALSE(document.isDirty());
     EXPECT_FALSE(document.isNew());
-    EXPECT_EQ(readBytes(path), QByteArray(bytes.data(), 7));
+    EXPECT_EQ(ScriptFiles::read(local(path)), QByteArray(bytes.data(), 7));
 
     OvScriptDocument reread;
     reread.setFileName(local(path));
@@ -99,7 +87,7 @@ TEST(OvScriptDocument, failedSaveKeepsFileAndState)
     VantrelTest::TempDir temp;
     ASSERT_TRUE(QDir(temp.path()).mkdir("dir"));
     const QString path = temp.filePath("dir/a.py");
-    writeBytes(path, "old");
+    ScriptFiles::write(path, "old");
     OvScriptDocument document;
     document.setFileName(local(path));
     ASSERT_TRUE(document.open());
@@ -107,11 +95,11 @@ TEST(OvScriptDocument, failedSaveKeepsFileAndState)
     document.setDirty();
     // The folder replaced by a regular file: no temporary file can be made (chmod does not stop root).
     ASSERT_TRUE(QFile::rename(temp.filePath("dir"), temp.filePath("moved")));
-    writeBytes(temp.filePath("dir"), "not a folder");
+    ScriptFiles::write(temp.filePath("dir"), "not a folder");
     VantrelTest::StreamCapture errors(std::cerr);
     EXPECT_FALSE(document.save());
     EXPECT_NE(errors.text().find("Unable to open"), std::string::npos);
     EXPECT_TRUE(document.isDirty());
     EXPECT_EQ(document.documentName(), "a*");
-    EXPECT_EQ(readBytes(temp.filePath("moved/a.py")), "old");
+    EXPECT_EQ(ScriptFiles::read(local(temp.filePath("moved/a.py"))), "old");
 }

@@ -1,8 +1,9 @@
+#include "OvScriptEditorWidget.h"
+#include "ModalDialogHelpers.h"
 #include "OvScintillaEdit.h"
 #include "OvScriptDocument.h"
-#include "OvScriptEditorWidget.h"
 #include "OvScriptManager.h"
-#include "ModalDialogHelpers.h"
+#include "ScriptFileHelpers.h"
 #include "VantrelTestSupport.h"
 
 #include <QAction>
@@ -39,16 +40,7 @@ protected:
 
     std::string file(const QString& name, const QByteArray& bytes = "text")
     {
-        const QString path = temp.filePath(name);
-        QFile created(path);
-        EXPECT_TRUE(created.open(QIODevice::WriteOnly));
-        created.write(bytes);
-        return path.toStdString();
-    }
-    QByteArray contents(const std::string& path)
-    {
-        QFile read(QString::fromStdString(path));
-        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("<missing>");
+        return ScriptFiles::write(temp.filePath(name), bytes);
     }
     // An outside change the watcher sees: its times have whole seconds.
     void changeOutside(const std::string& path, const QByteArray& bytes)
@@ -198,7 +190,7 @@ TEST_F(OvScriptEditorWidgetTest, typingAfterCloseMarksTheShownDocument)
     const auto& documents = manager->openDocuments();
     EXPECT_TRUE(documents[static_cast<size_t>(tabs->currentIndex())]->isDirty());
     invoke("onSave");
-    EXPECT_EQ(contents(documents[static_cast<size_t>(tabs->currentIndex())]->fileName()), "textx");
+    EXPECT_EQ(ScriptFiles::read(documents[static_cast<size_t>(tabs->currentIndex())]->fileName()), "textx");
 }
 
 TEST_F(OvScriptEditorWidgetTest, dirtyTabCloseCancelledKeepsTab)
@@ -221,7 +213,7 @@ TEST_F(OvScriptEditorWidgetTest, savesTextWithZeroBytesIntact)
     refresh();
     editor(0)->appendTextStdString("c");
     invoke("onSave");
-    EXPECT_EQ(contents(path), QByteArray("a\0bc", 4));
+    EXPECT_EQ(ScriptFiles::read(path), QByteArray("a\0bc", 4));
     EXPECT_FALSE(manager->openDocuments()[0]->isDirty());
 }
 
@@ -283,8 +275,11 @@ TEST_F(OvScriptEditorWidgetTest, runSavesEverythingThenEmitsOnce)
     QSignalSpy runs(widget.get(), &OvScriptEditorWidget::runRequested);
     QStringList onDiskAtRun;
     QObject::connect(widget.get(), &OvScriptEditorWidget::runRequested,
-            [&] { onDiskAtRun << contents(manager->openDocuments()[0]->fileName())
-                              << contents(manager->openDocuments()[1]->fileName()); });
+                     [&]
+                     {
+                         onDiskAtRun << ScriptFiles::read(manager->openDocuments()[0]->fileName())
+                                     << ScriptFiles::read(manager->openDocuments()[1]->fileName());
+                     });
     invoke("onRun");
     ASSERT_EQ(runs.count(), 1);
     EXPECT_EQ(onDiskAtRun, (QStringList{"textx", "texty"}));
@@ -318,9 +313,9 @@ TEST_F(OvScriptEditorWidgetTest, runAfterFailedSaveEmitsNothing)
 // quote, backslash, line break or placeholder can end it or inject code.
 TEST(OvScriptEditorWidgetRun, folderNamesSurviveQuoting)
 {
-    const QString names[] = {"plain", "a\"b", "a\\b", "x\");print(\"INJECTED\");(\"", "line\nbreak",
-                             "%1", "%2", "\u00e9", "\u65e5\u672c", QString::fromUtf8("\xf0\x9f\x98\x80"),
-                             "tab\there", "it's"};
+    const QString names[] = {
+        "plain", "a\"b",   "a\\b",         "x\");print(\"INJECTED\");(\"",        "line\nbreak", "%1",
+        "%2",    "\u00e9", "\u65e5\u672c", QString::fromUtf8("\xf0\x9f\x98\x80"), "tab\there",   "it's"};
     for (const QString& name : names)
     {
         SCOPED_TRACE(name.toStdString());

@@ -1,8 +1,9 @@
+#include "OvScriptManager.h"
+#include "ModalDialogHelpers.h"
 #include "OvFileDialogFunctions.h"
 #include "OvFileDialogManager.h"
 #include "OvScriptDocument.h"
-#include "OvScriptManager.h"
-#include "ModalDialogHelpers.h"
+#include "ScriptFileHelpers.h"
 #include "VantrelTestSupport.h"
 
 #include <QFile>
@@ -32,16 +33,7 @@ protected:
 
     std::string file(const QString& name, const QByteArray& bytes = "text")
     {
-        const QString path = temp.filePath(name);
-        QFile created(path);
-        EXPECT_TRUE(created.open(QIODevice::WriteOnly));
-        created.write(bytes);
-        return path.toStdString();
-    }
-    QByteArray contents(const std::string& path)
-    {
-        QFile read(QString::fromStdString(path));
-        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray("<missing>");
+        return ScriptFiles::write(temp.filePath(name), bytes);
     }
     OvScriptManager::DocumentPtr openDirty(const QString& name)
     {
@@ -129,7 +121,7 @@ TEST_F(OvScriptManagerTest, saveWritesOnlyWhatItMay)
     const auto clean = manager.openDocument(file("clean.py", "old"));
     clean->setData("never written");
     EXPECT_FALSE(manager.saveDocument(clean, false));
-    EXPECT_EQ(contents(clean->fileName()), "old");
+    EXPECT_EQ(ScriptFiles::read(clean->fileName()), "old");
 
     // Save As onto its own name.
     dialogAnswer = QString::fromStdString(clean->fileName());
@@ -154,7 +146,7 @@ TEST_F(OvScriptManagerTest, saveWritesOnlyWhatItMay)
     dialogAnswer = temp.filePath("kept.py");
     unread->setData("kept");
     EXPECT_TRUE(manager.saveDocument(unread, true));
-    EXPECT_EQ(contents(temp.filePath("kept.py").toStdString()), "kept");
+    EXPECT_EQ(ScriptFiles::read(temp.filePath("kept.py").toStdString()), "kept");
 }
 
 TEST_F(OvScriptManagerTest, closeKeepsIdsEqualToIndices)
@@ -199,7 +191,9 @@ TEST_F(OvScriptManagerTest, closeAllSavesEveryDirtyDocument)
     EXPECT_EQ(seen.textFormat, Qt::PlainText);
     EXPECT_TRUE(manager.openDocuments().empty());
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(contents(documents[static_cast<size_t>(i)]->fileName()), QString("changed d%1.py").arg(i)) << i;
+        EXPECT_EQ(ScriptFiles::read(documents[static_cast<size_t>(i)]->fileName()),
+                  QString("changed d%1.py").arg(i))
+            << i;
 }
 
 // A save that fails (its folder replaced by a file) must not close the document and lose its text.

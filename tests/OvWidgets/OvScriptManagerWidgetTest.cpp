@@ -1,10 +1,10 @@
+#include "OvScriptManagerWidget.h"
+#include "ModalDialogHelpers.h"
 #include "OvFileDialogFunctions.h"
 #include "OvFileDialogManager.h"
 #include "OvScriptDocument.h"
 #include "OvScriptExplorerWidget.h"
 #include "OvScriptManager.h"
-#include "OvScriptManagerWidget.h"
-#include "ModalDialogHelpers.h"
 #include "VantrelTestSupport.h"
 
 #include <QComboBox>
@@ -153,8 +153,11 @@ TEST_F(OvScriptExplorerTest, doubleClickOpensOnlySelectedPythonFiles)
         bool select;
         bool opens;
     };
-    const Case cases[] = {{"sub.py", true, false},   {"notes.txt", true, false}, {"upper.PY", true, false},
-                          {"other.py", false, false}, {"run.py", true, true}};
+    const Case cases[] = {{"sub.py", true, false},
+                          {"notes.txt", true, false},
+                          {"upper.PY", true, false},
+                          {"other.py", false, false},
+                          {"run.py", true, true}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -179,7 +182,9 @@ TEST_F(OvScriptExplorerTest, vanishedFoldersAreListedAndRemoved)
     };
     const Case cases[] = {
         {{"<b>one", "two", "<i>three"}, {0, 2}, ""},
-        {{"m0", "m1", "m2", "m3", "m4", "m5", "kept"}, {0, 1, 2, 3, 4, 5}, "...<br>and other 1 directories<br>."},
+        {{"m0", "m1", "m2", "m3", "m4", "m5", "kept"},
+         {0, 1, 2, 3, 4, 5},
+         "...<br>and other 1 directories<br>."},
     };
     for (const Case& c : cases)
     {
@@ -217,8 +222,8 @@ protected:
         manager->setPrefix("ScriptManagerWidgetTests");
         widget = std::make_unique<OvScriptManagerWidget>(manager);
         OvFileDialogFunctions fakes = OvFileDialogFunctions::platform();
-        fakes.getOpenFileName = [this](QWidget*, const QString&, const QString&, const QString&, QString*,
-                                       QFileDialog::Options)
+        fakes.getOpenFileName =
+            [this](QWidget*, const QString&, const QString&, const QString&, QString*, QFileDialog::Options)
         {
             ++openDialogs;
             return QString();
@@ -293,7 +298,8 @@ TEST_F(OvScriptManagerWidgetTest, showsStateSavedByAnotherManager)
     other.openDocument(temp.filePath("a.py").toStdString());
     other.saveState();
     auto* combo = widget->explorerWidget()->findChild<QComboBox*>();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return combo->count() == 1 && manager->openDocuments().size() == 1; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return combo->count() == 1 && manager->openDocuments().size() == 1; }, 5000));
     EXPECT_EQ(combo->currentText(), temp.path());
     EXPECT_EQ(manager->openDocuments()[0]->fileName(), temp.filePath("a.py").toStdString());
 }
