@@ -327,3 +327,23 @@ TEST(OvScriptEditorWidgetRun, folderNamesSurviveQuoting)
                   folder + "/%2.py");
     }
 }
+
+// A watched path that turns into a symbolic-link loop makes the watcher throw; the focus handler
+// reports it and stays usable (its re-entry flag is released).
+TEST_F(OvScriptEditorWidgetTest, watcherErrorsDoNotEscapeTheFocusHandler)
+{
+    ASSERT_TRUE(QDir(temp.path()).mkdir("real"));
+    ASSERT_TRUE(QFile::link(temp.filePath("real"), temp.filePath("link")));
+    ScriptFiles::write(temp.filePath("real/a.py"));
+    manager->openDocument(temp.filePath("link/a.py").toStdString());
+    refresh();
+    ASSERT_TRUE(QFile::remove(temp.filePath("link")));
+    ASSERT_TRUE(QFile::link(temp.filePath("link"), temp.filePath("link")));
+    for (int call = 0; call < 2; ++call)
+    {
+        SCOPED_TRACE(call);
+        VantrelTest::StreamCapture errors(std::cerr);
+        EXPECT_EQ(focusCheckBox(QMessageBox::No).text, "");
+        EXPECT_NE(errors.text().find("ScriptEditor error: "), std::string::npos);
+    }
+}
