@@ -444,6 +444,12 @@ void OvScriptEditorWidget::onCurrentChanged(int index)
     }
     m_manager->setActiveDocument(index);
     m_manager->saveState();
+    // Save and undo act on the shown tab at once, not only after the next refresh.
+    if (index >= 0 && index < static_cast<int>(m_editors.size()))
+    {
+        m_activeIndex = index;
+        updateGUI();
+    }
 }
 
 void OvScriptEditorWidget::onTabCloseRequested(int index)

@@ -347,3 +347,15 @@ TEST_F(OvScriptEditorWidgetTest, watcherErrorsDoNotEscapeTheFocusHandler)
         EXPECT_NE(errors.text().find("ScriptEditor error: "), std::string::npos);
     }
 }
+
+// Saving right after a tab switch, before any refresh, saves the tab that is shown.
+TEST_F(OvScriptEditorWidgetTest, saveAfterTabSwitchSavesTheShownTab)
+{
+    openAll({"a.py", "b.py"});
+    tabs->setCurrentIndex(0);
+    QTest::keyClicks(editor(0), "x");
+    QTest::keyClicks(editor(1), "y");
+    invoke("onSave");
+    EXPECT_EQ(ScriptFiles::read(manager->openDocuments()[0]->fileName()), "textx");
+    EXPECT_EQ(ScriptFiles::read(manager->openDocuments()[1]->fileName()), "text");
+}
