@@ -2,6 +2,7 @@
 #include "BvReportPageInfo.h"
 #include "report/ReportFixture.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <QTextTable>
 
 namespace
 {
@@ -65,7 +68,72 @@ protected:
     QTemporaryDir dir;
     int printed = 0;
 };
+
+// The words of a table cell that its layout broke across two lines ("Culve|rt"), from the line
+// breaks the document layout made: a break between two letters or digits splits a word.
+QStringList splitWords(const QTextTableCell& cell)
+{
+    QStringList split;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+    {
+        const QTextBlock block = it.currentBlock();
+        const QTextLayout* layout = block.layout();
+        const QString text = block.text();
+        for (int i = 1; layout && i < layout->lineCount(); ++i)
+        {
+            const int at = layout->lineAt(i).textStart();
+            if (at > 0 && at < text.size() && text[at - 1].isLetterOrNumber() && text[at].isLetterOrNumber())
+                split << text.left(at) + "|" + text.mid(at);
+        }
+    }
+    return split;
+}
 } // namespace
+
+// Every table of a full report, laid out on the A4 body the printer gives it, fits the page width
+// and keeps each of its words on one line.
+TEST_F(BvReportPrint, tablesKeepTheirWordsWholeOnTheA4Body)
+{
+    BvReportData data = collect();
+    ASSERT_TRUE(data.valid);
+    ASSERT_FALSE(data.culverts.empty());
+    // The optional tables too, with figures as wide as a real model prints.
+    data.topLayers = {{"Asphalt", 0.085, 4.5e9, 0.35, 2400.0}};
+    data.distributedLoad = {{-2.5, 12345.6, 0.0}, {2.5, 12345.6, 0.0}};
+    data.lineLoads = {{-1.2, 112500.0, 0.4}};
+    data.culverts[0].hasSupports = true;
+    data.culverts[0].leftSupport = {true, -3.125, -0.5, 123456.0, 234567.0};
+    data.culverts[0].rightSupport = {true, 3.125, -0.5, -123456.0, 234567.0};
+    BvReportGenerator::initResources();
+    QTextDocument text;
+    text.setHtml(BvReportGenerator::buildHtml(data, {}));
+    QPrinter printer(QPrinter::ScreenResolution);
+    BvReportGenerator::configurePrinter(printer);
+    printer.setOutputFileName(dir.filePath("tables.pdf"));
+    ASSERT_TRUE(BvReportGenerator::printDocument(text, printer, data));
+
+    // printDocument left the document laid out for the printer's page body; the text runs between
+    // the root frame's margins.
+    const double textRight = text.pageSize().width() - text.rootFrame()->frameFormat().rightMargin();
+    int tables = 0;
+    for (QTextFrame* frame : text.rootFrame()->childFrames())
+    {
+        auto* table = qobject_cast<QTextTable*>(frame);
+        if (!table)
+            continue;
+        ++tables;
+        const QRectF box = text.documentLayout()->frameBoundingRect(table);
+        EXPECT_LE(box.right(), textRight + 0.5) << "table " << tables;
+        for (int r = 0; r < table->rows(); ++r)
+            for (int c = 0; c < table->columns(); ++c)
+            {
+                const QStringList split = splitWords(table->cellAt(r, c));
+                EXPECT_TRUE(split.isEmpty()) << "table " << tables << " row " << r << " column " << c << ": "
+                                             << split.join(", ").toStdString();
+            }
+    }
+    EXPECT_GT(tables, 0);
+}
 
 TEST_F(BvReportPrint, writesA4PagesWithFooterOnEveryPage)
 {
