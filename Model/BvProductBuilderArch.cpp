@@ -5,6 +5,8 @@
 #include "BvLapOffsets.h"
 #include "BvLayingArc.h"
 #include "BvProductBuilderPrivateArch.h"
+#include "BvProfileBase.h"
+#include "BvProfiles.h"
 #include "BvRingExchange.h"
 #include "HxShapeEdge.h"
 
@@ -57,7 +59,8 @@ void BvProductBuilderArch::fitArch(double limitDeg)
 
 void BvProductBuilderArch::layStructure()
 {
-    layInTwoPasses(archData(), true);
+    BvProductBuilderPrivateArch& p = archData();
+    layInTwoPasses(p, true, p.contourEdges, nullptr);
 }
 
 void BvProductBuilderArch::layRing()
@@ -98,4 +101,33 @@ void BvProductBuilderArch::buildFootingEdges()
     const std::vector<BvLayingArc> arcs = crossSection();
     const size_t corner = cornerArcIndex();
     drawFootingEdges(p, arcs.at(corner), arcs.at(corner + 1), p.fittedCornerAngle, p.fittedTopAngle);
+}
+
+void BvProductBuilderArch::resetBuildOutputs()
+{
+    BvProductBuilderCommon::resetBuildOutputs();
+    archData().contourEdges.clear();
+}
+
+void BvProductBuilderArch::buildContourEdges()
+{
+    BvProductBuilderPrivateArch& p = archData();
+    buildFootingContour(p, p.levelY + p.soilHeight + p.rise, p.baseSpan, p.contourEdges, nullptr);
+}
+
+void BvProductBuilderArch::buildVisualShapes()
+{
+    BvProductBuilderPrivateArch& p = archData();
+    const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(profileType());
+    addRings(p.offsetIntervals, false);
+    addFootingShape(p.leftFootingEdges);
+    addFootingShape(p.rightFootingEdges);
+    addSoilBlock(p.contourEdges, {BvGeometryUtils::joinEdges(p.contourEdges, true)},
+                 4.0 * profile->plateLength(), 4 * profile->pitchesPerPlate());
+    finishShapes();
+}
+
+void BvProductBuilderArch::buildFemMesh()
+{
+    buildFootingDomain(archData(), false);
 }

@@ -40,4 +40,12 @@ protected:
     // lapOffsetUnit / (p1 / 2).
     void laySecondRing() override;
     void buildFootingEdges() override;
+
+    // Build stages after the laying.
+    void resetBuildOutputs() override;
+    // C0..C12 into contourEdges; the skyline over the crown at levelY + rise + soilHeight.
+    void buildContourEdges() override;
+    // Rings of lap-lengthened plates (only where plates meet), the two corners, the soil block.
+    void buildVisualShapes() override;
+    void buildFemMesh() override;
 };

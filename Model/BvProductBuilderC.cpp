@@ -3,6 +3,7 @@
 #include "BvConfigurationLayout.h"
 #include "BvProductBuilderPrivateC.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 
 BvProductBuilderC::BvProductBuilderC(const BvProductBuilderIdentity& identity, bool twoRings)
@@ -28,6 +29,11 @@ void BvProductBuilderC::deriveGroupValues()
     BvProductBuilderPrivateC& p = data();
     p.lapOffsetUnit = profileLapOffsetUnit();
     p.bottomDepth = p.span;
+    // In the structure stage the ring rests on the ground below the base line through its 240 and
+    // 300 degree points; only an interface whose beam lies wholly on that 60-degree bedding arc
+    // carries it then. Asking for 20 degrees gives beams under 30 (a plate's segment count is
+    // rounded), so one always lies there; a coarse mesh on a small ring would leave it unsupported.
+    p.minMeshSize = std::min(p.minMeshSize, p.topRadius * 3.141592653589793 / 9.0);
 }
 
 bool BvProductBuilderC::closedContour(ClosedContour& contour) const

@@ -15,7 +15,8 @@ protected:
     BvProductBuilderC(const BvProductBuilderIdentity& identity, bool twoRings);
 
     void configurationLayout(BvConfigurationLayout& layout) override;
-    // lapOffsetUnit from the profile depth; bottomDepth = span.
+    // lapOffsetUnit from the profile depth; bottomDepth = span; minMeshSize at most 20 degrees of
+    // the ring, so that the ring keeps a bedded beam in the structure stage.
     void deriveGroupValues() override;
     void structureBox(double& height, double& halfWidth) const override;
     // Structure contour 4u out; the span stands for the height.

@@ -20,14 +20,12 @@ struct BvProductBuilderPrivateFooting;
 class BvProductBuilderCommon : public BvProductBuilder
 {
 public:
-    // More elements than this (estimated from the sheet length and the soil block) are refused: the
-    // mesher makes about 11,000 triangles a second on the GUI thread.
+    // Estimated element count above which a row is refused (the mesher makes ~11,000 triangles/s).
     static constexpr int maxEstimatedElements = 500000;
-    // Largest gap between two arcs, closing move or foot correction that the laying accepts (m): the
-    // catalogue rows' rounded angles leave about 1e-4 m.
+    // Largest arc gap, closing move or foot correction the laying accepts (m); rows leave ~1e-4 m.
     static constexpr double joinTolerance = 1e-3;
 
-    // The builder's class name (the tag of its catalogue's log lines) and its catalogue name.
+    // Class name (the catalogue log's tag), catalogue name, configuration word, source file.
     const char* className() const { return m_identity.className; }
     const char* catalogueName() const { return m_identity.catalogueName; }
     const char* configurationWord() const { return m_identity.configurationWord; }
@@ -45,22 +43,23 @@ public:
     BvProductBuilderPrivate* privateData() override;
     void extents(double& soilLeft, double& soilRight, double& bottom, double& top, double& structureLeft,
                  double& structureRight) const override;
-    // Moves every structure, footing and soil shape by the change of offset; no move when the offset
-    // is unchanged. The mesher domain stays in the product's own coordinates.
+    // Moves every shape by the change of offset; the domain stays in the product's own coordinates.
     void setOffset(double x, double y) override;
     void offset(double& x, double& y) const override;
     boost::shared_ptr<BvMesherDomain> mesherDomain() const override;
-    // Closed products: the ends of the bottom arc once built. Open products: the leftmost and
-    // rightmost pinned steel node of the domain (lowest node index on equal x).
+    // Closed products: the bottom arc's ends once built; open ones: the outermost pinned steel nodes
+    // of the domain (lowest node index on equal x).
     bool slopeAnchorPoints(double& x1, double& y1, double& x2, double& y2) const override;
-    // Resets every output, lays the plates (layStructure); the contour, display and domain stages
-    // come with later work: until then BvException "<class>::build: not available".
+    // Resets every output, lays the plates with their contour (layStructure), draws the display
+    // shapes and meshes the domain; BvException on the first failure, built stays false then.
     void build() override;
 
     // A new empty polyline of edge type 3, for every build stage.
     static boost::shared_ptr<HxShapeEdge> makeEdge();
 
 protected:
+    typedef std::vector<boost::shared_ptr<HxShapeEdge>> Polylines;
+
     // data is the group's record, made by the leaf's constructor.
     BvProductBuilderCommon(const BvProductBuilderIdentity& identity,
                            const boost::shared_ptr<BvProductBuilderPrivate>& data);
@@ -93,63 +92,65 @@ protected:
     // Lays ring 2 into secondRingPlateEdges with its offsets; the lists of ring 1 are in place again
     // afterwards on every path. Nothing for a product with one ring.
     virtual void laySecondRing() {}
-    // The soil contour: for the closed products the structure contour and the block lines L0..L6
-    // after the skyline checks (BvException, function "buildContourEdges"); nothing for the others
-    // until their own contour exists.
+    // The soil contour (BvException, function "buildContourEdges"); here the closed products'
+    // structure contour and block lines L0..L6 after the skyline checks.
     virtual void buildContourEdges();
-    // What the closed products' contour needs of the group: the gap of the structure contour in lap
-    // units, the soil depth under the structure and its height (the span for the circular ones).
-    // False for the open and footing products.
+    // The closed products' contour: gap in lap units, soil depth under the structure, its height
+    // (the span for the circular ones). False for the open and footing products.
     struct ClosedContour
     {
-        double gapUnits = 0.0;
-        double bottomDepth = 0.0;
-        double height = 0.0;
+        double gapUnits = 0.0, bottomDepth = 0.0, height = 0.0;
     };
     virtual bool closedContour(ClosedContour& contour) const;
     // The product's finite-element domain (BvException, function "buildFemMesh", on any failure);
-    // the closed products' from the centreline and L0..L6. BvException "<class>::build: not
-    // available" for a product whose domain does not exist yet.
+    // here the closed products' from the centreline and L0..L6.
     virtual void buildFemMesh();
-    // The display shapes (sheet rings, soil block, materials, each shape committed once): the closed
-    // products with plate offsets here; nothing for a group whose display does not exist yet.
+    // The display shapes (sheet rings, soil block, materials, each shape committed once); here the
+    // closed products with plate offsets.
     virtual void buildVisualShapes();
     // The closed products' plate offsets in laying order, in sections; null for the others.
     virtual const std::vector<int>* plateOffsetIntervals() const { return nullptr; }
-    // New copies of the plates lengthened by h along their end segments: at every end, or (everyEnd
-    // false) only where a plate meets its neighbour in the list.
-    static std::vector<boost::shared_ptr<HxShapeEdge>>
-    extendedPlates(const std::vector<boost::shared_ptr<HxShapeEdge>>& plates, double h, bool everyEnd);
-    // A copy of the plate moved by dz along the culvert axis.
-    static boost::shared_ptr<HxShapeEdge> shiftedPlate(const boost::shared_ptr<HxShapeEdge>& plate,
-                                                       double dz);
+    // Four rings of the lap-lengthened plates (ring 1 in rings 0 and 2, ring 2 in 1 and 3); a plate
+    // with offset d > 0 is drawn 2d sections further back, its last ring shortened and a front piece
+    // of ring 2 filling the gap. everyEnd: lengthen the ends of the first and last plate too.
+    void addRings(const std::vector<int>& offsets, bool everyEnd);
     // Appends the soil block: the flat sides swept along the polylines (sections deep), the front face
     // bounded by front (outer loop first, then holes) and its copy depth further back.
-    void addSoilBlock(const std::vector<boost::shared_ptr<HxShapeEdge>>& sides,
-                      const std::vector<boost::shared_ptr<HxShapeEdge>>& front, double depth, int sections);
+    void addSoilBlock(const Polylines& sides, const Polylines& front, double depth, int sections);
+    // The soil block of a closed structure: sides along the structure contour and L0..L6, the front
+    // face L0..L6 with the structure contour as its hole.
+    void addBlockAroundStructure(double depth, int sections);
+    // A concrete corner: its three sides swept four plates deep, front and back face.
+    void addFootingShape(const Polylines& sides);
     // Gives every shape without a material the palette's steel, concrete or soil material and commits it.
     void finishShapes();
     // The laid plates joined and cut at the split marks (vertices with u = 1) into pieces; the
     // stretch between two marks is left out.
-    std::vector<boost::shared_ptr<HxShapeEdge>> splitCentreline() const;
+    Polylines splitCentreline() const;
     // Checks the skyline of block against the threshold 0.3 mMin: a low end (or one too close to the
-    // bottom) levels that slope in the row copy, sets corrected and throws; a vertex of the polylines
-    // closer to the skyline than the threshold throws. Function "buildContourEdges".
-    void checkSkyline(const BvSoilBlock& block, const std::vector<boost::shared_ptr<HxShapeEdge>>& structure);
+    // bottom) or a concrete corner too close under it levels that slope in the row copy, sets
+    // corrected and throws; a vertex of the polylines closer to the skyline than the threshold
+    // throws. Function "buildContourEdges".
+    void checkSkyline(const BvSoilBlock& block, const Polylines& structure,
+                      const BvProductBuilderPrivateFooting* corners = nullptr);
     // Footing products: draws the concrete corner outlines of this pass into the footing lists.
     virtual void buildFootingEdges() {}
-    // Footing products, first pass: keeps reference copies of the contour lists and empties them.
-    virtual void keepReferenceContour() {}
+    // Footing products' contour step: the three centreline pieces (the first pass keeps them and
+    // makes the finite-element centreline), C0..C6 into structure 3.5 lapOffsetUnit out, then the
+    // feet put on levelY and C7..C12 (blockLines null) or the chain closed and L0..L6 into
+    // blockLines, after the skyline checks. top: the skyline over the axis.
+    void buildFootingContour(BvProductBuilderPrivateFooting& lists, double top, double baseSpan,
+                             Polylines& structure, Polylines* blockLines);
+    // Footing products: the domain from the first pass's references (open: pinned ends).
+    void buildFootingDomain(const BvProductBuilderPrivateFooting& lists, bool closed);
 
     // Laying helpers.
-    // Lays as many of the plates of plateIntervals1 from plateIndex on as the arc takes (a plate is
-    // taken while the plates taken, it included, are at most 0.9 interval longer than the arc), shares
-    // the arc's angle among them in proportion to their interval counts, appends one polyline per
-    // plate at minMeshSize to plateEdges and advances plateIndex. Answers the count laid; throws
-    // BvException "Arc length too small to fit any plate" when none fits.
+    // Lays the plates of plateIntervals1 from plateIndex on that the arc takes (while they are at
+    // most 0.9 interval longer than it), sharing its angle by interval counts, one polyline per plate
+    // at minMeshSize; advances plateIndex, answers the count; "Arc length too small to fit any
+    // plate" when none fits.
     size_t placePlates(int& plateIndex, const BvLayingArc& arc);
-    // Lays the arcs in order from plate 0 (perArc, when given, becomes one list of plate positions per
-    // arc) and refuses arcs that do not meet within joinTolerance.
+    // Lays the arcs from plate 0 (perArc: the plate positions per arc); refuses arcs that do not meet.
     void layArcs(const std::vector<BvLayingArc>& arcs, std::vector<std::vector<size_t>>* perArc);
     // Refuses a ring whose last vertex lies more than joinTolerance from its first; with
     // moveLastVertex puts it exactly there (position only).
@@ -160,10 +161,10 @@ protected:
     void raisePlates();
     // centreline = plateEdges joined, open.
     void joinCentreline();
-    // Footing products: both passes of the laying part (the first without lap offsets, whose
-    // resampled corners and contour stay as references); lapOffsetUnit is restored on every path.
-    // feetOnLevel puts the first pass's plate ends on levelY.
-    void layInTwoPasses(BvProductBuilderPrivateFooting& lists, bool feetOnLevel);
+    // Footing products: both passes of the laying part, the first without lap offsets (its corners
+    // and contour lists stay as references); lapOffsetUnit is restored on every path.
+    void layInTwoPasses(BvProductBuilderPrivateFooting& lists, bool feetOnLevel, Polylines& structure,
+                        Polylines* blockLines);
     // Footing products: the corner triangle between a1 on the corner arc and a2 on the top arc, the
     // steel side moved out by 3 lapOffsetUnit, its mirror image, both raised by levelY.
     void drawFootingEdges(BvProductBuilderPrivateFooting& lists, const BvLayingArc& corner,
@@ -171,15 +172,14 @@ protected:
     // Refuses the cross-section: "Arcs of the <word> configuration do not join" (function layRing).
     [[noreturn]] void arcsDoNotJoin() const;
 
-    // Helpers for the groups.
-    // max(depth of the class's profile / 3, 0.005 span): the lap unit of groups A, C and E.
+    // Helpers for the groups. max(profile depth / 3, 0.005 span): the lap unit of groups A, C and E.
     double profileLapOffsetUnit() const;
     // Refuses a catalogue value: "Invalid parameter value in <word> configuration: <key>".
     [[noreturn]] void invalidValue(const char* key) const;
-    // Finds the angles a1 on the corner arc (centre (rc - width/2, top - dropC)) and a2 on the top arc
-    // (centre (0, top - rt)) whose points are (x1, x2) apart, a1 in (180 - limit, 180) and a2 in
-    // (90, 180 - limit), degrees; the fit is checked against its own tolerance, and a fit that misses
-    // throws "Concrete corner does not fit x1 and x2 in <word> configuration.".
+    // The angles a1 on the corner arc (centre (rc - width/2, top - dropC)) and a2 on the top arc
+    // (centre (0, top - rt)) whose points are (x1, x2) apart, a1 in (180 - limit, 180), a2 in
+    // (90, 180 - limit), degrees; a missed fit throws "Concrete corner does not fit x1 and x2 in
+    // <word> configuration.".
     void fitConcreteCorner(double rc, double rt, double width, double dropC, double top, double limitDeg,
                            double x1, double x2, double& a1, double& a2) const;
 

@@ -6,6 +6,7 @@
 #include "BvException.h"
 #include "BvGeometryUtils.h"
 #include "BvProductBuilderPrivate.h"
+#include "BvProductBuilderPrivateFooting.h"
 #include "BvProductDomainBuilder.h"
 #include "BvSoilBlock.h"
 #include "HxShapeEdge.h"
@@ -87,7 +88,8 @@ void BvProductBuilderCommon::buildContourEdges()
 }
 
 void BvProductBuilderCommon::checkSkyline(const BvSoilBlock& block,
-                                          const std::vector<boost::shared_ptr<HxShapeEdge>>& structure)
+                                          const std::vector<boost::shared_ptr<HxShapeEdge>>& structure,
+                                          const BvProductBuilderPrivateFooting* corners)
 {
     BvProductBuilderPrivate& p = *d;
     const double threshold = 0.3 * p.minMeshSize;
@@ -102,8 +104,28 @@ void BvProductBuilderCommon::checkSkyline(const BvSoilBlock& block,
                                                     : "The soil skyline is too low at the left end.",
                           sourceFile(), __LINE__, "buildContourEdges");
     }
+    if (corners)
+    {
+        const BvSoilBlock::Side low = block.lowCorner(corners->leftFootingEdges, corners->rightFootingEdges,
+                                                      p.lapOffsetUnit, threshold);
+        if (low != BvSoilBlock::None)
+        {
+            (low == BvSoilBlock::Right ? p.row.soil_slope_right : p.row.soil_slope_left) = 0.0;
+            p.corrected = true;
+            throw BvException(
+                std::string("The soil skyline is too low to contain the concrete triangle corner on the ") +
+                    (low == BvSoilBlock::Right ? "right" : "left") + " side. Increase soil height or slope.",
+                sourceFile(), __LINE__, "buildContourEdges");
+        }
+    }
     // A skyline through the sheet would make a soil face that crosses the structure.
-    const BvSoilBlock::Side cut = block.cutSide(structure, threshold);
+    std::vector<boost::shared_ptr<HxShapeEdge>> solid = structure;
+    if (corners)
+    {
+        solid.insert(solid.end(), corners->leftFootingEdges.begin(), corners->leftFootingEdges.end());
+        solid.insert(solid.end(), corners->rightFootingEdges.begin(), corners->rightFootingEdges.end());
+    }
+    const BvSoilBlock::Side cut = block.cutSide(solid, threshold);
     if (cut != BvSoilBlock::None)
         throw BvException(cut == BvSoilBlock::Right ? "The soil skyline cuts the structure on the right side."
                                                     : "The soil skyline cuts the structure on the left side.",
@@ -114,8 +136,9 @@ void BvProductBuilderCommon::buildFemMesh()
 {
     ClosedContour group;
     if (!closedContour(group))
-        throw BvException(std::string(className()) + "::build: not available", sourceFile(), __LINE__,
-                          "build");
+        throw BvException(std::string(className()) +
+                              "::buildFemMesh: no finite-element domain for this product",
+                          sourceFile(), __LINE__, "buildFemMesh");
     d->mesherDomain =
         BvProductDomainBuilder::closedRing(className(), index, d->centreline, d->soilContourEdges);
 }

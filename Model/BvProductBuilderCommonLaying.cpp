@@ -2,6 +2,7 @@
 // the two passes of the products on footings and their concrete corner outlines.
 #include "BvProductBuilderCommon.h"
 
+#include "BvBuilderPolylines.h"
 #include "BvException.h"
 #include "BvGeometryUtils.h"
 #include "BvLayingArc.h"
@@ -21,13 +22,6 @@ const double degreesToRadians = 3.141592653589793 / 180.0;
 double distance(const HxVertex& a, const HxVertex& b)
 {
     return std::hypot(b.x - a.x, b.y - a.y);
-}
-
-// max(1, round(length / h)), halves away from zero.
-int sideSegments(double length, double h)
-{
-    const double n = std::round(length / h);
-    return n >= 1.0 && n < 1e6 ? static_cast<int>(n) : 1;
 }
 
 void appendVertex(HxShapeEdge& edge, const HxVertex& vertex)
@@ -71,6 +65,9 @@ void BvProductBuilderCommon::resetBuildOutputs()
         footing->rightFootingEdges.clear();
         footing->referenceLeftFootingEdges.clear();
         footing->referenceRightFootingEdges.clear();
+        footing->referencePieces.clear();
+        footing->referenceContourEdges.clear();
+        footing->referenceOuterContourEdges.clear();
     }
 }
 
@@ -189,7 +186,9 @@ void BvProductBuilderCommon::arcsDoNotJoin() const
                       sourceFile(), __LINE__, "layRing");
 }
 
-void BvProductBuilderCommon::layInTwoPasses(BvProductBuilderPrivateFooting& lists, bool feetOnLevel)
+void BvProductBuilderCommon::layInTwoPasses(BvProductBuilderPrivateFooting& lists, bool feetOnLevel,
+                                            std::vector<boost::shared_ptr<HxShapeEdge>>& structure,
+                                            std::vector<boost::shared_ptr<HxShapeEdge>>* blockLines)
 {
     BvProductBuilderPrivate& p = *d;
     {
@@ -218,11 +217,32 @@ void BvProductBuilderCommon::layInTwoPasses(BvProductBuilderPrivateFooting& list
             p.plateEdges.back()->vertices().back().y = p.levelY;
         }
         buildContourEdges();
-        keepReferenceContour();
+        // The domain is meshed on the first pass's contour; its sheet pieces C0, C3 and C6 take the
+        // centreline's vertices, so soil and sheet share their boundary nodes.
+        for (size_t i = 0; i < structure.size(); ++i)
+        {
+            if (i == 0 || i == 3 || i == 6)
+            {
+                boost::shared_ptr<HxShapeEdge> resampled =
+                    BvGeometryUtils::resampleEdge(structure[i], p.minMeshSize);
+                if (resampled->vertices().size() < 2)
+                    throw BvException("Structure contour piece could not be resampled", sourceFile(),
+                                      __LINE__, "build");
+                lists.referenceContourEdges.push_back(resampled);
+            }
+            else
+                lists.referenceContourEdges.push_back(boost::make_shared<HxShapeEdge>(*structure[i]));
+        }
+        if (blockLines)
+            for (const boost::shared_ptr<HxShapeEdge>& line : *blockLines)
+                lists.referenceOuterContourEdges.push_back(boost::make_shared<HxShapeEdge>(*line));
     }
     p.plateEdges.clear();
     lists.leftFootingEdges.clear();
     lists.rightFootingEdges.clear();
+    structure.clear();
+    if (blockLines)
+        blockLines->clear();
 
     layRing();
     buildFootingEdges();
@@ -254,17 +274,8 @@ void BvProductBuilderCommon::drawFootingEdges(BvProductBuilderPrivateFooting& li
 
     const HxVertex p1 = steel->vertices().front();
     const HxVertex p2 = steel->vertices().back();
-    boost::shared_ptr<HxShapeEdge> topSide = makeEdge();
-    const int nTop = sideSegments(p2.x - p1.x, h);
-    for (int i = 0; i <= nTop; ++i)
-        appendVertex(*topSide, HxVertex(p2.x - i * (p2.x - p1.x) / nTop, p2.y, 0.0, 0.0, -1.0, 0.0));
-    lists.leftFootingEdges.push_back(topSide);
-
-    boost::shared_ptr<HxShapeEdge> verticalSide = makeEdge();
-    const int nVertical = sideSegments(p2.y - p1.y, h);
-    for (int i = 0; i <= nVertical; ++i)
-        appendVertex(*verticalSide, HxVertex(p1.x, p2.y - i * (p2.y - p1.y) / nVertical, 0.0, 1.0, 0.0, 0.0));
-    lists.leftFootingEdges.push_back(verticalSide);
+    lists.leftFootingEdges.push_back(BvBuilderPolylines::straightSide(p2.x, p2.y, p1.x, p2.y, h, 0.0, -1.0));
+    lists.leftFootingEdges.push_back(BvBuilderPolylines::straightSide(p1.x, p2.y, p1.x, p1.y, h, 1.0, 0.0));
 
     for (const boost::shared_ptr<HxShapeEdge>& side : lists.leftFootingEdges)
     {

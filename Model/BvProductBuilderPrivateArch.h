@@ -20,4 +20,9 @@ struct BvProductBuilderPrivateArch : BvProductBuilderPrivate, BvProductBuilderPr
     double fittedTopAngle = 0.0;
     double fittedCornerSupplement = 0.0;
     double fittedTopSupplement = 0.0;
+    // The soil outline C0..C12 of this pass, counter-clockwise from the left foot: sheet piece,
+    // left corner's vertical and top side, sheet over the crown, right corner's top and vertical
+    // side, sheet to the right foot, bottom right, right side, the two skyline slopes, left side,
+    // bottom left.
+    std::vector<boost::shared_ptr<HxShapeEdge>> contourEdges;
 };

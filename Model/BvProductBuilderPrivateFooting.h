@@ -18,4 +18,13 @@ struct BvProductBuilderPrivateFooting
     // The first pass's triangles (no lap offsets), every side resampled at minMeshSize.
     std::vector<boost::shared_ptr<HxShapeEdge>> referenceLeftFootingEdges;
     std::vector<boost::shared_ptr<HxShapeEdge>> referenceRightFootingEdges;
+
+    // The first pass's three centreline pieces (left foot to corner, over the crown, corner to
+    // right foot), unmoved; empty until the first contour step fills it.
+    std::vector<boost::shared_ptr<HxShapeEdge>> referencePieces;
+    // The first pass's structure contour: HPA and LPA the soil outline C0..C12, HPE the hole C0..C6;
+    // the sheet pieces C0, C3 and C6 resampled at minMeshSize, the others copied.
+    std::vector<boost::shared_ptr<HxShapeEdge>> referenceContourEdges;
+    // HPE: copies of the first pass's block lines L0..L6.
+    std::vector<boost::shared_ptr<HxShapeEdge>> referenceOuterContourEdges;
 };

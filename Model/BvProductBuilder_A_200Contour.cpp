@@ -1,6 +1,7 @@
 // The open arch's soil contour (display outline and finite-element outline), display shapes and domain.
 #include "BvProductBuilder_A_200.h"
 
+#include "BvBuilderPolylines.h"
 #include "BvException.h"
 #include "BvGeometryUtils.h"
 #include "BvProductBuilderPrivateA.h"
@@ -68,11 +69,12 @@ void BvProductBuilder_A_200::buildVisualShapes()
     const double L = profile->plateLength(), h = 0.5 * profile->lapLength();
     // Plates are lengthened only where they meet; the feet stay on the laying plane.
     const std::vector<boost::shared_ptr<HxShapeEdge>> rings[2] = {
-        extendedPlates(p.plateEdges, h, false), extendedPlates(p.secondRingPlateEdges, h, false)};
+        BvBuilderPolylines::extendedPlates(p.plateEdges, h, false),
+        BvBuilderPolylines::extendedPlates(p.secondRingPlateEdges, h, false)};
     for (int k = 0; k < 4; ++k)
         for (const boost::shared_ptr<HxShapeEdge>& plate : rings[k % 2])
-            p.structureShapes.push_back(
-                BvProfiles::extrudeProfile(profile, shiftedPlate(plate, -k * L), n, false, k != 0, k != 3));
+            p.structureShapes.push_back(BvProfiles::extrudeProfile(
+                profile, BvBuilderPolylines::shiftedPlate(plate, -k * L), n, false, k != 0, k != 3));
     addSoilBlock(p.contourEdges, {BvGeometryUtils::joinEdges(p.contourEdges, true)}, 4.0 * L, 4 * n);
     finishShapes();
 }

@@ -3,6 +3,8 @@
 #include "BvConfigurationLayout.h"
 #include "BvLayingArc.h"
 #include "BvProductBuilderPrivateHPE.h"
+#include "BvProfileBase.h"
+#include "BvProfiles.h"
 
 #include <boost/make_shared.hpp>
 
@@ -77,7 +79,8 @@ std::vector<BvLayingArc> BvProductBuilder_HPE_200::crossSection() const
 
 void BvProductBuilder_HPE_200::layStructure()
 {
-    layInTwoPasses(data(), false);
+    BvProductBuilderPrivateHPE& p = data();
+    layInTwoPasses(p, false, p.structureContourEdges, &p.soilContourEdges);
 }
 
 void BvProductBuilder_HPE_200::layRing()
@@ -107,4 +110,27 @@ void BvProductBuilder_HPE_200::buildFootingEdges()
     BvProductBuilderPrivateHPE& p = data();
     const std::vector<BvLayingArc> arcs = crossSection();
     drawFootingEdges(p, arcs[0], arcs[1], p.fittedCornerAngle, p.fittedTopAngle);
+}
+
+void BvProductBuilder_HPE_200::buildContourEdges()
+{
+    BvProductBuilderPrivateHPE& p = data();
+    buildFootingContour(p, p.levelY + p.bottomDepth + p.rise + p.soilHeight, 0.0, p.structureContourEdges,
+                        &p.soilContourEdges);
+}
+
+void BvProductBuilder_HPE_200::buildVisualShapes()
+{
+    BvProductBuilderPrivateHPE& p = data();
+    const boost::shared_ptr<BvProfileBase> profile = BvProfiles::instance().getProfile(profileType());
+    addRings(p.offsetIntervals, true);
+    addFootingShape(p.leftFootingEdges);
+    addFootingShape(p.rightFootingEdges);
+    addBlockAroundStructure(4.0 * profile->plateLength(), 4 * profile->pitchesPerPlate());
+    finishShapes();
+}
+
+void BvProductBuilder_HPE_200::buildFemMesh()
+{
+    buildFootingDomain(data(), true);
 }

@@ -35,6 +35,12 @@ protected:
     // Ring 2 with its own offsets, then outward by lapOffsetUnit / m as the pipe-arches.
     void laySecondRing() override;
     void buildFootingEdges() override;
+    // The closed chain C0..C6 into structureContourEdges and the block lines L0..L6; the skyline
+    // over the crown at levelY + 2 rise + soilHeight.
+    void buildContourEdges() override;
+    // Rings of plates lengthened at both ends, the two corners, the soil block around the chain.
+    void buildVisualShapes() override;
+    void buildFemMesh() override;
 
 private:
     BvProductBuilderPrivateHPE& data() const;

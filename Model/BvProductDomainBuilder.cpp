@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -32,8 +33,27 @@ typedef BvMesherDomain Domain;
 // one of the piece before without comparing them, so a gap would silently move a boundary vertex.
 const double joinTolerance = 1e-6;
 
+thread_local BvProductDomainBuilder::StageSeconds lastSeconds;
+
+// Adds the time from its construction to its destruction to a stage's seconds.
+class StageTimer
+{
+public:
+    explicit StageTimer(double& seconds) : m_seconds(seconds), m_start(std::chrono::steady_clock::now()) {}
+    ~StageTimer()
+    {
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+    }
+    StageTimer(const StageTimer&) = delete;
+    StageTimer& operator=(const StageTimer&) = delete;
+
+private:
+    double& m_seconds;
+    std::chrono::steady_clock::time_point m_start;
+};
+
 // The positions of a triangle range that one face contributed; empty for nothing meshed.
-struct MeshRange
+struct FootingMeshRange
 {
     size_t nodeBegin = 0, nodeEnd = 0, triangleBegin = 0, triangleEnd = 0;
 };
@@ -45,6 +65,7 @@ public:
     DomainRun(const std::string& className, int index)
         : domain(boost::make_shared<Domain>()), m_className(className), m_index(index)
     {
+        lastSeconds = BvProductDomainBuilder::StageSeconds();
     }
 
     [[noreturn]] void fail(const std::string& text) const
@@ -114,7 +135,7 @@ public:
 
     // Meshes the face bounded by contours (outer boundary first, then holes) and appends its
     // nodes and linear triangles with the given flags.
-    MeshRange meshFace(const Polylines& contours, std::int32_t flags, const char* what)
+    FootingMeshRange meshFace(const Polylines& contours, std::int32_t flags, const char* what)
     {
         const boost::shared_ptr<HxOccShape> shape = BvGeometryUtils::makeOccFace(contours);
         if (!shape || shape->GetShape().IsNull())
@@ -124,9 +145,14 @@ public:
         std::vector<Domain::triangle_element> triangles;
         BvFaceMesher mesher;
         mesher.setFace(face);
-        if (!mesher.mesh(nodes, triangles, m_nextNode, m_nextElement))
+        bool meshed = false;
+        {
+            StageTimer timer(lastSeconds.meshing);
+            meshed = mesher.mesh(nodes, triangles, m_nextNode, m_nextElement);
+        }
+        if (!meshed)
             fail(std::string("the ") + what + " face could not be meshed");
-        MeshRange range;
+        FootingMeshRange range;
         range.nodeBegin = domain->nodes.size();
         range.triangleBegin = domain->triangleElements.size();
         const std::int64_t shift = static_cast<std::int64_t>(range.nodeBegin);
@@ -153,6 +179,7 @@ public:
 
     void convert()
     {
+        StageTimer timer(lastSeconds.conversion);
         std::string error;
         if (!BvMesherLinearToQuadratic::convert(error, *domain))
             fail("quadratic conversion failed: " + error);
@@ -160,6 +187,7 @@ public:
 
     void setFixities(size_t firstSoilNode, const Polylines& fixX, const Polylines& fixY)
     {
+        StageTimer timer(lastSeconds.flags);
         if (!BvMesherBoundaryFlags::apply(*domain, firstSoilNode, fixX, fixY,
                                           BvProductDomainBuilder::interfaceTolerance))
             fail("the nodes of the block's sides and bottom could not all be found");
@@ -167,6 +195,7 @@ public:
 
     void pinEnds(size_t structureNodes)
     {
+        StageTimer timer(lastSeconds.flags);
         for (size_t i : {size_t(0), structureNodes - 1})
         {
             Domain::node& node = domain->nodes[i];
@@ -179,6 +208,7 @@ public:
     // Every sheet element must be joined to what surrounds it by exactly one interface.
     void requireOneInterfacePerLine() const
     {
+        StageTimer timer(lastSeconds.interfaces);
         std::map<std::pair<std::int64_t, std::int64_t>, int> count;
         for (const Domain::cohesive_quadratic_element& c : domain->cohesiveQuadraticElements)
             ++count[{std::min(c.a0, c.a1), std::max(c.a0, c.a1)}];
@@ -242,7 +272,7 @@ Polylines pick(const Polylines& lines, std::initializer_list<size_t> positions)
 }
 
 // A node locator over the nodes used by the quadratic triangles [first, last).
-std::unique_ptr<BvMesherPointLocator> triangleNodeLocator(const Domain& domain, size_t first, size_t last)
+std::unique_ptr<BvMesherPointLocator> makeTriangleNodeLocator(const Domain& domain, size_t first, size_t last)
 {
     std::unordered_set<std::int64_t> used;
     for (size_t k = first; k < last; ++k)
@@ -336,6 +366,11 @@ void addConcreteSoilInterfaces(Domain& domain, size_t first, size_t last, const 
 }
 } // namespace
 
+const BvProductDomainBuilder::StageSeconds& BvProductDomainBuilder::lastStageSeconds()
+{
+    return lastSeconds;
+}
+
 boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::closedRing(const std::string& className, int index,
                                                                      const Polyline& centreline,
                                                                      const Polylines& soilLines)
@@ -347,7 +382,12 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::closedRing(const std::
                  "soil");
     run.convert();
     std::string error;
-    if (!BvMesherCohesiveBuilder::build(error, *run.domain, interfaceTolerance))
+    bool tied = false;
+    {
+        StageTimer timer(lastSeconds.interfaces);
+        tied = BvMesherCohesiveBuilder::build(error, *run.domain, interfaceTolerance);
+    }
+    if (!tied)
         run.fail("cohesive build failed: " + error);
     run.requireOneInterfacePerLine();
     run.setFixities(n, pick(soilLines, {2, 5, 0, 1, 6}), pick(soilLines, {0, 1, 6}));
@@ -367,7 +407,12 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::openArch(const std::st
     run.meshFace({closedCopy(soilBoundary)}, BvMesherDomain::SoilTriangle, "soil");
     run.convert();
     std::string error;
-    if (!BvMesherCohesiveBuilder::build(error, *run.domain, interfaceTolerance))
+    bool tied = false;
+    {
+        StageTimer timer(lastSeconds.interfaces);
+        tied = BvMesherCohesiveBuilder::build(error, *run.domain, interfaceTolerance);
+    }
+    if (!tied)
         run.fail("cohesive build failed: " + error);
     run.requireOneInterfacePerLine();
     run.setFixities(n, lateralLines, bottomLines);
@@ -381,7 +426,7 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::footing(const std::str
     DomainRun run(className, index);
     const size_t n = run.addStructure(input.centreline, input.closed);
 
-    MeshRange corners[2];
+    FootingMeshRange corners[2];
     const Polylines* cornerSides[2] = {&input.leftCorner, &input.rightCorner};
     const char* cornerNames[2] = {"left concrete corner", "right concrete corner"};
     for (int side = 0; side < 2; ++side)
@@ -419,10 +464,11 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::footing(const std::str
     run.convert();
 
     BvMesherDomain& domain = *run.domain;
+    std::unique_ptr<StageTimer> interfaceTimer = std::make_unique<StageTimer>(lastSeconds.interfaces);
     const size_t soilBegin = corners[1].triangleEnd;
-    const auto soil = triangleNodeLocator(domain, soilBegin, domain.triangleQuadraticElements.size());
-    const auto left = triangleNodeLocator(domain, corners[0].triangleBegin, corners[0].triangleEnd);
-    const auto right = triangleNodeLocator(domain, corners[1].triangleBegin, corners[1].triangleEnd);
+    const auto soil = makeTriangleNodeLocator(domain, soilBegin, domain.triangleQuadraticElements.size());
+    const auto left = makeTriangleNodeLocator(domain, corners[0].triangleBegin, corners[0].triangleEnd);
+    const auto right = makeTriangleNodeLocator(domain, corners[1].triangleBegin, corners[1].triangleEnd);
     addLineInterfaces(domain, *soil, BvMesherDomain::SteelSoilInterface);
     addLineInterfaces(domain, *left, BvMesherDomain::SteelConcreteInterface);
     addLineInterfaces(domain, *right, BvMesherDomain::SteelConcreteInterface);
@@ -430,6 +476,7 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::footing(const std::str
                               BvMesherDomain::ConcreteSoilInterface);
     addConcreteSoilInterfaces(domain, corners[1].triangleBegin, corners[1].triangleEnd, *soil,
                               BvMesherDomain::ConcreteSoilInterface);
+    interfaceTimer.reset();
     run.requireOneInterfacePerLine();
     run.setFixities(firstSoilNode, fixX, fixY);
     if (!input.closed)

@@ -48,6 +48,15 @@ public:
     static boost::shared_ptr<BvMesherDomain> footing(const std::string& className, int index,
                                                      const Footing& input);
 
+    // Wall-clock seconds of the stages of the calling thread's last domain: meshing the faces (the
+    // face mesher's validity check included), the quadratic conversion, the interfaces and the
+    // boundary flags. For the benchmarks.
+    struct StageSeconds
+    {
+        double meshing = 0.0, conversion = 0.0, interfaces = 0.0, flags = 0.0;
+    };
+    static const StageSeconds& lastStageSeconds();
+
     // Largest distance (m) between a sheet or concrete node and the node that faces it across an
     // interface; the outlines share vertices, so this only absorbs rounding.
     static constexpr double interfaceTolerance = 0.001;

@@ -3,6 +3,7 @@
 #include "BvGeometryUtils.h"
 #include "HxShapeEdge.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -34,6 +35,47 @@ BvSoilBlock::Side BvSoilBlock::lowEnd(double threshold) const
     if (threshold > m_yL || threshold > m_yL - m_bL)
         return Left;
     return None;
+}
+
+void BvSoilBlock::setBottoms(double right, double left)
+{
+    m_bR = right;
+    m_bL = left;
+}
+
+BvSoilBlock::Side BvSoilBlock::lowCorner(const std::vector<boost::shared_ptr<HxShapeEdge>>& leftCorner,
+                                         const std::vector<boost::shared_ptr<HxShapeEdge>>& rightCorner,
+                                         double unit, double threshold) const
+{
+    double distance = 0.0;
+    if (cornerDepth(rightCorner, 1.0, unit, m_xR, m_yR, distance) && threshold > distance)
+        return Right;
+    if (cornerDepth(leftCorner, -1.0, unit, m_xL, m_yL, distance) && threshold > distance)
+        return Left;
+    return None;
+}
+
+bool BvSoilBlock::cornerDepth(const std::vector<boost::shared_ptr<HxShapeEdge>>& corner, double sense,
+                              double unit, double xEnd, double yEnd, double& distance) const
+{
+    // The outer top point: the outermost x and the highest y, searched from the first vertex (a
+    // corner below y = 0 keeps its own height).
+    bool found = false;
+    double outer = 0.0, high = 0.0;
+    for (const boost::shared_ptr<HxShapeEdge>& side : corner)
+        for (const HxVertex& v : side->vertices())
+        {
+            outer = found ? std::max(outer, sense * v.x) : sense * v.x;
+            high = found ? std::max(high, v.y) : v.y;
+            found = true;
+        }
+    if (!found)
+        return false;
+    const double x = sense * (outer + unit), y = high + unit;
+    // Signed distance under the skyline line through the end and (0, top), positive below it.
+    const double dx = -xEnd, dy = m_top - yEnd;
+    distance = sense * (dx * (y - yEnd) - dy * (x - xEnd)) / std::hypot(dx, dy);
+    return true;
 }
 
 BvSoilBlock::Side BvSoilBlock::cutSide(const std::vector<boost::shared_ptr<HxShapeEdge>>& polylines,

@@ -8,8 +8,7 @@
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvTDLabel.h"
-#include "BvTaskPageContent.h"
-#include "BvWidget.h"
+#include "BvTaskPage.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,8 +115,8 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
 {
     // The two load panels side by side need about 830 pixels, more than the data pane has at its
     // usual share of the window: without a scroll bar across, the wheel table could not be reached.
-    BvWidget* content = BvTaskPageContent::create(this, Qt::ScrollBarAsNeeded);
-    auto* grid = new QGridLayout(content);
+    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this, Qt::ScrollBarAsNeeded);
+    QWidget* content = grid->parentWidget();
 
     grid->addWidget(new BvTDLabel(tr("Self-weight"),
                                   tr("Gravity body load ρ·g along -Y (g = 9.80665 m/s²), lumped at element "

@@ -22,7 +22,7 @@ class BvDataPaneLoads : public QWidget
     Q_OBJECT
 
 public:
-    explicit BvDataPaneLoads(QWidget* parent);
+    explicit BvDataPaneLoads(QWidget* parent = nullptr);
     ~BvDataPaneLoads() override;
 
     // Significant digits of the factors, positions and lengths shown in the page's edits.

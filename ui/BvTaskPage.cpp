@@ -1,14 +1,28 @@
 #include "BvTaskPage.h"
 
 #include "BvTDLabel.h"
-#include "BvTaskPageContent.h"
 #include "BvWidget.h"
 
 #include <QGridLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <QVariant>
 
-QGridLayout* BvTaskPage::makeScrolledGrid(QWidget* page)
+QGridLayout* BvTaskPage::makeScrolledGrid(QWidget* page, Qt::ScrollBarPolicy horizontal)
 {
-    return new QGridLayout(BvTaskPageContent::create(page));
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(horizontal);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    pageLayout->addWidget(scroll);
+
+    auto* content = new BvWidget(scroll);
+    content->setProperty("styletype", "BvStyle");
+    auto* grid = new QGridLayout(content);
+    scroll->setWidget(content);
+    return grid;
 }
 
 BvTDLabel* BvTaskPage::makeDescription(const QString& text)

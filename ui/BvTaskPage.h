@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class BvTDLabel;
 class QGridLayout;
@@ -13,8 +14,10 @@ struct BvTaskPage
     BvTaskPage() = delete;
 
     // Fills page (lent) with its scroll area and returns the grid on the scroll area's content, a
-    // BvWidget styled as "BvStyle"; the widgets added to the grid belong to that content.
-    static QGridLayout* makeScrolledGrid(QWidget* page);
+    // BvWidget styled as "BvStyle"; the widgets added to the grid belong to that content. A page whose
+    // content can be wider than the data pane asks for a horizontal scroll bar as needed.
+    static QGridLayout* makeScrolledGrid(QWidget* page,
+                                         Qt::ScrollBarPolicy horizontal = Qt::ScrollBarAlwaysOff);
     // A description without title, left-aligned, vertically centred and wrapped; without a parent,
     // so that the layout it is added to adopts it.
     static BvTDLabel* makeDescription(const QString& text);

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <functional>
+#include <vector>
 
 class BvDocumentData;
 class BvMesh;
@@ -34,6 +36,43 @@ public:
     // handed on; every refusal or failure has told the user (parent: the dialogs' parent, lent).
     // The generation itself lives in the results layer (it needs the scene and the widgets).
     static bool generate(QWidget* parent);
+
+    // Registers the report's pictures (":/main/extended-logo", ":/main/report-mark",
+    // ":/main/report-watermark"); repeatable.
+    static void initResources();
+    // Printing (results layer). The report's printer: screen resolution set at construction by the
+    // caller, PDF output, A4, a uniform page margin of 15 in the page layout's units.
+    static void configurePrinter(QPrinter& printer);
+    // Prints the laid-out document page by page with the footer and the
+    // watermark; false when the printer cannot start or the page has no room for the body.
+    static bool printDocument(QTextDocument& document, QPrinter& printer, const BvReportData& data);
+    // The footer band: rule, report mark, program and page texts, project (or customer) centred.
+    static void drawFooter(QPainter& painter, const QRectF& rect, const BvReportPageInfo& info);
+    // The faint, turned program mark over the whole page.
+    static void drawWatermark(QPainter& painter, const QRectF& pageRect);
+    // The image at path, at most maxWidth wide, as ARGB32 with every alpha multiplied by alphaFactor;
+    // null when it cannot be loaded.
+    static QImage fadedImage(const QString& path, double alphaFactor, int maxWidth);
+    // Writes target without ever leaving a broken file there: print writes the whole file into the
+    // temporary path it is given (beside target); only a complete PDF ("%PDF-" ... "%%EOF" and a line
+    // end) then replaces target. False, target untouched and no temporary left, on any failure.
+    static bool writePdfReplacing(const QString& target, const std::function<bool(const QString&)>& print);
+
+    // Capture (results layer). The shots of the report in their order: geometry, mesh, the four
+    // result views, then one usage-factor view per check.
+    static std::vector<BvReportShot> reportShots(const BvReportData& data);
+    // Appends a result view of the report's step with both domain visibilities = showFlag.
+    static void addResultShot(std::vector<BvReportShot>& shots, const BvReportData& data, const QString& name,
+                              int resultKind, int component, bool showFlag);
+    // Red circle and cross at the model point (x, y) of a view centred on (centerX, centerY) with
+    // lengthPerPixel model metres per image pixel; nothing unless lengthPerPixel is positive and finite.
+    static void drawWorstPointMarker(QImage& image, double centerX, double centerY, double lengthPerPixel,
+                                     double x, double y, double fontScale);
+    // The faint report mark in the top-right corner.
+    static void drawReportMark(QImage& image);
+    // The report's picture of a corrugation (":/main/corrugation-k70" ...): three waves of the
+    // profile's section in true proportions, 720 x 200 pixels; null for an unknown profile type.
+    static QImage corrugationImage(int profileType);
 
     // The record of the active document of the application manager (stepIndex -1: the document's
     // selected step, else the last). valid is false when there is nothing to report.

@@ -125,28 +125,38 @@ void writeHeader(QTextStream& out, const BvReportData& data, const QDateTime& wh
                                                  fixed(data.gammaM2, 2), fixed(data.gammaMsoil, 2)));
 }
 
+// Eleven columns at the table style do not fit the A4 text width: the layout would break words
+// inside ("Culve|rt"). The culverts are listed in two tables, the product and then its geometry
+// and cover, each starting with the culvert's name so their rows read together.
 void writeCulverts(QTextStream& out, const BvReportData& data)
 {
     BvReportGenerator::writeSubheading(out, tr("Culverts in the model"));
+    {
+        DataTable table(out, {{tr("Culvert"), "left"},
+                              {tr("Profile"), "left"},
+                              {tr("Thickness"), "left"},
+                              {tr("Category"), "left"},
+                              {tr("Steel"), "left"},
+                              {tr("Bolts"), "left"}});
+        for (const BvReportCulvert& c : data.culverts)
+            table.row({tr("Culvert %1").arg(c.productIndex + 1), esc(c.profile), esc(c.thickness),
+                       esc(c.category), esc(c.steelGrade),
+                       QStringLiteral("%1&times;%2 cl.%3")
+                           .arg(c.boltsPerMetre)
+                           .arg(esc(c.boltSize), esc(c.boltClass))});
+    }
+    out << "<p></p>";
     DataTable table(out, {{tr("Culvert"), "left"},
-                          {tr("Profile"), "left"},
-                          {tr("Thickness"), "left"},
-                          {tr("Category"), "left"},
-                          {tr("Steel"), "left"},
-                          {tr("Bolts"), "left"},
                           {QStringLiteral("R<sub>t</sub> [m]"), "right"},
                           {QStringLiteral("D [m]"), "right"},
                           {tr("Cover H [m]"), "right"},
                           {tr("Asphalt h [m]"), "right"},
                           {tr("H + h [m]"), "right"}});
     for (const BvReportCulvert& c : data.culverts)
-        table.row(
-            {tr("Culvert %1").arg(c.productIndex + 1), esc(c.profile), esc(c.thickness), esc(c.category),
-             esc(c.steelGrade),
-             QStringLiteral("%1&times;%2 cl.%3").arg(c.boltsPerMetre).arg(esc(c.boltSize), esc(c.boltClass)),
-             c.geometryKnown ? fixed(c.topRadius, 3) : QStringLiteral("-"),
-             c.geometryKnown ? fixed(c.span, 3) : QStringLiteral("-"), fixed(c.soilHeight, 2),
-             fixed(c.asphaltHeight, 2), fixed(c.coverHeight, 2)});
+        table.row({tr("Culvert %1").arg(c.productIndex + 1),
+                   c.geometryKnown ? fixed(c.topRadius, 3) : QStringLiteral("-"),
+                   c.geometryKnown ? fixed(c.span, 3) : QStringLiteral("-"), fixed(c.soilHeight, 2),
+                   fixed(c.asphaltHeight, 2), fixed(c.coverHeight, 2)});
 }
 
 void writeLayers(QTextStream& out, const BvReportData& data)

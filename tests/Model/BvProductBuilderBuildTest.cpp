@@ -1,16 +1,25 @@
 #include "BuilderFixtures.h"
+#include "BvElementBeam2D3N.h"
 #include "BvException.h"
+#include "BvGeometryUtils.h"
+#include "BvLayingArc.h"
 #include "BvMesherDomain.h"
+#include "BvNode.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
 #include "BvProductBuilderPrivateA.h"
+#include "BvProductBuilderPrivateArch.h"
 #include "BvProductBuilderPrivateC.h"
 #include "BvProductBuilderPrivateE.h"
+#include "BvProductBuilderPrivateFooting.h"
+#include "BvProductBuilder_HPA_200.h"
+#include "BvProductDomainCheck.h"
 #include "BvProfileBase.h"
 #include "BvProfiles.h"
 #include "BvScenePalette.h"
 #include "BvSoilBlock.h"
+#include "BvThicknessType.h"
 #include "HxBndBox.h"
 #include "HxShape.h"
 #include "HxShapeEdge.h"
@@ -19,6 +28,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
@@ -63,9 +73,10 @@ const BvProductBuilderPrivate& data(const Built& b)
     return *b.builder->privateData();
 }
 
-// The display lists: sheetShapes steel shapes then one soil block from z = -4 L to 0, every shape
-// committed with its palette material; visualShapes hands them out in that order.
-void expectDisplay(const Built& b, size_t sheetShapes)
+// The display lists: sheetShapes steel shapes, corners concrete corners, then one soil block from
+// z = -4 L to 0, every shape committed with its palette material; visualShapes hands them out in
+// that order.
+void expectDisplay(const Built& b, size_t sheetShapes, size_t corners = 0)
 {
     const BvProductBuilderPrivate& p = data(b);
     const BvScenePalette& palette = BvScenePalette::instance();
@@ -78,7 +89,7 @@ void expectDisplay(const Built& b, size_t sheetShapes)
     EXPECT_NEAR(p.soilShapes[0]->boundingBox().minCoord(2), -4.0 * L, 1e-9);
     EXPECT_NEAR(p.soilShapes[0]->boundingBox().maxCoord(2), 0.0, 1e-9);
     const BvProductBuilderVRepContainer shapes = b.builder->visualShapes();
-    ASSERT_EQ(shapes.size(), sheetShapes + 1);
+    ASSERT_EQ(shapes.size(), sheetShapes + corners + 1);
     EXPECT_EQ(shapes.back(), p.soilShapes[0]);
 }
 
@@ -284,8 +295,301 @@ TEST(BvSoilBlock, cornersChecksAndLines)
     EXPECT_EQ(block.cutSide(point(1.0, 4.9), 0.1), BvSoilBlock::None);
     EXPECT_EQ(block.cutSide(point(1.0, 4.95), 0.1), BvSoilBlock::Right);
     EXPECT_EQ(block.cutSide(point(-1.0, 4.95), 0.1), BvSoilBlock::Left);
+    // Corner points: the right corner's outer top (1, 4) lies (6 - 1 - 4) / sqrt(2) under the 45
+    // degree skyline; with unit 0.1 the point is (1.1, 4.1), 0.8 / sqrt(2) under it. The left corner
+    // (-1, 4.9) under the left slope: (6 - 1.1 - 5.0) / sqrt(2) < 0 with the same unit.
+    const auto corner = [](double x, double y)
+    {
+        auto e = boost::make_shared<HxShapeEdge>();
+        e->vertices() = {HxVertex(x, y - 0.5, 0.0), HxVertex(x, y, 0.0), HxVertex(x - 0.3 * x, y, 0.0)};
+        return std::vector<boost::shared_ptr<HxShapeEdge>>{e};
+    };
+    EXPECT_EQ(block.lowCorner(corner(-1.0, 3.0), corner(1.0, 4.0), 0.1, 0.8 / std::sqrt(2.0) - 1e-12),
+              BvSoilBlock::None);
+    EXPECT_EQ(block.lowCorner(corner(-1.0, 3.0), corner(1.0, 4.0), 0.1, 0.8 / std::sqrt(2.0) + 1e-12),
+              BvSoilBlock::Right);
+    EXPECT_EQ(block.lowCorner(corner(-1.0, 4.9), corner(1.0, 4.0), 0.1, 0.0), BvSoilBlock::Left);
     const auto lines = block.lines(0.5);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[3]->vertices().back().y, 6.0);
     EXPECT_EQ(lines[0]->vertices().front().x, -2.0);
+}
+
+namespace
+{
+const std::vector<BvProductType::Value> footingTypes{BvProductType::HPA_200, BvProductType::LPA_200,
+                                                     BvProductType::HPE_200};
+
+// Bounding box corners (min x, min y, max x, max y) of a shape.
+std::vector<double> boxOf(const boost::shared_ptr<HxShape>& shape)
+{
+    const HxBndBox& b = shape->boundingBox();
+    return {b.minCoord(0), b.minCoord(1), b.maxCoord(0), b.maxCoord(1)};
+}
+
+double shoelace(const std::vector<boost::shared_ptr<HxShapeEdge>>& lines)
+{
+    double twice = 0.0;
+    for (const auto& line : lines)
+        for (size_t i = 0; i + 1 < line->vertices().size(); ++i)
+        {
+            const HxVertex &a = line->vertices()[i], &b = line->vertices()[i + 1];
+            twice += a.x * b.y - b.x * a.y;
+        }
+    return 0.5 * twice;
+}
+} // namespace
+
+// The three products on concrete corners: the contour of both passes, the domain, the display
+// (sheet rings, two corners, the soil block) and the anchors.
+TEST(BvProductBuilderBuild, footingProductsBuildTheirContoursDomainAndDisplay)
+{
+    PresetFolder folder;
+    for (BvProductType::Value type : footingTypes)
+    {
+        SCOPED_TRACE(BvProductType::toString(type));
+        const Built b = build(folder, type);
+        ASSERT_EQ(b.error, "");
+        const BvProductBuilderPrivate& p = data(b);
+        const auto& lists = dynamic_cast<const BvProductBuilderPrivateFooting&>(p);
+        EXPECT_TRUE(p.built);
+        EXPECT_TRUE(BvProductDomainCheck::isComplete(b.builder->mesherDomain().get()));
+        double x1, y1, x2, y2;
+        EXPECT_TRUE(b.builder->slopeAnchorPoints(x1, y1, x2, y2));
+        EXPECT_EQ(lists.referencePieces.size(), 3u);
+        EXPECT_EQ(lists.referenceLeftFootingEdges.size(), 3u);
+
+        const bool closed = type == BvProductType::HPE_200;
+        if (closed)
+        {
+            // The closed chain C0..C6 ends exactly on its start, in the display and the domain's copy.
+            for (const auto* chain : {&p.structureContourEdges, &lists.referenceContourEdges})
+            {
+                ASSERT_EQ(chain->size(), 7u);
+                EXPECT_EQ(chain->back()->vertices().back().x, chain->front()->vertices().front().x);
+                EXPECT_EQ(chain->back()->vertices().back().y, chain->front()->vertices().front().y);
+            }
+            EXPECT_EQ(p.soilContourEdges.size(), 7u);
+            EXPECT_EQ(lists.referenceOuterContourEdges.size(), 7u);
+            // Invert at levelY + rise, crown at levelY + 2 rise under the cover.
+            EXPECT_LT(shoelace(p.structureContourEdges), 0.0); // laid clockwise
+        }
+        else
+        {
+            const auto& contour = static_cast<const BvProductBuilderPrivateArch&>(p).contourEdges;
+            for (const auto* loop : {&contour, &lists.referenceContourEdges})
+            {
+                ASSERT_EQ(loop->size(), 13u);
+                // C12 ends on C0's start; every line starts where the one before ends.
+                for (size_t k = 0; k < 13; ++k)
+                {
+                    const HxVertex& start = (*loop)[k]->vertices().front();
+                    const HxVertex& before = (*loop)[(k + 12) % 13]->vertices().back();
+                    EXPECT_EQ(start.x, before.x) << "line " << k;
+                    EXPECT_EQ(start.y, before.y) << "line " << k;
+                }
+                EXPECT_GT(shoelace(*loop), 0.0);
+                // Straight sides with their fixed normals into the soil.
+                const std::vector<std::pair<size_t, std::pair<double, double>>> normals{
+                    {1, {-1, 0}}, {2, {0, 1}}, {4, {0, 1}}, {5, {1, 0}}, {8, {-1, 0}}, {11, {1, 0}}};
+                for (const auto& n : normals)
+                    for (const HxVertex& v : (*loop)[n.first]->vertices())
+                        EXPECT_TRUE(v.nx == n.second.first && v.ny == n.second.second) << "line " << n.first;
+            }
+            // The outward move pushed the feet below the laying plane; they come back onto it along
+            // their end segments, further out than the unmoved feet.
+            EXPECT_EQ(contour.front()->vertices().front().y, 0.0);
+            EXPECT_EQ(contour[6]->vertices().back().y, 0.0);
+            EXPECT_LT(contour.front()->vertices().front().x,
+                      lists.referenceContourEdges.front()->vertices().front().x);
+            EXPECT_GT(contour[6]->vertices().back().x, lists.referenceContourEdges[6]->vertices().back().x);
+        }
+
+        // Display: four rings of both laying patterns (fixture offsets all 0), two concrete corners,
+        // one soil block from z = -4 L to 0; materials set and every shape committed once.
+        const BvScenePalette& palette = BvScenePalette::instance();
+        const std::vector<int>& offsets =
+            closed ? static_cast<const BvProductBuilderPrivateE&>(p).offsetIntervals
+                   : static_cast<const BvProductBuilderPrivateArch&>(p).offsetIntervals;
+        size_t frontPieces = 0;
+        for (size_t j = 0; j < p.secondRingPlateEdges.size(); ++j)
+            frontPieces += j < offsets.size() && offsets[j] != 0;
+        ASSERT_EQ(p.footingShapes.size(), 2u);
+        for (const auto& corner : p.footingShapes)
+            EXPECT_TRUE(corner->isCommitted() && corner->material() == palette.concreteMaterial);
+        expectDisplay(b, 2 * p.plateEdges.size() + 2 * p.secondRingPlateEdges.size() + frontPieces, 2);
+        const BvProductBuilderVRepContainer shapes = b.builder->visualShapes();
+        EXPECT_EQ(shapes[p.structureShapes.size()], p.footingShapes[0]);
+        EXPECT_EQ(shapes[p.structureShapes.size() + 1], p.footingShapes[1]);
+
+        // The front faces of the soil block and of both corners can be made (an outline that crossed
+        // itself would leave them empty without a message).
+        using BvGeometryUtils::joinEdges;
+        const auto front =
+            closed ? BvGeometryUtils::makeVisualFace(std::vector<boost::shared_ptr<HxShapeEdge>>{
+                         joinEdges(p.soilContourEdges, true), joinEdges(p.structureContourEdges, true)})
+                   : BvGeometryUtils::makeVisualFace(
+                         joinEdges(static_cast<const BvProductBuilderPrivateArch&>(p).contourEdges, true));
+        EXPECT_FALSE(front->faces().empty());
+        for (const auto* corner : {&lists.leftFootingEdges, &lists.rightFootingEdges})
+            EXPECT_FALSE(BvGeometryUtils::makeVisualFace(joinEdges(*corner, true))->faces().empty());
+
+        // setOffset moves every shape by the change of offset.
+        std::vector<std::vector<double>> before;
+        for (const auto& shape : shapes)
+            before.push_back(boxOf(shape));
+        b.builder->setOffset(1.5, -0.5);
+        for (size_t i = 0; i < shapes.size(); ++i)
+        {
+            const std::vector<double> after = boxOf(shapes[i]);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(after[k] - before[i][k], k % 2 == 0 ? 1.5 : -0.5, 1e-9) << "shape " << i;
+        }
+    }
+}
+
+// The corner checks come after the end checks: a skyline that clears both ends but not a concrete
+// corner's top fails with that side's message and levels that slope in the row copy only; an end
+// under the block's bottom fails the end check.
+TEST(BvProductBuilderBuild, footingCornerChecksRefuseASkylineOverTheCorners)
+{
+    struct Case
+    {
+        const char* name;
+        BvProductType::Value type;
+        std::function<void(BvProductData&)> change;
+        std::string message;
+        double slopeRight, slopeLeft;
+    };
+    const std::string corner = "The soil skyline is too low to contain the concrete triangle corner on the ";
+    const std::vector<Case> cases{
+        // Width 0.5 and 40 degrees: the skyline end stays about 0.8 m high while the line passes
+        // under the corner's top (about 2 m high, 2 m from the axis).
+        {"HPA right corner", BvProductType::HPA_200,
+         [](BvProductData& r) { r.soil_slope_right = 40.0, r.soil_width_right = 0.5; },
+         corner + "right side. Increase soil height or slope.", 0.0, 0.0},
+        {"LPA left corner", BvProductType::LPA_200,
+         [](BvProductData& r) { r.soil_slope_left = 40.0, r.soil_width_left = 0.5; },
+         corner + "left side. Increase soil height or slope.", 0.0, 0.0},
+        // The arch's bottom beside it starts at its foot on levelY 3; the skyline end (about 1.9 m)
+        // stands above 0 but under that bottom.
+        {"HPA side below the block's bottom", BvProductType::HPA_200,
+         [](BvProductData& r) { r.level_y = 3.0, r.soil_slope_right = 45.0; },
+         "The soil skyline is too low at the right end.", 0.0, 0.0},
+        {"HPE both ends low: right end first", BvProductType::HPE_200,
+         [](BvProductData& r)
+         { r.soil_slope_right = r.soil_slope_left = 60.0, r.soil_width_right = r.soil_width_left = 6.0; },
+         "The soil skyline is too low at the right end.", 0.0, 60.0},
+    };
+    PresetFolder folder;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Built b = build(folder, c.type, c.change);
+        EXPECT_EQ(b.error, c.message);
+        EXPECT_TRUE(b.builder->parametersCorrected());
+        EXPECT_EQ(data(b).row.soil_slope_right, c.slopeRight);
+        EXPECT_EQ(data(b).row.soil_slope_left, c.slopeLeft);
+        EXPECT_FALSE(data(b).built);
+        EXPECT_FALSE(b.builder->mesherDomain());
+    }
+}
+
+// K70 C draws five shapes per plate (four rings and a front or back piece); the first plate starts
+// 12 pitches back, so sheet and soil block reach 4 L + 12 pitches deep.
+TEST(BvProductBuilderBuild, k70CircleDrawsItsSheetTwelvePitchesDeeper)
+{
+    PresetFolder folder;
+    const Built b = build(folder, BvProductType::C_70);
+    ASSERT_EQ(b.error, "");
+    const BvProductBuilderPrivate& p = data(b);
+    const auto profile = BvProfiles::instance().getProfile(BvProfileType::K70);
+    const double depth = 4.0 * profile->plateLength() + 12.0 * profile->pitch();
+    EXPECT_EQ(p.structureShapes.size(), 5 * p.plateEdges.size());
+    ASSERT_EQ(p.soilShapes.size(), 1u);
+    EXPECT_NEAR(p.soilShapes[0]->boundingBox().minCoord(2), -depth, 1e-9);
+    EXPECT_NEAR(p.soilShapes[0]->boundingBox().maxCoord(2), 0.0, 1e-9);
+    double deepest = 0.0;
+    for (const auto& shape : p.structureShapes)
+    {
+        EXPECT_TRUE(shape->isCommitted());
+        deepest = std::min(deepest, shape->boundingBox().minCoord(2));
+    }
+    EXPECT_NEAR(deepest, -depth, 1e-9);
+}
+
+// Every steel line's extrados (the left of node 0 -> node 1, where the beam element reports its
+// extrados fibre) faces the soil or concrete it is tied to: the builders lay their lines clockwise
+// around the opening. Checked with the element's own extradosNormal() against the third corner of
+// the material triangle across each line's interface.
+TEST(BvProductBuilderBuild, everyBeamsExtradosFacesTheSoil)
+{
+    PresetFolder folder;
+    for (int t = BvProductType::C_70; t <= BvProductType::HPA_200; ++t)
+    {
+        const auto type = static_cast<BvProductType::Value>(t);
+        SCOPED_TRACE(BvProductType::toString(type));
+        const Built b = build(folder, type, {}, 0.1, 0.8);
+        ASSERT_EQ(b.error, "");
+        const BvMesherDomain& d = *b.builder->mesherDomain();
+        const auto node = [&](std::int64_t i) { return d.nodes.at(static_cast<size_t>(i)); };
+        size_t checked = 0;
+        for (const auto& c : d.cohesiveQuadraticElements)
+        {
+            if (c.flags == BvMesherDomain::ConcreteSoilInterface)
+                continue;
+            std::vector<boost::shared_ptr<BvNode>> beamNodes;
+            for (std::int64_t i : {c.a0, c.a1, c.aMid})
+            {
+                const double xyz[3] = {node(i).x, node(i).y, 0.0};
+                beamNodes.push_back(boost::make_shared<BvNode>(static_cast<int>(i), xyz, nullptr));
+            }
+            const Eigen::Vector2d n =
+                BvElementBeam2D3N(0, beamNodes, BvThicknessType::K200_2_5, nullptr).extradosNormal();
+            for (const auto& tri : d.triangleQuadraticElements)
+            {
+                const std::int64_t corners[3] = {tri.node0, tri.node1, tri.node2};
+                for (int k = 0; k < 3; ++k)
+                {
+                    const std::int64_t p = corners[k], q = corners[(k + 1) % 3], o = corners[(k + 2) % 3];
+                    if (!((p == c.b0 && q == c.b1) || (p == c.b1 && q == c.b0)))
+                        continue;
+                    const double mx = 0.5 * (node(p).x + node(q).x), my = 0.5 * (node(p).y + node(q).y);
+                    EXPECT_GT(n.x() * (node(o).x - mx) + n.y() * (node(o).y - my), 0.0)
+                        << "line " << c.a0 << "-" << c.a1;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_EQ(checked, d.lineQuadraticElements.size());
+    }
+}
+
+namespace
+{
+// K200 HPA laid without the mark at the right end of the crown piece: the split finds two pieces.
+class HpaWithoutACornerMark : public BvProductBuilder_HPA_200
+{
+protected:
+    std::vector<BvLayingArc> crossSection() const override
+    {
+        std::vector<BvLayingArc> arcs = BvProductBuilder_HPA_200::crossSection();
+        arcs[2].breakDeg.pop_back();
+        return arcs;
+    }
+};
+} // namespace
+
+TEST(BvProductBuilderBuild, footingSplitWithAMarkMissingIsABuildError)
+{
+    PresetFolder folder;
+    BvProductData row = BuilderTest::rowAt(BvProductType::HPA_200,
+                                           folder.install(BvProductType::HPA_200, {BuilderTest::rowHPA()}));
+    row.soil_height = 1.0;
+    HpaWithoutACornerMark builder;
+    builder.setMeshSizes(0.06, 0.4);
+    builder.setParameters(row);
+    EXPECT_EQ(BuilderTest::messageOf([&] { builder.build(); }),
+              "Internal error in contour edge splitting, expected 3 edges");
+    EXPECT_FALSE(builder.privateData()->built);
 }

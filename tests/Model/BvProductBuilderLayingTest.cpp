@@ -693,7 +693,7 @@ TEST(BvProductBuilderLaying, firstPassFailureRestoresTheLapUnit)
     PresetFolder folder;
     const auto probe = parameterised(folder, BvProductType::HPE_200, BuilderTest::rowHPE());
     probe->failFirstContour = true;
-    DocumentTest::expectBvException([&] { probe->lay(); }, "first pass failed", "keepReferenceContour");
+    DocumentTest::expectBvException([&] { probe->lay(); }, "first pass failed", "buildContourEdges");
     EXPECT_EQ(probe->data().lapOffsetUnit, 0.005 * 3.285575);
 }
 

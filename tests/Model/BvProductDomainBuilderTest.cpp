@@ -2,6 +2,11 @@
 
 #include "BuilderFixtures.h"
 #include "BvGeometryUtils.h"
+#include "BvMesherDomain.h"
+#include "BvProductBuilder.h"
+#include "BvProductBuilderFactory.h"
+#include "BvProductBuilderPrivate.h"
+#include "BvProductBuilderPrivateFooting.h"
 #include "HxShapeEdge.h"
 #include "VantrelTestSupport.h"
 
@@ -17,8 +22,9 @@
 #include <utility>
 #include <vector>
 
-// The finite-element domains of the three product variants, made from hand-drawn outlines: a ring
-// in a block, an arch standing on the block's bottom, and an arch on two concrete corners.
+// The finite-element domains of the three product variants, made from hand-drawn outlines (a ring
+// in a block, an arch standing on the block's bottom, an arch on two concrete corners) and by the
+// footing products' builders from their fixture rows.
 namespace
 {
 typedef BvProductDomainBuilder::Polyline Polyline;
@@ -178,9 +184,56 @@ Fixture footingFixture()
     return f;
 }
 
+// A footing product built by its builder from the group's fixture row (levelY 0, cover 1, widths
+// 2, level skyline and laying planes), the checks reading its first-pass outlines.
+Fixture productFixture(BvProductType::Value type)
+{
+    BuilderTest::PresetFolder folder;
+    BvProductData row = BuilderTest::rowAt(type, folder.install(type, {BuilderTest::rowOfType(type)}));
+    row.soil_height = 1.0;
+    row.soil_width_left = row.soil_width_right = 2.0;
+    const boost::shared_ptr<BvProductBuilder> builder =
+        BvProductBuilderFactory::instance().createBuilder(type);
+    builder->index = productIndex;
+    builder->setMeshSizes(0.06, 0.4);
+    builder->setParameters(row);
+    {
+        VantrelTest::StreamCapture notes(std::cout);
+        builder->build();
+    }
+    const BvProductBuilderPrivate& p = *builder->privateData();
+    const auto& lists = dynamic_cast<const BvProductBuilderPrivateFooting&>(p);
+    const bool closed = type == BvProductType::HPE_200;
+    Fixture f;
+    f.name = BvProductType::toString(type);
+    f.structureNodes = p.centreline->vertices().size() - (closed ? 1 : 0);
+    f.lineElements = closed ? f.structureNodes : f.structureNodes - 1;
+    f.pinned = !closed;
+    f.footing = true;
+    f.outline = points(closed ? lists.referenceOuterContourEdges : lists.referenceContourEdges);
+    if (closed)
+        f.hole = points(lists.referenceContourEdges);
+    f.corners = {points(lists.referenceLeftFootingEdges), points(lists.referenceRightFootingEdges)};
+    f.blockHalfWidth = p.span / 2.0 + 2.0;
+    // The arches' bottom starts at their feet; the closed ring stands on soil.
+    f.footX = closed ? 0.0 : -lists.referenceContourEdges.front()->vertices().front().x;
+    const auto segments = [](const Polyline& side) { return side->vertices().size() - 1; };
+    f.concreteSoilInterfaces =
+        2 * (segments(lists.referenceLeftFootingEdges[1]) + segments(lists.referenceLeftFootingEdges[2]));
+    f.steelConcreteInterfaces = 2 * segments(lists.referenceLeftFootingEdges[0]);
+    const boost::shared_ptr<BvMesherDomain> domain = builder->mesherDomain();
+    f.build = [domain]() { return domain; };
+    return f;
+}
+
 std::vector<Fixture> fixtures()
 {
-    return {ringFixture(), archFixture(), footingFixture()};
+    static const std::vector<Fixture> products{productFixture(BvProductType::HPA_200),
+                                               productFixture(BvProductType::LPA_200),
+                                               productFixture(BvProductType::HPE_200)};
+    std::vector<Fixture> all{ringFixture(), archFixture(), footingFixture()};
+    all.insert(all.end(), products.begin(), products.end());
+    return all;
 }
 
 boost::shared_ptr<BvMesherDomain> quietly(const std::function<boost::shared_ptr<BvMesherDomain>()>& build)

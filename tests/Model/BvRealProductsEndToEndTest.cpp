@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -45,19 +46,29 @@ public:
 private:
     int m_stage = -1;
 };
-} // namespace
 
-// The path from the document to the analysis on the real builders: a K200 C ring ("C-1") beside a
-// K200 R ring ("R-1"), both the first rows of their embedded catalogues. The open arches on
-// footings (HPA and the like) do not build yet, so a second closed ring stands in for the arch the
-// battery would normally hold.
-TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageByStage)
+// Builds every product of the cache's document, as a change of the mesh sizes does; answers whether
+// the build completed.
+bool buildAll(BvProductBuildCache& cache)
+{
+    bool completed = false;
+    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, [&completed] { completed = true; });
+    cache.onMeshSizesChanged();
+    for (int i = 0; i < 100 && !completed; ++i)
+        QCoreApplication::processEvents();
+    return completed;
+}
+
+// The path from the document to the analysis on the real builders, the first rows of their embedded
+// catalogues side by side: the products build, the analysis solves, the reactions balance the loads
+// after every stage and each product's crown settles.
+void buildSolveAndBalance(const std::vector<BvProductType::Value>& types)
 {
     BvDocumentData document;
-    document.setProductDataCount(2);
+    document.setProductDataCount(types.size());
     BvProductData row = document.products()[0];
     row.product_index = 0;
-    for (const BvProductType::Value type : {BvProductType::C_200, BvProductType::R_200})
+    for (const BvProductType::Value type : types)
     {
         row.category = type;
         document.setProductData(row);
@@ -77,17 +88,12 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
 
     VantrelTest::StreamCapture notes(std::cout);
     BvProductBuildCache cache(&document);
-    bool completed = false;
-    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, [&completed] { completed = true; });
-    cache.onMeshSizesChanged();
-    for (int i = 0; i < 100 && !completed; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(completed);
+    ASSERT_TRUE(buildAll(cache));
     // Build errors are posted after the build; let them arrive.
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();
-    ASSERT_EQ(cache.builderCount(), 2u);
-    for (std::size_t k = 0; k < 2; ++k)
+    ASSERT_EQ(cache.builderCount(), types.size());
+    for (std::size_t k = 0; k < types.size(); ++k)
     {
         EXPECT_TRUE(cache.builder(k)) << "product " << k;
         EXPECT_TRUE(document.productBuildError(k).isEmpty()) << document.productBuildError(k).toStdString();
@@ -124,7 +130,7 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
         EXPECT_NEAR(s.reactionY + s.loadY, 0.0, tolerance) << "stage " << stage;
     }
 
-    // The crown of each ring (its highest beam node) moves down under the top layer, a uniform
+    // The crown of each product (its highest beam node) moves down under the top layer, a uniform
     // weight laid over the whole surface in the stage before the traffic, and in total at the end.
     // (A single LM2 axle need not stand over both rings, so its stage alone proves nothing.)
     std::map<int, std::int32_t> crownOf;
@@ -135,7 +141,7 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
             if (found == crownOf.end() || domain->nodes[n].y > domain->nodes[found->second].y)
                 crownOf[beam.product] = static_cast<std::int32_t>(n);
         }
-    ASSERT_EQ(crownOf.size(), 2u);
+    ASSERT_EQ(crownOf.size(), types.size());
     // With a top layer the traffic stage directly follows the top layer's.
     ASSERT_EQ(lastOfStage.count(BvMesh::surfaceLoadStage(document) - 1), 1u);
     const BvHistoryRecord& topLayer = *lastOfStage.at(BvMesh::surfaceLoadStage(document) - 1);
@@ -147,5 +153,76 @@ TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageBy
         ASSERT_LT(6 * id + 1, topLayer.U_rel.size());
         EXPECT_LT(topLayer.U_rel[6 * id + 1], 0.0) << "product " << product << ", top-layer stage";
         EXPECT_LT(last.U[6 * id + 1], 0.0) << "product " << product << ", in total";
+    }
+}
+} // namespace
+
+// A K200 C ring ("C-1") beside a K200 R ring ("R-1").
+TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageByStage)
+{
+    buildSolveAndBalance({BvProductType::C_200, BvProductType::R_200});
+}
+
+// The K200 HPA arch on its concrete corners: concrete triangles, steel-concrete ties and
+// concrete-soil contact join the analysis.
+TEST(BvRealProductsEndToEnd, footingArchBuildsSolvesAndBalancesItsLoadsStageByStage)
+{
+    buildSolveAndBalance({BvProductType::HPA_200});
+}
+
+// Regression: a small circular ring under a coarse structure mesh ("C-1" of K70 C, 0.3 m beams on
+// a 0.205 m radius) had no interface whose soil side lay wholly in the ground below the base line,
+// so nothing carried the ring in the structure stage: the solver either failed to factorise or,
+// with a residual tolerance above the ring's weight, reported the weight unbalanced as converged.
+TEST(BvProductBuilderC, ringIsBeddedInTheStructureStage)
+{
+    const struct
+    {
+        BvProductType::Value type;
+        double fineMeshSize; // [m]
+    } cases[] = {{BvProductType::C_70, 0.06},
+                 {BvProductType::C_70, 0.3},
+                 {BvProductType::C_70, 1.0},
+                 {BvProductType::C_100, 0.3},
+                 {BvProductType::C_200, 1.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.fineMeshSize) + " m");
+        BvDocumentData document;
+        document.setProductDataCount(1);
+        BvProductData row = document.products()[0];
+        row.category = c.type;
+        row.product_index = 0;
+        document.setProductData(row);
+        document.setNumLayers(2);
+        document.setMeshSizeFine(c.fineMeshSize);
+        document.setMeshSizeSoil(1.5);
+        BvDocumentContents contents = document.contents();
+        contents.analysisSettings.numSteps = 1;
+        contents.analysisSettings.numInitialSubSteps = 1;
+        document.setContents(contents);
+
+        VantrelTest::StreamCapture notes(std::cout);
+        BvProductBuildCache cache(&document);
+        ASSERT_TRUE(buildAll(cache));
+        const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
+        ASSERT_TRUE(domain);
+
+        int bedding = 0;
+        for (const BvMesherDomain::cohesive_quadratic_element& interface : domain->cohesiveQuadraticElements)
+            bedding += interface.stage <= 1 ? 1 : 0;
+        EXPECT_GE(bedding, 1);
+
+        // The ring's weight reaches the ground's supports at the end of the structure stage:
+        // reactions balance the loads to the round-off of a converged linear step (the ground and
+        // ring weigh some 1e4 to 1e5 N/m, the ring alone 1e2 to 1e3 N/m).
+        const BvHeadlessAnalysis::Outcome outcome =
+            BvHeadlessAnalysis::run(*domain, document, cache.skyline());
+        std::map<int, const BvHistoryRecord*> lastOfStage;
+        for (const BvHistoryRecord& record : outcome.model->history)
+            lastOfStage[record.stage] = &record;
+        ASSERT_EQ(lastOfStage.count(1), 1u) << outcome.error;
+        const BvEquilibriumCheck::Sums s = BvEquilibriumCheck::sums(*outcome.model, *lastOfStage.at(1));
+        EXPECT_NEAR(s.reactionY + s.loadY, 0.0, 1e-6 * std::abs(s.loadY));
     }
 }

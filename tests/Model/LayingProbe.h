@@ -64,11 +64,11 @@ public:
     void layOn(const std::vector<BvLayingArc>& arcs) override { this->layArcs(arcs, nullptr); }
 
 protected:
-    void keepReferenceContour() override
+    void buildContourEdges() override
     {
+        Leaf::buildContourEdges();
         if (failFirstContour)
-            throw BvException("first pass failed", __FILE__, __LINE__, "keepReferenceContour");
-        Leaf::keepReferenceContour();
+            throw BvException("first pass failed", __FILE__, __LINE__, "buildContourEdges");
     }
 };
 } // namespace BuilderTest

@@ -1,49 +1,123 @@
 #include "BvApplicationManager.h"
 #include "BvDocument.h"
-#include "BvHistoryRecord.h"
-#include "BvMesh.h"
-#include "BvReportGenerator.h"
+#include "BvReportOptionsDialog.h"
+#include "ModalDialogHelpers.h"
+#include "OvFileDialogFunctions.h"
+#include "OvFileDialogManager.h"
+#include "OvUrlOpener.h"
+#include "report/ReportFixture.h"
 
-#include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
-#include <gtest/gtest.h>
+#include <QDir>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace
 {
-// Closes the next message box from a timer and keeps its text; a box that never comes fails the
-// test instead of hanging it.
-struct MessageBoxAnswer
+// Points the process' temporary folder (TMPDIR) at path while it lives.
+class TemporaryFolderOverride
 {
-    QString text;
-    QString title;
-
-    void arm()
+public:
+    explicit TemporaryFolderOverride(const QString& path)
+        : m_previous(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR"))
     {
-        auto poll = std::make_shared<std::function<void(int)>>();
-        *poll = [this, poll](int triesLeft) {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            {
-                text = box->text();
-                title = box->windowTitle();
-                box->done(QMessageBox::Ok);
-                return;
-            }
-            if (triesLeft > 0)
-                QTimer::singleShot(10, [poll, triesLeft]() { (*poll)(triesLeft - 1); });
-        };
-        QTimer::singleShot(0, [poll]() { (*poll)(500); });
+        qputenv("TMPDIR", path.toLocal8Bit());
     }
+    ~TemporaryFolderOverride()
+    {
+        if (m_wasSet)
+            qputenv("TMPDIR", m_previous);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+private:
+    QByteArray m_previous;
+    bool m_wasSet;
 };
 
-class BvReportGenerate : public ::testing::Test
+// The report flow with the manager's document holding the fixture's analysis, a save dialog that
+// answers `answer` and records the suggestion, and an opener that records what it was given.
+class BvReportGenerate : public ReportFixture
 {
 protected:
+    void SetUp() override
+    {
+        ReportFixture::SetUp();
+        OvFileDialogFunctions dialogs;
+        dialogs.getSaveFileName = [this](QWidget*, const QString& caption, const QString& dir,
+                                         const QString& filter, QString*, QFileDialog::Options)
+        {
+            ++dialogCalls;
+            EXPECT_EQ(caption, QString("Verification Report"));
+            EXPECT_EQ(filter, QString("PDF document (*.pdf)"));
+            suggestion = dir;
+            return answer;
+        };
+        OvFileDialogManager::setDialogFunctions(dialogs);
+        OvUrlOpener::setOpener(
+            [this](const QUrl& url)
+            {
+                opened.push_back(url);
+                foldersWhenOpened = QDir(QDir::tempPath()).entryList({"BvReport-*"}, QDir::Dirs);
+                return true;
+            });
+        QSettings().remove("VerificationReport");
+    }
+
     void TearDown() override
     {
-        BvApplicationManager::instance().closeDocument(true);
+        OvFileDialogManager::setDialogFunctions(OvFileDialogFunctions());
+        OvUrlOpener::setOpener({});
+        BvApplicationManager& manager = BvApplicationManager::instance();
+        manager.closeDocument(true);
+        manager.productBuildCache()->setBuilderCreation({});
+        manager.documentData().setContents(BvDocumentContents());
         QCoreApplication::processEvents();
+        QSettings().remove("VerificationReport");
     }
+
+    // The manager's new, unsaved document with the fixture's analysis.
+    void activateAnalysis()
+    {
+        BvApplicationManager& manager = BvApplicationManager::instance();
+        manager.productBuildCache()->setBuilderCreation(BvFakeProductBuilder::creation(script));
+        ASSERT_TRUE(manager.newDocument());
+        ASSERT_NO_FATAL_FAILURE(moveIntoManager());
+    }
+
+    // Answers the options dialog with OK (after setting the project) or Cancel.
+    void answerOptions(bool accept)
+    {
+        VantrelTest::answerWhen(
+            qApp,
+            [] { return qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget()) != nullptr; },
+            [accept]
+            {
+                auto* dialog = qobject_cast<BvReportOptionsDialog*>(QApplication::activeModalWidget());
+                if (!accept)
+                    return dialog->reject();
+                auto* form = dialog->findChild<QFormLayout*>();
+                qobject_cast<QLineEdit*>(form->itemAt(2, QFormLayout::FieldRole)->widget())
+                    ->setText("Bridge 12");
+                dialog->onAccept();
+            });
+    }
+
+    static QVariant setting(const char* key)
+    {
+        return QSettings().value(QString("VerificationReport/") + key);
+    }
+
+    QString answer;
+    QString suggestion;
+    int dialogCalls = 0;
+    std::vector<QUrl> opened;
+    QStringList foldersWhenOpened;
+    QTemporaryDir dir;
 };
 } // namespace
 
@@ -73,10 +147,124 @@ TEST_F(BvReportGenerate, refusesWithoutResults)
             if (c.history)
                 manager.activeDocument()->model().mesh->history.push_back(BvHistoryRecord());
         }
-        MessageBoxAnswer answer;
-        answer.arm();
+        VantrelTest::SeenMessageBox seen;
+        VantrelTest::answerMessageBox(qApp, seen);
         EXPECT_FALSE(BvReportGenerator::generate(nullptr));
-        EXPECT_EQ(answer.text, QString(c.warning));
-        EXPECT_EQ(answer.title, QString("Verification Report"));
+        EXPECT_EQ(seen.text, QString(c.warning));
+        EXPECT_EQ(seen.title, QString("Verification Report"));
+        EXPECT_EQ(dialogCalls, 0);
     }
+}
+
+TEST_F(BvReportGenerate, cancelledDialogsWriteNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    const QRegularExpression noName("^(.*)/NoName-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.pdf$");
+
+    // Cancelled file dialog: the first suggestion is in the documents folder, nothing is stored.
+    answer.clear();
+    EXPECT_FALSE(BvReportGenerator::generate(nullptr));
+    QRegularExpressionMatch match = noName.match(suggestion);
+    ASSERT_TRUE(match.hasMatch()) << suggestion.toStdString();
+    EXPECT_EQ(QDir(match.captured(1)),
+              QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    EXPECT_FALSE(setting("LastDir").isValid());
+
+    // Cancelled options: the folder is remembered at once, the image sizes are not touched.
+    answer = dir.filePath("cancelled");
+    answerOptions(false);
+    EXPECT_FALSE(BvReportGenerator::generate(nullptr));
+    EXPECT_EQ(setting("LastDir").toString(), dir.path());
+    EXPECT_FALSE(setting("ImageWidth").isValid());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(opened.empty());
+
+    // The next suggestion is in the remembered folder.
+    answer.clear();
+    BvReportGenerator::generate(nullptr);
+    match = noName.match(suggestion);
+    ASSERT_TRUE(match.hasMatch()) << suggestion.toStdString();
+    EXPECT_EQ(match.captured(1), dir.path());
+}
+
+TEST_F(BvReportGenerate, writesThePdfAndOpensIt)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    struct Case
+    {
+        const char* typed;
+        const char* written;
+    };
+    // The upper-case suffix stays; a name without one gets ".pdf".
+    const Case cases[] = {{"x.PDF", "x.PDF"}, {"y", "y.pdf"}};
+    // A temporary folder of this test's own, so that other processes' reports do not count.
+    QTemporaryDir temporaries;
+    const TemporaryFolderOverride useTemporaries(temporaries.path());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        opened.clear();
+        answer = dir.filePath(c.typed);
+        answerOptions(true);
+        testing::internal::CaptureStderr(); // the capture view's context report
+        testing::internal::CaptureStdout();
+        const bool written = BvReportGenerator::generate(nullptr);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(written);
+        const QString path = dir.filePath(c.written);
+        ASSERT_TRUE(QFileInfo(path).isFile());
+        EXPECT_GT(QFileInfo(path).size(), 1000);
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
+        EXPECT_EQ(foldersWhenOpened.size(), 1); // the image folder, still there while the viewer starts
+    }
+    EXPECT_EQ(BvApplicationManager::instance().documentData().project(), "Bridge 12");
+    EXPECT_EQ(setting("ImageWidth").toInt(), 1600);
+    // The temporary image folder is gone.
+    EXPECT_TRUE(QDir(temporaries.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+TEST_F(BvReportGenerate, unwritableTargetIsReportedAndNothingOpened)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    // The parent of the target is a regular file (a Linux stand-in for a file a viewer holds).
+    answer = dir.filePath("plain/report");
+    answerOptions(true);
+    VantrelTest::SeenMessageBox seen;
+    VantrelTest::answerMessageBox(qApp, seen);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(BvReportGenerator::generate(nullptr));
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(seen.text,
+              QString("Could not write \"%1\".\nIf the file is open in a PDF viewer, close it and try again.")
+                  .arg(QDir::toNativeSeparators(dir.filePath("plain/report.pdf"))));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"plain"});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Without a temporary folder for the plots the report is still written, without them.
+TEST_F(BvReportGenerate, printsWithoutPlotsWhenNoTemporaryFolderCanBeMade)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const TemporaryFolderOverride unusable(plain.fileName()); // a regular file
+    answer = dir.filePath("report.pdf");
+    answerOptions(true);
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(BvReportGenerator::generate(nullptr));
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_NE(messages.find("could not create a temporary folder for the report's images"), std::string::npos)
+        << messages;
+    EXPECT_TRUE(QFileInfo(dir.filePath("report.pdf")).isFile());
+    EXPECT_EQ(opened.size(), 1u);
 }

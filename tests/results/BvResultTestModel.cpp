@@ -1,9 +1,11 @@
 #include "BvResultTestModel.h"
 
 #include "BvConstraintInterface2D6N.h"
+#include "BvDocumentData.h"
 #include "BvElementBeam2D3N.h"
 #include "BvElementTriangle2D6N.h"
 #include "BvMaterialCohesiveContactMC2D.h"
+#include "BvProductType.h"
 #include "BvThicknessType.h"
 
 #include <boost/make_shared.hpp>
@@ -105,5 +107,15 @@ std::vector<BvCulvertVerification::UsageFactors> beamUsage(double at9, double at
     usage[10].fill(at10);
     usage[11].fill(at11);
     return usage;
+}
+
+void requestCatalogueRing(BvDocumentData& data)
+{
+    BvProductData row = data.products()[0];
+    row.category = BvProductType::C_200;
+    row.product_index = 0;
+    data.setMeshSizeFine(0.4);
+    data.setMeshSizeSoil(2.0);
+    data.setProductData(row);
 }
 } // namespace BvResultTestModel

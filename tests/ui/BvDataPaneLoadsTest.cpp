@@ -60,30 +60,20 @@ private:
 };
 
 // The Loads page over the reset document (render mode back to its default), shown and active.
-class LoadsPageTest : public DocumentTest
+class LoadsPageTest : public PageFixture<BvDataPaneLoads>
 {
 protected:
     void SetUp() override
     {
-        DocumentTest::SetUp();
         documentData().setTrafficLoadRenderMode(0);
-        m_page = std::make_unique<BvDataPaneLoads>(nullptr);
-        m_page->resize(1200, 900);
-        ASSERT_TRUE(showActive(m_page.get()));
+        PageFixture::SetUp();
     }
     void TearDown() override
     {
-        m_page.reset();
+        PageFixture::TearDown();
         documentData().setTrafficLoadRenderMode(0);
-        DocumentTest::TearDown();
     }
 
-    template <typename Widget> Widget* child(const char* name) const
-    {
-        auto* widget = m_page->findChild<Widget*>(name);
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
     bool shown(const char* name) const { return child<QWidget>(name)->isVisibleTo(m_page.get()); }
     // Focus into edit, replace its text by typing, then focus out to other.
     void typeAndLeave(QWidget* edit, QWidget* other, const QString& text)
@@ -103,8 +93,6 @@ protected:
     }
     QLineEdit* gammaSw() const { return child<QLineEdit>("gammaSelfWeightEdit"); }
     QLineEdit* gammaGeneric() const { return child<QLineEdit>("gammaGenericEdit"); }
-
-    std::unique_ptr<BvDataPaneLoads> m_page;
 };
 
 // A placement with the given first-product offset (none: no builder slots or a failed product).

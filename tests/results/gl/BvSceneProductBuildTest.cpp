@@ -8,7 +8,7 @@
 #include "BvDocumentViewFactory.h"
 #include "BvMainWindowInterface.h"
 #include "BvProductBuildCache.h"
-#include "BvProductType.h"
+#include "BvResultTestModel.h"
 #include "BvScene.h"
 #include "BvSceneViewFactory.h"
 #include "HxGLTestSupport.h"
@@ -72,12 +72,7 @@ TEST(BvSceneProductBuild, builtRingAppearsWithItsLoadAndMesh)
     window.fits = window.repaints = 0;
 
     BvDocumentData& data = m.documentData();
-    BvProductData row = data.products()[0];
-    row.category = BvProductType::C_200;
-    row.product_index = 0;
-    data.setMeshSizeFine(0.4);
-    data.setMeshSizeSoil(2.0);
-    data.setProductData(row);
+    BvResultTestModel::requestCatalogueRing(data);
     data.addDistributedProfilePoint({2.0, 20000.0});
     const auto& cache = m.productBuildCache();
     for (int i = 0; i < 200 && scene->productShapes().empty(); ++i)

@@ -242,10 +242,16 @@ TEST(BvReportGenerator_buildHtml, headingsTablesAndNumbers)
     EXPECT_TRUE(html.contains(">SLS (characteristic / serviceability)<"));
     EXPECT_TRUE(html.contains(">stage 3 / step 4 (&lambda;=0.750)<"));
     EXPECT_TRUE(html.contains(">1.05 / 1.10 / 1.25 / 1.30<"));
-    // Culvert row: R_t 3.000, D 6.250, H 1.50, h 0.00, H + h 1.50.
-    EXPECT_TRUE(html.contains(">10&times;M20 cl.10.9<"));
-    for (const char* cell : {">3.000<", ">6.250<", ">1.50<", ">0.00<"})
-        EXPECT_TRUE(html.contains(cell)) << cell;
+    // The culvert in two tables that both name it: its product, then R_t 3.000, D 6.250, H 1.50,
+    // h 0.00, H + h 1.50.
+    const int product = text.indexOf(QString::fromUtf8(
+        "Culvert\nProfile\nThickness\nCategory\nSteel\nBolts\nCulvert 1\nK200\nK200_3_0\nK200 A\nS355MC\n"
+        "10×M20 cl.10.9\n"));
+    const int geometry =
+        text.indexOf(QString::fromUtf8("Culvert\nRt [m]\nD [m]\nCover H [m]\nAsphalt h [m]\nH + h "
+                                       "[m]\nCulvert 1\n3.000\n6.250\n1.50\n0.00\n1.50\n"));
+    EXPECT_GE(product, 0);
+    EXPECT_GT(geometry, product);
     // Soil table: "Laying" first, then 1, 2; E and c to 4 significant digits.
     const int laying = text.indexOf("Laying\nLaying plane");
     const int first = text.indexOf("1\nSand\n2e+07\n0.30\n1800.0\n1000\n41.0\n13.7");

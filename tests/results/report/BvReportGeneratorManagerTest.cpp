@@ -31,17 +31,7 @@ TEST_F(BvReportFromManager, readsTheActiveDocument)
     ASSERT_TRUE(manager.newDocument());
     EXPECT_FALSE(BvReportGenerator::collectReportData(-1).valid); // no analysis yet
 
-    manager.documentData().setContents(document.contents());
-    testing::internal::CaptureStderr();
-    for (int i = 0; i < 20; ++i)
-        QCoreApplication::processEvents();
-    testing::internal::GetCapturedStderr();
-    for (size_t p = 0; p < 2; ++p)
-    {
-        ASSERT_TRUE(manager.productBuildCache()->builder(p));
-        manager.productBuildCache()->builder(p)->topRadius = cache.builder(p)->topRadius;
-    }
-    manager.activeDocument()->model().mesh = mesh;
+    ASSERT_NO_FATAL_FAILURE(moveIntoManager());
     manager.documentData().setSelectedStep(1);
 
     const BvReportData viaManager = BvReportGenerator::collectReportData(-1);

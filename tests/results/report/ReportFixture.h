@@ -2,6 +2,8 @@
 
 #include "../../Model/BvFakeProductBuilder.h"
 #include "../verification/BvVerificationCases.h"
+#include "BvApplicationManager.h"
+#include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvHistoryRecord.h"
 #include "BvMesh.h"
@@ -86,6 +88,25 @@ protected:
         element->flags = flags;
         element->productIndex = product;
         mesh->addElement(element);
+    }
+
+    // Gives the application manager's active document (which must exist, its cache making fakes of
+    // this script) this fixture's inputs, builder geometry and analysis.
+    void moveIntoManager()
+    {
+        BvApplicationManager& manager = BvApplicationManager::instance();
+        manager.documentData().setContents(document.contents());
+        testing::internal::CaptureStderr();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        testing::internal::GetCapturedStderr();
+        for (size_t p = 0; p < 2; ++p)
+        {
+            ASSERT_TRUE(manager.productBuildCache()->builder(p));
+            manager.productBuildCache()->builder(p)->topRadius = cache.builder(p)->topRadius;
+            manager.productBuildCache()->builder(p)->span = cache.builder(p)->span;
+        }
+        manager.activeDocument()->model().mesh = mesh;
     }
 
     BvReportData collect(int step = -1) const

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "BvReportShot.h"
+
+#include <QDialog>
+#include <QMap>
+#include <QString>
+#include <vector>
+
+class BvMesh;
+class HxBndBox;
+class HxSceneWidget;
+
+// Renders the report's plot images off screen: an invisible modal dialog with its own view of the
+// document's scene at the image size. Once loaded (first frame, or a 2 s timer) it captures every
+// shot into folder/"shot_<i>.png", then puts every display setting it touched back and accepts.
+class BvReportImageGrabDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // shots is copied; folder must exist (a shot that cannot be saved is left out of images()).
+    BvReportImageGrabDialog(const std::vector<BvReportShot>& shots, const QString& folder, int imageWidth,
+                            int imageHeight, double fontScale, QWidget* parent = nullptr);
+
+    // Shot name to saved file, after the dialog ran.
+    const QMap<QString, QString>& images() const { return m_images; }
+    HxSceneWidget* sceneWidget() const { return m_view; }
+
+    // The box a shot is framed on: the steel nodes of its zoom product, widened for a diagram-type
+    // result by modelSize x 0.05 x diagramScale; empty (frame everything) otherwise. mesh may be null.
+    static HxBndBox frameBox(const BvReportShot& shot, const BvMesh* mesh, double modelSize,
+                             double diagramScale);
+
+public slots:
+    // Renders all shots once (later calls do nothing), then accepts.
+    void onLoaded();
+
+private:
+    void captureShot(size_t index, double modelSize);
+
+    HxSceneWidget* m_view;
+    std::vector<BvReportShot> m_shots;
+    QString m_folder;
+    int m_width;
+    int m_height;
+    double m_fontScale;
+    QMap<QString, QString> m_images;
+    bool m_done = false;
+};

@@ -1,0 +1,176 @@
+// The report's plot capture under the virtual X server, on the hand-made result model in the
+// document of the application manager (scene and model mesh from the installed factory).
+#include "BvReportImageGrabDialog.h"
+#include "BvApplicationManager.h"
+#include "BvColorBar.h"
+#include "BvDocument.h"
+#include "BvDocumentData.h"
+#include "BvDocumentViewFactory.h"
+#include "BvModelMesh.h"
+#include "BvProductBuildCache.h"
+#include "BvProductBuilder.h"
+#include "BvResultTestModel.h"
+#include "BvScaleBarWidget.h"
+#include "BvSceneViewFactory.h"
+#include "HxSceneWidget.h"
+
+#include <Eigen/Core>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace
+{
+class BvReportImageGrab : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BvApplicationManager& m = BvApplicationManager::instance();
+        BvDocumentViewFactory::install(&BvSceneViewFactory::instance());
+        m.productBuildCache()->setBuilderCreation([](BvProductType::Value)
+                                                  { return boost::shared_ptr<BvProductBuilder>(); });
+        m.closeDocument(true);
+        ASSERT_TRUE(m.newDocument());
+        const boost::shared_ptr<BvDocument> document = m.activeDocument();
+        document->model().mesh = BvResultTestModel::make();
+        ASSERT_TRUE(document->model().modelMesh);
+        document->model().modelMesh->build(document->model().mesh, m.documentData());
+
+        // The user's display settings, all different from what the shots ask for.
+        BvDocumentData& data = m.documentData();
+        data.setResultKind(1);
+        data.setResultComponent(0);
+        data.setSelectedStep(0);
+        data.setShowSoil(false);
+        data.setShowTopLayers(true);
+        m.setViewStyle(BvViewStyle::Mesh);
+        document->model().modelMesh->colorBar()->scale() = 1.5;
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        BvApplicationManager& m = BvApplicationManager::instance();
+        m.closeDocument(true);
+        m.setViewStyle(BvViewStyle::Geometry);
+        BvDocumentViewFactory::install(nullptr);
+        m.productBuildCache()->setBuilderCreation({});
+        QCoreApplication::processEvents();
+    }
+
+    // Two shots of the whole model in the geometry style, the second marked at (markX, markY).
+    static std::vector<BvReportShot> plainAndMarked(double markX, double markY)
+    {
+        BvReportShot plain;
+        plain.name = "plain";
+        BvReportShot marked = plain;
+        marked.name = "marked";
+        marked.markPoint = true;
+        marked.markX = markX;
+        marked.markY = markY;
+        return {plain, marked};
+    }
+};
+} // namespace
+
+TEST_F(BvReportImageGrab, capturesBandedShotsWithTheMarkerOnItsPoint)
+{
+    const int width = 320, height = 240;
+    for (double scale : {1.0, 2.0})
+    {
+        SCOPED_TRACE(scale);
+        QTemporaryDir folder;
+        testing::internal::CaptureStderr();
+        BvReportImageGrabDialog dialog(plainAndMarked(1.0, 0.5), folder.path(), width, height, scale);
+        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        testing::internal::GetCapturedStderr();
+        ASSERT_EQ(dialog.images().size(), 2);
+        EXPECT_EQ(dialog.images().value("plain"), QDir(folder.path()).filePath("shot_0.png"));
+        EXPECT_EQ(dialog.images().value("marked"), QDir(folder.path()).filePath("shot_1.png"));
+        const QImage plain(dialog.images().value("plain"));
+        const QImage marked(dialog.images().value("marked"));
+        // Band: 34 pixels at scale 1, 68 at scale 2.
+        const int band = BvScaleBarWidget::bandHeight(scale);
+        EXPECT_EQ(band, qRound(34 * scale));
+        EXPECT_EQ(plain.size(), QSize(width, height + band));
+        EXPECT_EQ(marked.size(), plain.size());
+        // The ruler band is drawn (dark ticks and text on white).
+        int bandInk = 0;
+        for (int y = height; y < height + band; ++y)
+            for (int x = 0; x < width; ++x)
+                bandInk += qGray(plain.pixel(x, y)) < 128;
+        EXPECT_GT(bandInk, 20);
+
+        // Both shots frame the same view, so they differ only by the marker: a circle of radius 15 x
+        // scale with a pen of max(2, round(3 x scale)), centred on the point's pixel.
+        const Eigen::Vector3d centre = dialog.sceneWidget()->viewCenter();
+        const double perPixel = dialog.sceneWidget()->worldLengthPerPixel();
+        ASSERT_GT(perPixel, 0.0);
+        const double px = (1.0 - centre.x()) / perPixel + width * 0.5;
+        const double py = height * 0.5 - (0.5 - centre.y()) / perPixel;
+        QRect changed;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (plain.pixel(x, y) != marked.pixel(x, y))
+                    changed |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(changed.isEmpty());
+        EXPECT_NEAR((changed.left() + changed.right() + 1) / 2.0, px, 1.5);
+        EXPECT_NEAR((changed.top() + changed.bottom() + 1) / 2.0, py, 1.5);
+        EXPECT_NEAR(changed.width() / 2.0, 15 * scale + std::max(2, qRound(3 * scale)) / 2.0, 1.5);
+        const QColor atRim = marked.pixelColor(qRound(px + 15 * scale), qRound(py));
+        EXPECT_GT(atRim.red(), 180);
+        EXPECT_LT(atRim.green(), 80);
+    }
+}
+
+TEST_F(BvReportImageGrab, putsEveryDisplaySettingBack)
+{
+    BvApplicationManager& m = BvApplicationManager::instance();
+    BvReportShot result;
+    result.name = "uf_7";
+    result.viewStyle = 2;
+    result.resultView = true;
+    result.resultKind = 6;
+    result.component = 7;
+    result.stepIndex = -1;
+    result.showSoil = true;
+    result.showTopLayers = false;
+    QTemporaryDir folder;
+    testing::internal::CaptureStderr();
+    BvReportImageGrabDialog dialog({result}, folder.path(), 200, 150, 2.0);
+    dialog.exec();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dialog.images().size(), 1);
+
+    const BvDocumentData& data = m.documentData();
+    EXPECT_EQ(data.resultKind(), 1);
+    EXPECT_EQ(data.resultComponent(), 0);
+    EXPECT_EQ(data.selectedStep(), 0);
+    EXPECT_FALSE(data.showSoil());
+    EXPECT_TRUE(data.showTopLayers());
+    EXPECT_EQ(m.viewStyle(), BvViewStyle::Mesh);
+    EXPECT_EQ(m.activeDocument()->model().modelMesh->colorBar()->scale(), 1.5);
+}
+
+// Regression: a shot that could not be saved was still put into the map, and the report then
+// showed a broken picture.
+TEST_F(BvReportImageGrab, leavesUnsavedShotsOut)
+{
+    QString gone;
+    {
+        QTemporaryDir folder;
+        gone = folder.path();
+    }
+    ASSERT_FALSE(QDir(gone).exists());
+    testing::internal::CaptureStderr();
+    BvReportImageGrabDialog dialog(plainAndMarked(0.0, 0.0), gone, 200, 150, 1.0);
+    dialog.exec();
+    const std::string messages = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(dialog.images().isEmpty());
+    EXPECT_NE(messages.find("BvReportImageGrabDialog: could not save " + gone.toStdString() + "/shot_0.png"),
+              std::string::npos)
+        << messages;
+}
