@@ -141,7 +141,10 @@ BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
             &BvDataPaneAnalysis::onAnalysisSettingsChanged);
 }
 
-BvDataPaneAnalysis::~BvDataPaneAnalysis() = default;
+BvDataPaneAnalysis::~BvDataPaneAnalysis()
+{
+    BvTaskPage::releaseFocus(this);
+}
 
 void BvDataPaneAnalysis::setModelDataToUi()
 {

@@ -196,7 +196,10 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     connectSignals();
 }
 
-BvDataPaneLoads::~BvDataPaneLoads() = default;
+BvDataPaneLoads::~BvDataPaneLoads()
+{
+    BvTaskPage::releaseFocus(this);
+}
 
 QWidget* BvDataPaneLoads::buildProfilePanel(QWidget* parent)
 {

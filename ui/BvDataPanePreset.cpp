@@ -141,7 +141,10 @@ BvDataPanePreset::BvDataPanePreset(QWidget* parent)
     connect(&m_data, &BvDocumentData::meshSizesChanged, this, &BvDataPanePreset::onMeshSizesChanged);
 }
 
-BvDataPanePreset::~BvDataPanePreset() = default;
+BvDataPanePreset::~BvDataPanePreset()
+{
+    BvTaskPage::releaseFocus(this);
+}
 
 const std::map<int, std::vector<int>>& BvDataPanePreset::profileProductTypes()
 {

@@ -162,7 +162,10 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
     connect(m_report, &QPushButton::clicked, this, &BvDataPaneResults::onGenerateReport);
 }
 
-BvDataPaneResults::~BvDataPaneResults() = default;
+BvDataPaneResults::~BvDataPaneResults()
+{
+    BvTaskPage::releaseFocus(this);
+}
 
 void BvDataPaneResults::setModelDataToUi()
 {

@@ -3,6 +3,7 @@
 #include "BvTDLabel.h"
 #include "BvWidget.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -31,4 +32,11 @@ BvTDLabel* BvTaskPage::makeDescription(const QString& text)
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(true);
     return label;
+}
+
+void BvTaskPage::releaseFocus(QWidget* page)
+{
+    QWidget* focused = QApplication::focusWidget();
+    if (focused != nullptr && page->isAncestorOf(focused))
+        focused->clearFocus();
 }

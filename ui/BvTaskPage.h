@@ -21,4 +21,8 @@ struct BvTaskPage
     // A description without title, left-aligned, vertically centred and wrapped; without a parent,
     // so that the layout it is added to adopts it.
     static BvTDLabel* makeDescription(const QString& text);
+    // For a page's destructor: an editor of the page that holds the focus commits on losing it, and
+    // the page's children are deleted after the page's own members. Taking the focus away first lets
+    // that commit run while the page is whole.
+    static void releaseFocus(QWidget* page);
 };

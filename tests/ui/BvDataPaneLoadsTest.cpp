@@ -180,6 +180,22 @@ TEST_F(LoadsPageTest, factorEditsStoreOnlyChangedAcceptableNumbers)
     }
 }
 
+// Regression: the page's children outlive its own members during destruction, and a focused edit
+// committed on losing focus into the half-destroyed page. The typed value is committed while the page
+// is whole.
+TEST_F(LoadsPageTest, closingThePageWhileTypingCommitsTheTypedFactor)
+{
+    documentData().setGammaGeneric(1.5);
+    QLineEdit* edit = gammaGeneric();
+    edit->setFocus();
+    QCoreApplication::processEvents();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "1.7");
+    ASSERT_TRUE(edit->hasFocus());
+    m_page.reset();
+    EXPECT_EQ(documentData().gammaGeneric(), 1.7);
+}
+
 TEST_F(LoadsPageTest, commaUnderGermanDefaultLocaleIsWrittenBack)
 {
     const QLocale previous;
