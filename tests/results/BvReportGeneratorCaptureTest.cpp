@@ -107,7 +107,7 @@ TEST_F(BvReportShots, checkWithoutWorstPointIsNeitherZoomedNorMarked)
 {
     BvReportData data = slsReport();
     data.checks[1].hasWorstPoint = false;
-    const BvReportShot& shot = BvReportGenerator::reportShots(data).back();
+    const BvReportShot shot = BvReportGenerator::reportShots(data).back();
     EXPECT_EQ(shot.zoomMode, 0);
     EXPECT_EQ(shot.zoomProduct, -1);
     EXPECT_FALSE(shot.markPoint);
