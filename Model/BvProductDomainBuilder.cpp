@@ -185,6 +185,15 @@ public:
             fail("quadratic conversion failed: " + error);
     }
 
+    // Joins every sheet element to the soil face it lies on (the products without concrete corners).
+    void tieInterfaces()
+    {
+        StageTimer timer(lastSeconds.interfaces);
+        std::string error;
+        if (!BvMesherCohesiveBuilder::build(error, *domain, BvProductDomainBuilder::interfaceTolerance))
+            fail("cohesive build failed: " + error);
+    }
+
     void setFixities(size_t firstSoilNode, const Polylines& fixX, const Polylines& fixY)
     {
         StageTimer timer(lastSeconds.flags);
@@ -381,14 +390,7 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::closedRing(const std::
     run.meshFace({closedCopy(outline), clockwise(closedCopy(centreline))}, BvMesherDomain::SoilTriangle,
                  "soil");
     run.convert();
-    std::string error;
-    bool tied = false;
-    {
-        StageTimer timer(lastSeconds.interfaces);
-        tied = BvMesherCohesiveBuilder::build(error, *run.domain, interfaceTolerance);
-    }
-    if (!tied)
-        run.fail("cohesive build failed: " + error);
+    run.tieInterfaces();
     run.requireOneInterfacePerLine();
     run.setFixities(n, pick(soilLines, {2, 5, 0, 1, 6}), pick(soilLines, {0, 1, 6}));
     return run.domain;
@@ -406,14 +408,7 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::openArch(const std::st
         run.fail("no soil contour");
     run.meshFace({closedCopy(soilBoundary)}, BvMesherDomain::SoilTriangle, "soil");
     run.convert();
-    std::string error;
-    bool tied = false;
-    {
-        StageTimer timer(lastSeconds.interfaces);
-        tied = BvMesherCohesiveBuilder::build(error, *run.domain, interfaceTolerance);
-    }
-    if (!tied)
-        run.fail("cohesive build failed: " + error);
+    run.tieInterfaces();
     run.requireOneInterfacePerLine();
     run.setFixities(n, lateralLines, bottomLines);
     run.pinEnds(n);
