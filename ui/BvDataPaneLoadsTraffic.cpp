@@ -2,6 +2,7 @@
 
 #include "BvApplicationManager.h"
 #include "BvDocumentData.h"
+#include "BvFixedPitchFont.h"
 #include "BvLoadShapes.h"
 #include "BvNumericEdit.h"
 #include "BvProductBuildCache.h"
@@ -439,9 +440,7 @@ void BvDataPaneLoads::onRoadDetailsClicked()
     auto* view = new QPlainTextEdit(&dialog);
     view->setReadOnly(true);
     view->setPlainText(text);
-    QFont font(QStringLiteral("Consolas"));
-    font.setStyleHint(QFont::Monospace, QFont::PreferDefault);
-    view->setFont(font);
+    view->setFont(BvFixedPitchFont::choose(QStringLiteral("Consolas")));
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(view);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);

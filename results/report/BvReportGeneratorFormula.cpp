@@ -19,6 +19,7 @@ class Number
 {
 public:
     QString operator()(double value, int decimals) const { return m_locale.toString(value, 'f', decimals); }
+    // N to kN, and likewise N/m to kN/m and N·m/m to kN·m/m: the caller prints the unit.
     QString kN(double newtons) const { return (*this)(newtons * 0.001, 2); }
     QString mpa(double pascals, int decimals) const { return (*this)(pascals * 1e-6, decimals); }
     QString mm(double metres, int decimals) const { return (*this)(metres * 1000.0, decimals); }
@@ -40,31 +41,31 @@ QString formulas(int id, const BvVerificationDetail& d)
                f.mpa(d.sigmaLim, 2) + " N/mm&sup2;";
     case 1:
         return "N<sub>u</sub> = (f<sub>yk</sub>/&gamma;<sub>M0</sub>)&middot;A = " + f.kN(d.Nu) +
-               " kN  (squash load)<br>" + "N<sub>cr,el</sub> = " + f.kN(d.NcrEl) +
-               " kN  (elastic critical; R<sub>t</sub>=" + f(d.topRadius, 3) +
+               " kN/m  (squash load)<br>" + "N<sub>cr,el</sub> = " + f.kN(d.NcrEl) +
+               " kN/m  (elastic critical; R<sub>t</sub>=" + f(d.topRadius, 3) +
                " m, H<sub>cover</sub>=" + f(d.coverHeight, 2) +
                " m, E<sub>soil,d</sub>=" + f.mpa(d.soilModulus, 1) + " N/mm&sup2;)<br>" +
                "&omega; = " + f(d.omega, 3) +
-               "  &#8594;  N<sub>cr</sub> = &omega;&middot;N<sub>u</sub> = " + f.kN(d.Ncr) + " kN<br>" +
-               "UF = N<sub>Ed</sub> / N<sub>cr</sub> = " + f.kN(d.NEd) + " / " + f.kN(d.Ncr) + " kN";
+               "  &#8594;  N<sub>cr</sub> = &omega;&middot;N<sub>u</sub> = " + f.kN(d.Ncr) + " kN/m<br>" +
+               "UF = N<sub>Ed</sub> / N<sub>cr</sub> = " + f.kN(d.NEd) + " / " + f.kN(d.Ncr) + " kN/m";
     case 2:
         return "N<sub>b,Rd</sub> = &chi;<sub>y</sub>&middot;f<sub>yk</sub>&middot;A/&gamma;<sub>M1</sub> = " +
-               f.kN(d.NbRd) + " kN  (&chi;<sub>y</sub>=" + f(d.chi, 3) + ", &lambda;=" + f(d.lambdaBar, 3) +
+               f.kN(d.NbRd) + " kN/m  (&chi;<sub>y</sub>=" + f(d.chi, 3) + ", &lambda;=" + f(d.lambdaBar, 3) +
                ")<br>" + "M<sub>pl,Rd</sub> = f<sub>yk</sub>&middot;W<sub>pl</sub>/&gamma;<sub>M1</sub> = " +
-               f.kN(d.MplRd) + " kN&middot;m<br>" + "k<sub>yy</sub> = " + f(d.kyy, 3) + "<br>" +
+               f.kN(d.MplRd) + " kN&middot;m/m<br>" + "k<sub>yy</sub> = " + f(d.kyy, 3) + "<br>" +
                "UF = N<sub>Ed</sub>/N<sub>b,Rd</sub> + "
                "k<sub>yy</sub>&middot;|M<sub>Ed</sub>|/M<sub>pl,Rd</sub> = " +
                f.kN(d.NEd) + "/" + f.kN(d.NbRd) + " + " + f(d.kyy, 3) + "&middot;" + f.kN(std::fabs(d.M)) +
-               "/" + f.kN(d.MplRd) + "  (kN, kN&middot;m)";
+               "/" + f.kN(d.MplRd) + "  (kN/m, kN&middot;m/m)";
     case 3:
         return "F<sub>t,Rd</sub> = 0.9&middot;f<sub>ub</sub>&middot;A<sub>net</sub>/&gamma;<sub>M2</sub> = " +
                f.kN(d.FtRd) + " kN  (f<sub>ub</sub>=" + f.mpa(d.fub, 0) +
                " N/mm&sup2;, A<sub>net</sub>=" + f(d.Anet * 1e6, 1) + " mm&sup2;, " +
                "&gamma;<sub>M2</sub>=" + f(d.gammaM2, 2) + ")<br>" +
                "M<sub>b,Rd</sub> = F<sub>t,Rd</sub>&middot;a&middot;(n/2) = " + f.kN(d.FtRd) +
-               " kN &middot; " + f.mm(d.leverArm, 0) + " mm &middot; (" + n + "/2) = " + f.kN(d.MbRd) +
-               " kN&middot;m<br>" + "UF = |M<sub>Ed</sub>| / M<sub>b,Rd</sub> = " + f.kN(std::fabs(d.M)) +
-               " / " + f.kN(d.MbRd) + " kN&middot;m";
+               " kN &middot; " + f.mm(d.leverArm, 0) + " mm &middot; (" + n + "/2 per m) = " + f.kN(d.MbRd) +
+               " kN&middot;m/m<br>" + "UF = |M<sub>Ed</sub>| / M<sub>b,Rd</sub> = " + f.kN(std::fabs(d.M)) +
+               " / " + f.kN(d.MbRd) + " kN&middot;m/m";
     case 4:
         return "F<sub>t,Ed</sub> = 2&middot;|M<sub>Ed</sub>|/(a&middot;n) = " + f.kN(d.FtEd) +
                " kN  (per bolt)<br>" +
@@ -81,9 +82,9 @@ QString formulas(int id, const BvVerificationDetail& d)
                f.kN(d.FbRd) + " kN  (&alpha;=" + f(d.alphaB, 2) + ", k=" + f(d.k1, 2) +
                ", d=" + f.mm(d.boltDiameter, 0) + " mm, t=" + f.mm(d.thickness, 2) + " mm)<br>" +
                "F<sub>v,Rd,min</sub> = min(n&middot;F<sub>v,Rd</sub>, n&middot;F<sub>b,Rd</sub>) = " +
-               f.kN(d.FvRdMin) + " kN  (n=" + n + ")<br>" +
+               f.kN(d.FvRdMin) + " kN/m  (n=" + n + " per m)<br>" +
                "UF = |N<sub>Ed</sub>| / F<sub>v,Rd,min</sub> = " + f.kN(std::fabs(d.N)) + " / " +
-               f.kN(d.FvRdMin) + " kN";
+               f.kN(d.FvRdMin) + " kN/m";
     case 6:
         return "F<sub>v,Ed</sub> = |N<sub>Ed</sub>|/n = " + f.kN(d.FvEd) +
                " kN,  F<sub>t,Ed</sub> = 2&middot;|M<sub>Ed</sub>|/(a&middot;n) = " + f.kN(d.FtEd) +

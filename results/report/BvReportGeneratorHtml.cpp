@@ -326,8 +326,8 @@ void writeSupports(QTextStream& out, const BvReportData& data)
         DataTable table(out, {{tr("Support"), "left"},
                               {QStringLiteral("x [m]"), "right"},
                               {QStringLiteral("y [m]"), "right"},
-                              {QStringLiteral("R<sub>x</sub> [kN]"), "right"},
-                              {QStringLiteral("R<sub>y</sub> [kN]"), "right"}});
+                              {QStringLiteral("R<sub>x</sub> [kN/m]"), "right"},
+                              {QStringLiteral("R<sub>y</sub> [kN/m]"), "right"}});
         BvReportGenerator::writeSupportRow(out, tr("Left foot"), c.leftSupport);
         BvReportGenerator::writeSupportRow(out, tr("Right foot"), c.rightSupport);
     }

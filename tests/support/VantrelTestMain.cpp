@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <cstdlib>
 
 #ifdef VANTREL_TEST_GUI
@@ -42,6 +43,16 @@ int main(int argc, char* argv[])
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + "/settings");
 
 #ifdef VANTREL_TEST_GUI
+    // Without an X server Qt's xcb platform (also the default one) aborts the process; fail with the
+    // reason instead.
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if ((platform.isEmpty() || platform.startsWith(QLatin1String("xcb"))) &&
+        qEnvironmentVariableIsEmpty("DISPLAY"))
+    {
+        std::fprintf(stderr, "No X display for the xcb platform: run the tests under an X server "
+                             "(xvfb-run -a).\n");
+        return 1;
+    }
     // Views share GPU resources with the graphics library's base context, as in the program.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 #endif

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace HxGLTestSupport;
 
@@ -40,35 +41,57 @@ public:
     int repaints = 0;
 };
 
-ViewWindow window;
-
 int countNear(const QImage& frame, const QColor& color, int tolerance)
 {
     return countPixels(frame, color, tolerance);
 }
+
+// The window and its view belong to the test: the manager forgets the window on every way out, a
+// failed assertion included, so no later test reaches a destroyed view through it.
+class BvSceneProductBuild : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        BvApplicationManager& m = BvApplicationManager::instance();
+        m.setMainWindow(&window);
+        BvDocumentViewFactory::install(&BvSceneViewFactory::instance());
+        m.productBuildCache()->setBuilderCreation({});
+        m.closeDocument(true);
+        m.newDocument();
+    }
+    void TearDown() override
+    {
+        BvApplicationManager& m = BvApplicationManager::instance();
+        window.view = nullptr;
+        m.forgetMainWindow(&window);
+        m.setViewStyle(BvViewStyle::Geometry);
+        m.closeDocument(true);
+        BvDocumentViewFactory::install(nullptr);
+        QCoreApplication::processEvents();
+    }
+
+    ViewWindow window;
+    std::unique_ptr<HxSceneWidget> view;
+};
 } // namespace
 
-TEST(BvSceneProductBuild, builtRingAppearsWithItsLoadAndMesh)
+TEST_F(BvSceneProductBuild, builtRingAppearsWithItsLoadAndMesh)
 {
     BvApplicationManager& m = BvApplicationManager::instance();
-    m.setMainWindow(&window);
-    BvDocumentViewFactory::install(&BvSceneViewFactory::instance());
-    m.productBuildCache()->setBuilderCreation({});
-    m.closeDocument(true);
-    m.newDocument();
     const boost::shared_ptr<BvDocument> document = m.activeDocument();
     ASSERT_TRUE(document);
     auto scene = boost::dynamic_pointer_cast<BvScene>(document->scene());
     ASSERT_TRUE(scene);
 
-    HxSceneWidget view(HxManager::instance().format);
-    view.setFixedSize(640, 400);
-    view.setBackground(HxColor3(1, 1, 1));
-    view.showAxes = false;
-    view.setProjection(Hx::Orthographic);
-    view.setViewPoint(Hx::Front);
-    view.setScene(scene, false);
-    window.view = &view;
+    view = std::make_unique<HxSceneWidget>(HxManager::instance().format);
+    view->setFixedSize(640, 400);
+    view->setBackground(HxColor3(1, 1, 1));
+    view->showAxes = false;
+    view->setProjection(Hx::Orthographic);
+    view->setViewPoint(Hx::Front);
+    view->setScene(scene, false);
+    window.view = view.get();
     window.fits = window.repaints = 0;
 
     BvDocumentData& data = m.documentData();
@@ -85,7 +108,7 @@ TEST(BvSceneProductBuild, builtRingAppearsWithItsLoadAndMesh)
     ASSERT_FALSE(scene->loadShapes().empty());
 
     m.setViewStyle(BvViewStyle::Geometry);
-    const QImage geometry = view.grabScreenShotToImage();
+    const QImage geometry = view->grabScreenShotToImage();
     ASSERT_FALSE(geometry.isNull());
     // Product pixels (anything but the white background) and the red load.
     const int ink = geometry.width() * geometry.height() - countNear(geometry, Qt::white, 10);
@@ -96,17 +119,11 @@ TEST(BvSceneProductBuild, builtRingAppearsWithItsLoadAndMesh)
     // Moving the load moves the red pixels; the products stay.
     data.setDistributedProfilePoint(0, {2.0, 0.0});
     EXPECT_EQ(scene->productShapes(), cache->productShapes());
-    const QImage unloaded = view.grabScreenShotToImage();
+    const QImage unloaded = view->grabScreenShotToImage();
     EXPECT_LT(countNear(unloaded, QColor(255, 0, 0), 60), redLoad / 4);
 
     m.setViewStyle(BvViewStyle::Mesh);
-    const QImage mesh = view.grabScreenShotToImage();
+    const QImage mesh = view->grabScreenShotToImage();
     EXPECT_EQ(scene->meshShapes(), cache->meshShapes());
     EXPECT_NE(mesh, geometry);
-
-    window.view = nullptr;
-    m.setViewStyle(BvViewStyle::Geometry);
-    m.closeDocument(true);
-    BvDocumentViewFactory::install(nullptr);
-    QCoreApplication::processEvents();
 }

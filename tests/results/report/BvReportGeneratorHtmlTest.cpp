@@ -259,8 +259,9 @@ TEST(BvReportGenerator_buildHtml, headingsTablesAndNumbers)
     EXPECT_GE(laying, 0);
     EXPECT_GT(first, laying);
     EXPECT_GT(second, first);
-    // Support row: x, y 3 decimals; reactions in kN, 2 decimals.
-    EXPECT_GE(text.indexOf("Left foot\n-3.000\n0.500\n1.00\n2.00"), 0);
+    // Support row: x, y 3 decimals; reactions per metre of culvert in kN/m, 2 decimals.
+    EXPECT_GE(
+        text.indexOf("Support\nx [m]\ny [m]\nRx [kN/m]\nRy [kN/m]\nLeft foot\n-3.000\n0.500\n1.00\n2.00"), 0);
     // Summary: envelope first.
     EXPECT_GE(text.indexOf("Envelope (max)\n0.588\nCulvert 1\nVERIFIED\nSLE stress (V1)\n0.588"), 0);
     // Only the registered image and the logo are referenced.
