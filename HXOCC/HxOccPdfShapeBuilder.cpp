@@ -498,6 +498,15 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
     {
         const int verb = data.verbs[p];
         const int pointCount = verb == 0 ? 2 : 4;
+        // An unselected primitive is only counted: what it holds, even a coordinate that could not be
+        // snapped, is no concern of this build.
+        const int group = data.groupIndices[p];
+        if (!selected[static_cast<size_t>(group)])
+        {
+            ++result.unselectedCount;
+            position += 2 * static_cast<size_t>(pointCount);
+            continue;
+        }
         double x[4], y[4];
         bool finite = std::isfinite(options.planeOffset);
         for (int i = 0; i < pointCount; ++i, position += 2)
@@ -510,12 +519,6 @@ bool buildSteps(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& opti
             result.message = "primitive " + std::to_string(p) +
                              " has a coordinate that is not finite or too large for the snapping tolerance";
             return false;
-        }
-        const int group = data.groupIndices[p];
-        if (!selected[static_cast<size_t>(group)])
-        {
-            ++result.unselectedCount;
-            continue;
         }
         double h = 0.0;
         for (int i = 1; i < pointCount; ++i)
@@ -679,16 +682,23 @@ double HxOccPdfShapeBuilder::AutomaticSnapTolerance(const HxOccPdfVectorData& da
 {
     const size_t pairs = data.coordinates.size() / 2;
     double d = std::hypot(data.cropX1 - data.cropX0, data.cropY1 - data.cropY0);
-    if (pairs > 0)
+    // A point with a coordinate that is not finite has no place on the page; it would make the
+    // tolerance infinite (or NaN) for every other point.
+    const double infinity = std::numeric_limits<double>::infinity();
+    double xMin = infinity, xMax = -infinity, yMin = infinity, yMax = -infinity;
+    for (size_t i = 0; i < pairs; ++i)
     {
-        double xMin = data.coordinates[0], xMax = xMin, yMin = data.coordinates[1], yMax = yMin;
-        for (size_t i = 1; i < pairs; ++i)
-        {
-            xMin = std::min(xMin, data.coordinates[2 * i]);
-            xMax = std::max(xMax, data.coordinates[2 * i]);
-            yMin = std::min(yMin, data.coordinates[2 * i + 1]);
-            yMax = std::max(yMax, data.coordinates[2 * i + 1]);
-        }
+        const double x = data.coordinates[2 * i];
+        const double y = data.coordinates[2 * i + 1];
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+    if (xMin <= xMax)
+    {
         const double dx = xMax - xMin;
         const double dy = yMax - yMin;
         const double diagonal = std::hypot(dx, dy);

@@ -17,7 +17,7 @@ public:
     static bool Build(const HxOccPdfVectorData& data, const HxOccPdfBuildOptions& options,
                       HxOccPdfBuildResult& result);
     // 1e-5 of the diagonal spanned by the coordinates (of the crop box when they span nothing), times
-    // |factor x user unit|, and at least 1e-7.
+    // |factor x user unit|, and at least 1e-7. Points with a coordinate that is not finite are left out.
     static double AutomaticSnapTolerance(const HxOccPdfVectorData& data, double factor);
 
     HxOccPdfShapeBuilder() = delete;

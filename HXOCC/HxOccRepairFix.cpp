@@ -1,5 +1,7 @@
 #include "HxOccRepairFix.h"
 
+#include "HxOccRepairFixReport.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -126,32 +128,17 @@ void HxOccRepairFix::performGlobal()
     tool.SetPrecision(precision());
     tool.SetMaxTolerance(maxTolerance);
     tool.SetMinTolerance(minTolerance);
-    // The tool answers false when it found nothing to fix; its DONE bits then only name the kind
-    // of shape it looked at, so they say nothing about a failure.
-    if (!tool.Perform())
+    const bool performed = tool.Perform();
+    std::string text = globalFixReport(performed, tool);
+    if (!performed)
     {
-        log(" - Nothing done, shape is OK.\n");
+        // Nothing was changed: the working shape stays.
+        log(text);
         return;
     }
-    std::stringstream text;
-    if (tool.Status(ShapeExtend_OK))
-        text << " - Nothing done, shape is OK.\n";
-    else
-    {
-        static const char* const doneLines[] = {
-            " - Some free edge fixed.\n",   " - Some free wire fixed.\n",  " - Some free face fixed.\n",
-            " - Some free shell fixed.\n",  " - Some free solid fixed.\n", " - Some entity (D6) fixed.\n",
-            " - Some entity (D7) fixed.\n", " - Some entity (D8) fixed.\n"};
-        static const ShapeExtend_Status doneBits[] = {ShapeExtend_DONE1, ShapeExtend_DONE2, ShapeExtend_DONE3,
-                                                      ShapeExtend_DONE4, ShapeExtend_DONE5, ShapeExtend_DONE6,
-                                                      ShapeExtend_DONE7, ShapeExtend_DONE8};
-        for (int i = 0; i < 8; ++i)
-            if (tool.Status(doneBits[i]))
-                text << doneLines[i];
-    }
     if (tool.Shape().IsNull())
-        text << " - Error. the output of the global fix tool is null.\n";
-    log(text.str());
+        text += " - Error. the output of the global fix tool is null.\n";
+    log(text);
     workingShape = tool.Shape();
 }
 

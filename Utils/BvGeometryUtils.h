@@ -36,8 +36,9 @@ boost::shared_ptr<HxShapeEdge> arcXy(double radius, double cx, double cy, double
                                      const std::vector<double>& breakDeg, double segmentLength,
                                      bool clockwise);
 // The pieces one after the other; the first vertex of every piece after the first is merged into the
-// vertex before it (normals summed and normalised, positions not compared). With closed, the last
-// vertex is merged into the first and the index list ends with 0. Null and empty pieces are skipped.
+// vertex before it (normals summed and normalised, positions not compared). With closed and at least
+// two joined vertices, the last vertex is then merged into the first and the index list ends with 0;
+// a single vertex stays open. Null and empty pieces are skipped.
 boost::shared_ptr<HxShapeEdge> joinEdges(const std::vector<boost::shared_ptr<HxShapeEdge>>& pieces,
                                          bool closed);
 // Moves every vertex in place by distance along its normal (x and y only). A null edge is left alone.

@@ -225,25 +225,23 @@ BvGeometryUtils::joinEdges(const std::vector<boost::shared_ptr<HxShapeEdge>>& pi
 
     auto result = newPolyline();
     auto& vertices = result->vertices();
-    for (size_t k = 0; k < used.size(); ++k)
+    for (const HxShapeEdge* piece : used)
     {
-        const auto& source = used[k]->vertices();
+        const auto& source = piece->vertices();
         for (size_t j = 0; j < source.size(); ++j)
         {
-            if (j == 0 && k > 0)
-            {
+            if (j == 0 && !vertices.empty())
                 addNormal(vertices.back(), source[j]);
-            }
-            else if (closed && k + 1 == used.size() && j + 1 == source.size())
-            {
-                addNormal(vertices.front(), source[j]);
-                result->indices().push_back(0);
-            }
             else
-            {
                 appendVertex(*result, source[j]);
-            }
         }
+    }
+    // Closing merges the end into the start; a single vertex has nothing to close.
+    if (closed && vertices.size() > 1)
+    {
+        addNormal(vertices.front(), vertices.back());
+        vertices.pop_back();
+        result->indices().back() = 0;
     }
     return result;
 }

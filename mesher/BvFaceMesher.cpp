@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <iostream>
 #include <sstream>
+#include <string>
 
 struct BvFaceMesher::Private
 {
@@ -117,10 +118,15 @@ EdgeEnds edgeEnds(const TopoDS_Edge& edge)
     return ends;
 }
 
-// Messages go out as one write without a line end, while terminal output is still off.
+// A message goes out as one write ending its line, while terminal output is still off.
+void report(const char* message)
+{
+    std::cerr << (std::string(message) + '\n');
+}
+
 bool fail(const char* message)
 {
-    std::cerr << message;
+    report(message);
     return false;
 }
 
@@ -268,8 +274,8 @@ bool BvFaceMesher::mesh(std::vector<BvMesherDomain::node>& nodes,
             return fail("BvFaceMesher error: error while meshing face (ng)");
         if (isQuad)
         {
-            std::cerr
-                << "BvFaceMesher warning: unexpected quad element from netgen (ignored, only tria supported)";
+            report(
+                "BvFaceMesher warning: unexpected quad element from netgen (ignored, only tria supported)");
             continue;
         }
         BvMesherDomain::triangle_element t;

@@ -61,6 +61,6 @@ bool BvMesherBoundaryFlags::apply(BvMesherDomain& domain, std::size_t firstNode,
     const bool yFound = flagAlong(domain, locator, fixYLines, &BvMesherDomain::node::fixY);
     if (xFound && yFound)
         return true;
-    std::cerr << "BvMesherBoundaryFlags: some boundary nodes were not found within tolerance";
+    std::cerr << "BvMesherBoundaryFlags: some boundary nodes were not found within tolerance\n";
     return false;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace
 {
@@ -109,6 +110,28 @@ TEST(BvSaveFile, createsAndReplacesFilesWhole)
     ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
     EXPECT_EQ(fileBytes(path), big);
     EXPECT_EQ(file.errorString(), QString());
+    EXPECT_EQ(filesIn(dir.path()), QStringList{"out.bin"});
+}
+
+// A replaced file keeps its permission bits (a private file stays private); a new one gets what a
+// plain create gives.
+TEST(BvSaveFile, replacedFileKeepsItsPermissions)
+{
+    VantrelTest::TempDir dir;
+    const QString path = dir.filePath("out.bin");
+    const mode_t mask = umask(022);
+    umask(mask);
+    BvSaveFile::writeWhole(path, "first", 5);
+    struct stat info;
+    ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    for (const mode_t mode : {0600, 0640, 0604})
+    {
+        ASSERT_EQ(chmod(QFile::encodeName(path).constData(), mode), 0);
+        BvSaveFile::writeWhole(path, "again", 5);
+        ASSERT_EQ(stat(QFile::encodeName(path).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, mode) << std::oct << mode;
+    }
     EXPECT_EQ(filesIn(dir.path()), QStringList{"out.bin"});
 }
 

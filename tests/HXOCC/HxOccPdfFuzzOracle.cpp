@@ -6,6 +6,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -161,11 +162,30 @@ std::string inconsistency(bool built, const HxOccPdfBuildResult& result)
     return {};
 }
 
+std::string refusalOfUnselected(const Input& input, const HxOccPdfBuildResult& result)
+{
+    const std::string prefix = "primitive ";
+    const std::string coordinateRefusal = " has a coordinate that is not finite";
+    if (result.message.compare(0, prefix.size(), prefix) != 0 ||
+        result.message.find(coordinateRefusal) == std::string::npos)
+        return {};
+    const std::size_t primitive = std::stoul(result.message.substr(prefix.size()));
+    if (primitive >= input.data.groupIndices.size())
+        return "the refusal names primitive " + std::to_string(primitive) + ", which does not exist";
+    const std::vector<int>& selection = input.options.selectedGroups;
+    const int group = input.data.groupIndices[primitive];
+    if (selection.empty() || std::find(selection.begin(), selection.end(), group) != selection.end())
+        return {};
+    return "a coordinate of primitive " + std::to_string(primitive) + " refused the page, but its group " +
+           std::to_string(group) + " is not selected";
+}
+
 std::string checkBytes(const std::uint8_t* bytes, std::size_t size)
 {
     const Input input = decode(bytes, size);
     HxOccPdfBuildResult result;
     const bool built = HxOccPdfShapeBuilder::Build(input.data, input.options, result);
-    return inconsistency(built, result);
+    const std::string inconsistent = inconsistency(built, result);
+    return inconsistent.empty() ? refusalOfUnselected(input, result) : inconsistent;
 }
 } // namespace HxOccPdfFuzz

@@ -26,6 +26,10 @@ struct Input
 };
 Input decode(const std::uint8_t* bytes, std::size_t size);
 
+// Empty unless the build refused the page for a coordinate of a primitive whose group is not selected
+// (unselected primitives are only counted); then what is wrong.
+std::string refusalOfUnselected(const Input& input, const HxOccPdfBuildResult& result);
+
 // Decodes, builds and checks; empty when all is well, else what is wrong.
 std::string checkBytes(const std::uint8_t* bytes, std::size_t size);
 } // namespace HxOccPdfFuzz

@@ -125,6 +125,9 @@ TEST(HxOccPdfShapeBuilder_refusals, everyMessage)
          "primitive 0 has a coordinate that is not finite or too large for the snapping tolerance"},
         {"NaN plane offset", [nan](auto&, auto& o) { o.planeOffset = nan; },
          "primitive 0 has a coordinate that is not finite or too large for the snapping tolerance"},
+        {"NaN in the selected group, next to an unselected one",
+         [nan](auto& d, auto& o) { d.coordinates[5] = nan, o.selectedGroups = {1}; },
+         "primitive 1 has a coordinate that is not finite or too large for the snapping tolerance"},
         {"only a group beyond the table selected", [](auto&, auto& o) { o.selectedGroups = {7}; },
          "no group was selected, so there is nothing to import"},
         {"minimum size above every primitive", [](auto&, auto& o) { o.minimumSize = 100; },
@@ -306,6 +309,27 @@ TEST(HxOccPdfShapeBuilder_dropping, collapsedDuplicateAndUnselected)
              o.selectedGroups = {1, -4, 9};
          },
          1, 0, 0, 2, 0, 2, 1},
+        // Regression: a coordinate that cannot be snapped in a group that is not selected refused the
+        // whole page; with the automatic tolerance an infinite one also made the tolerance infinite.
+        {"unselected groups with coordinates that cannot be snapped",
+         [](auto& d, auto& o)
+         {
+             const double inf = std::numeric_limits<double>::infinity();
+             d.groups.resize(3), segment(d, 0, 0, 1, 0, 0), segment(d, 0, 1, inf, 1, 1);
+             cubic(d, {1e300, 0, 1, 1, 2, 2, 3, std::numeric_limits<double>::quiet_NaN()}, 2);
+             segment(d, 1, 0, 1, 1, 0);
+             o.selectedGroups = {0};
+         },
+         2, 0, 0, 2, 0, 3, 1},
+        {"the same with the automatic tolerance",
+         [](auto& d, auto& o)
+         {
+             const double inf = std::numeric_limits<double>::infinity();
+             d.groups.resize(2), segment(d, 0, 0, 1, 0, 0), segment(d, -inf, 1, inf, 1, 1);
+             segment(d, 1, 0, 1, 1, 0);
+             o.selectedGroups = {0}, o.snapTolerance = 0;
+         },
+         2, 0, 0, 1, 0, 3, 1},
         {"below minimum size, ends still attract",
          [](auto& d, auto& o) { segment(d, 0, 0, 0.5, 0), segment(d, 0.505, 0, 2, 0), o.minimumSize = 1; }, 1,
          0, 0, 0, 1, 2, 1},

@@ -1,5 +1,6 @@
 #include "HxOccRepairFix.h"
 #include "HxOccHealingTestHelpers.h"
+#include "HxOccRepairFixReport.h"
 #include "HxOccShape.h"
 #include "HxOccTestShapes.h"
 #include "VantrelTestSupport.h"
@@ -13,6 +14,8 @@
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
+#include <ShapeExtend.hxx>
+#include <ShapeFix_Shape.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
@@ -230,6 +233,49 @@ TEST(HxOccRepairFix, globalFixOfValidShapesDoesNothing)
         RepairRun run(shape, [](HxOccRepairFix& f) { f.enableGlobal = true; });
         EXPECT_EQ(run.log, "Performing global fix...\n - Nothing done, shape is OK.\n") << shape.ShapeType();
         EXPECT_TRUE(run.fix.outputShape.IsEqual(shape));
+    }
+}
+
+// The healing tool of this OpenCASCADE version never sets a FAIL status itself, so the statuses are
+// set directly on a tool here.
+class ShapeFixWithStatus : public ShapeFix_Shape
+{
+public:
+    explicit ShapeFixWithStatus(std::initializer_list<ShapeExtend_Status> statuses)
+    {
+        myStatus = ShapeExtend::EncodeStatus(ShapeExtend_OK);
+        for (ShapeExtend_Status status : statuses)
+            myStatus |= ShapeExtend::EncodeStatus(status);
+    }
+};
+
+// Regression: a tool that reported a failure was logged as " - Nothing done, shape is OK.".
+TEST(HxOccRepairFix, globalFixReportNamesAFailure)
+{
+    struct Case
+    {
+        bool performed;
+        std::initializer_list<ShapeExtend_Status> statuses;
+        const char* text;
+    };
+    const char* const ok = " - Nothing done, shape is OK.\n";
+    const Case cases[] = {
+        {false, {}, ok},
+        {false, {ShapeExtend_DONE4}, ok}, // a solid looked at, nothing fixed
+        {false, {ShapeExtend_FAIL1}, " - Failed.\n"},
+        {false, {ShapeExtend_DONE3, ShapeExtend_FAIL3}, " - Failed.\n"},
+        {true, {}, ok},
+        {true,
+         {ShapeExtend_DONE1, ShapeExtend_DONE3},
+         " - Some free edge fixed.\n - Some free face fixed.\n"},
+        {true, {ShapeExtend_DONE2, ShapeExtend_FAIL2}, " - Some free wire fixed.\n - Failed.\n"},
+        {true, {ShapeExtend_FAIL8}, " - Failed.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        Handle(ShapeFixWithStatus) tool = new ShapeFixWithStatus(c.statuses);
+        EXPECT_EQ(globalFixReport(c.performed, *tool), c.text)
+            << "performed " << c.performed << ", " << c.statuses.size() << " statuses, expected " << c.text;
     }
 }
 

@@ -236,6 +236,52 @@ TEST(BvJoinEdges, emptyEntriesNeitherDropTheStartNorOpenTheContour)
     EXPECT_EQ(closed->indices(), (std::vector<std::int32_t>{0, 1, 2, 0}));
 }
 
+// Regression: a closed join of a single one-vertex piece merged that vertex into the first vertex of a
+// still empty result (a crash), and a one-vertex piece at the end left a closed contour open.
+TEST(BvJoinEdges, degenerateInputsKeepEveryVertexOnceAndCloseOnlyRealContours)
+{
+    const auto point = polyline({HxVertex(0, 0, 0, 0.6, 0.8, 0)});
+    const auto empty = boost::make_shared<HxShapeEdge>();
+    const auto triangle =
+        std::vector<EdgePtr>{lineXy(0, 0, 1, 0, 1.0), lineXy(1, 0, 0, 1, 10.0), lineXy(0, 1, 0, 0, 1.0)};
+    struct Case
+    {
+        const char* name;
+        std::vector<EdgePtr> pieces;
+        bool closed;
+        size_t vertices;
+        std::vector<std::int32_t> indices;
+    };
+    const Case cases[] = {
+        {"no piece", {}, true, 0, {}},
+        {"only null and empty pieces", {nullptr, empty, nullptr}, true, 0, {}},
+        {"one vertex, closed", {point}, true, 1, {0}},
+        {"one vertex between empty pieces, closed", {empty, point, nullptr}, true, 1, {0}},
+        {"one vertex, open", {point}, false, 1, {0}},
+        {"one segment, closed", {lineXy(0, 0, 1, 0, 1.0)}, true, 1, {0, 0}},
+        {"triangle closed by a one-vertex piece",
+         {triangle[0], triangle[1], triangle[2], point},
+         true,
+         3,
+         {0, 1, 2, 0}},
+        {"triangle ended by a one-vertex piece, open",
+         {triangle[0], triangle[1], triangle[2], point},
+         false,
+         4,
+         {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        const auto joined = joinEdges(c.pieces, c.closed);
+        ASSERT_EQ(joined->vertices().size(), c.vertices) << c.name;
+        EXPECT_EQ(joined->indices(), c.indices) << c.name;
+    }
+    // A lone vertex keeps its own normal: nothing was merged into it.
+    const HxVertex lone = joinEdges({point}, true)->vertices().front();
+    EXPECT_EQ(lone.nx, 0.6);
+    EXPECT_EQ(lone.ny, 0.8);
+}
+
 TEST(BvOffsetEdge, squareMovesAlongItsNormals)
 {
     // Counter-clockwise square: left-hand normals point inward; corners carry the diagonal.

@@ -296,7 +296,7 @@ TEST(BvFaceMesher_failure, netgenFailureIsReportedAndLeavesListsAndCountersUntou
     BvFaceMesher mesher;
     mesher.setFace(sliver);
     EXPECT_FALSE(mesher.mesh(nodes, triangles, nextNode, nextElement));
-    EXPECT_EQ(capture.text(), "BvFaceMesher error: error while meshing face (ng)");
+    EXPECT_EQ(capture.text(), "BvFaceMesher error: error while meshing face (ng)\n");
     EXPECT_TRUE(nodes.empty());
     EXPECT_TRUE(triangles.empty());
     EXPECT_EQ(nextNode, 8);
@@ -333,7 +333,7 @@ TEST(BvFaceMesher_failure, crossingBoundariesAreRefusedInsteadOfCrashingNetgen)
         const MeshResult r = meshFace(TopoDS::Face(face->GetShape()), 5, 6);
         EXPECT_FALSE(r.ok);
         EXPECT_EQ(r.errors,
-                  "BvFaceMesher error: invalid face (its boundary crosses itself or another boundary)");
+                  "BvFaceMesher error: invalid face (its boundary crosses itself or another boundary)\n");
         EXPECT_TRUE(r.nodes.empty());
         EXPECT_EQ(r.nextNodeId, 5);
         EXPECT_EQ(r.nextElementId, 6);

@@ -12,7 +12,7 @@ using namespace MesherTest;
 namespace
 {
 const char* const missedMessage =
-    "BvMesherBoundaryFlags: some boundary nodes were not found within tolerance";
+    "BvMesherBoundaryFlags: some boundary nodes were not found within tolerance\n";
 
 // One steel node at the origin (index 0), then a quadratic soil rectangle 2 x 1 whose corner
 // (0, 0) is another node at the same place.
