@@ -4,9 +4,44 @@
 #include <cmath>
 #include <limits>
 
-BvQDocumentTableModel::BvQDocumentTableModel(BvDocumentData* data, QObject* parent)
-    : QAbstractTableModel(parent), m_data(data)
+BvQDocumentTableModel::BvQDocumentTableModel(BvDocumentData* data, const QStringList& titles,
+                                             const QStringList& tooltips, QObject* parent)
+    : QAbstractTableModel(parent), m_data(data), m_titles(titles), m_tooltips(tooltips)
 {
+    Q_ASSERT(titles.size() == tooltips.size());
+}
+
+int BvQDocumentTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return static_cast<int>(std::min<size_t>(rows(), static_cast<size_t>(std::numeric_limits<int>::max())));
+}
+
+int BvQDocumentTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_titles.size();
+}
+
+QVariant BvQDocumentTableModel::data(const QModelIndex& index, int role) const
+{
+    if ((role != Qt::DisplayRole && role != Qt::EditRole) || !isCell(index))
+        return QVariant();
+    return cell(static_cast<size_t>(index.row()), index.column());
+}
+
+bool BvQDocumentTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !isCell(index))
+        return false;
+    return storeCell(static_cast<size_t>(index.row()), index.column(), value);
+}
+
+QVariant BvQDocumentTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Vertical)
+        return verticalHeader(section, role);
+    return horizontalHeader(section, role, m_titles, m_tooltips);
 }
 
 Qt::ItemFlags BvQDocumentTableModel::flags(const QModelIndex& index) const
@@ -28,6 +63,11 @@ QVariant BvQDocumentTableModel::horizontalHeader(int section, int role, const QS
     return QVariant();
 }
 
+QVariant BvQDocumentTableModel::verticalHeader(int section, int role) const
+{
+    return role == Qt::DisplayRole && section >= 0 ? QVariant(section + 1) : QVariant();
+}
+
 bool BvQDocumentTableModel::storeText(std::string& field, const QVariant& value)
 {
     const std::string text = value.toString().toStdString();
@@ -35,11 +75,6 @@ bool BvQDocumentTableModel::storeText(std::string& field, const QVariant& value)
         return false;
     field = text;
     return true;
-}
-
-bool BvQDocumentTableModel::isEdit(const QModelIndex& index, int role) const
-{
-    return role == Qt::EditRole && isCell(index);
 }
 
 // The document writer refuses non-finite numbers, so one stored NaN would make every later save fail.
@@ -58,15 +93,19 @@ double BvQDocumentTableModel::clampToWidth(double x, double width)
     return std::max(0.0, std::min(x, width));
 }
 
-int BvQDocumentTableModel::rowsUnder(const QModelIndex& parent, size_t count) const
+void BvQDocumentTableModel::rowChanged(size_t row)
 {
-    if (parent.isValid())
-        return 0;
-    return static_cast<int>(std::min<size_t>(count, static_cast<size_t>(std::numeric_limits<int>::max())));
+    if (row < rows())
+        emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), m_titles.size() - 1));
 }
 
 void BvQDocumentTableModel::resetModel()
 {
     beginResetModel();
     endResetModel();
+}
+
+bool BvQDocumentTableModel::isCell(const QModelIndex& index) const
+{
+    return index.isValid() && checkIndex(index, CheckIndexOption::IndexIsValid);
 }

@@ -7,12 +7,18 @@
 class BvDocumentData;
 
 // What the four layer and load tables share: a flat table over one list of the document, every
-// cell editable, numbers that must be finite, and headers given as (title, tooltip) lists.
+// cell editable, numbers that must be finite, and headers given as (title, tooltip) lists. A table
+// says how many rows its list has, what a cell shows and how an edit is stored.
 class BvQDocumentTableModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // A horizontal header of a table from its two lists: display role the title, tool-tip role the
@@ -21,30 +27,57 @@ public:
                                      const QStringList& tooltips);
 
 protected:
-    // data is lent and must outlive the model.
-    BvQDocumentTableModel(BvDocumentData* data, QObject* parent);
+    // data is lent and must outlive the model. One column per title; tooltips has one per title.
+    BvQDocumentTableModel(BvDocumentData* data, const QStringList& titles, const QStringList& tooltips,
+                          QObject* parent);
 
-    // A valid index of this model (an invalid one is no error: views ask with it).
-    bool isCell(const QModelIndex& index) const
-    {
-        return index.isValid() && checkIndex(index, CheckIndexOption::IndexIsValid);
-    }
-    // True for the display or edit role on a valid index of this model.
-    bool isShown(const QModelIndex& index, int role) const
-    {
-        return (role == Qt::DisplayRole || role == Qt::EditRole) && isCell(index);
-    }
+    // The number of rows of the table's list in the document.
+    virtual size_t rows() const = 0;
+    // What the cell at row and column shows (both within the table).
+    virtual QVariant cell(size_t row, int column) const = 0;
+    // Stores an edit of the cell at row and column (both within the table) in the document; false
+    // when the value is refused or changes nothing.
+    virtual bool storeCell(size_t row, int column, const QVariant& value) = 0;
+    // The vertical header: the row's number from 1 for the display role.
+    virtual QVariant verticalHeader(int section, int role) const;
+
     // Stores the value's text in field; false when it is the same text.
     static bool storeText(std::string& field, const QVariant& value);
-    // True for the edit role on a valid index of this model.
-    bool isEdit(const QModelIndex& index, int role) const;
     // The value as a finite double; false for anything else.
     static bool finiteNumber(const QVariant& value, double& number);
+    // Stores a number edit: fieldFor(v) names the field it goes to and may adjust v to the column's
+    // rule, or gives nullptr to refuse it. False when refused, not a finite number, or no change.
+    template <class FieldFor> static bool storeNumber(const QVariant& value, FieldFor fieldFor)
+    {
+        double v = 0.0;
+        if (!finiteNumber(value, v))
+            return false;
+        double* field = fieldFor(v);
+        if (!field || v == *field)
+            return false;
+        *field = v;
+        return true;
+    }
+    // The same for a record whose first column is its name and whose other columns are numbers.
+    template <class Record, class FieldFor>
+    static bool storeNameOrNumber(Record& record, int column, const QVariant& value, FieldFor fieldFor)
+    {
+        return column == 0 ? storeText(record.name, value) : storeNumber(value, fieldFor);
+    }
     // x limited to [0, width] (non-negative first, so a negative width gives 0).
     static double clampToWidth(double x, double width);
-    // Both rows of a flat table answer no children below a valid parent.
-    int rowsUnder(const QModelIndex& parent, size_t count) const;
+
+    // For the document's signals: one row's values changed (a row past the end is ignored), or the
+    // list changed as a whole.
+    void rowChanged(size_t row);
     void resetModel();
 
     BvDocumentData* m_data;
+
+private:
+    // A valid index of this model (an invalid one is no error: views ask with it).
+    bool isCell(const QModelIndex& index) const;
+
+    QStringList m_titles;
+    QStringList m_tooltips;
 };

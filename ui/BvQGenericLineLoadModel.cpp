@@ -6,34 +6,32 @@
 #include <algorithm>
 
 BvQGenericLineLoadModel::BvQGenericLineLoadModel(BvDocumentData* data, QObject* parent)
-    : BvQDocumentTableModel(data, parent)
+    : BvQDocumentTableModel(
+          data, {tr("x [m]"), tr("P [N/m]"), tr("width [m]")},
+          {tr("Centre position along the global x-axis, measured from the leftmost edge of the model"),
+           tr("Line-load value [N/m]. Sign convention: P > 0 ⇒ downward (-Y, gravity-like surcharge); P < 0 "
+              "⇒ "
+              "upward (uplift)."),
+           tr("In-plane spreading width [m]. The FEM applies σ = P/width over [x - width/2, x + width/2]. "
+              "Must "
+              "be strictly positive.")},
+          parent)
 {
-    connect(data, &BvDocumentData::lineLoadPointAdded, this, &BvQGenericLineLoadModel::onLineLoadPointAdded);
-    connect(data, &BvDocumentData::lineLoadPointRemoved, this,
-            &BvQGenericLineLoadModel::onLineLoadPointRemoved);
-    connect(data, &BvDocumentData::lineLoadPointChanged, this,
-            &BvQGenericLineLoadModel::onLineLoadPointChanged);
-    connect(data, &BvDocumentData::lineLoadReset, this, [this] { resetModel(); });
+    connect(data, &BvDocumentData::lineLoadPointAdded, this, &BvQGenericLineLoadModel::resetModel);
+    connect(data, &BvDocumentData::lineLoadPointRemoved, this, &BvQGenericLineLoadModel::resetModel);
+    connect(data, &BvDocumentData::lineLoadPointChanged, this, &BvQGenericLineLoadModel::rowChanged);
+    connect(data, &BvDocumentData::lineLoadReset, this, &BvQGenericLineLoadModel::resetModel);
 }
 
-BvQGenericLineLoadModel::~BvQGenericLineLoadModel() = default;
-
-int BvQGenericLineLoadModel::rowCount(const QModelIndex& parent) const
+size_t BvQGenericLineLoadModel::rows() const
 {
-    return rowsUnder(parent, m_data->lineLoadPointCount());
+    return m_data->lineLoadPointCount();
 }
 
-int BvQGenericLineLoadModel::columnCount(const QModelIndex& parent) const
+QVariant BvQGenericLineLoadModel::cell(size_t row, int column) const
 {
-    return parent.isValid() ? 0 : 3;
-}
-
-QVariant BvQGenericLineLoadModel::data(const QModelIndex& index, int role) const
-{
-    if (!isShown(index, role))
-        return QVariant();
-    const BvLineLoadPoint& load = m_data->lineLoad().points[static_cast<size_t>(index.row())];
-    switch (index.column())
+    const BvLineLoadPoint& load = m_data->lineLoad().points[row];
+    switch (column)
     {
     case 0:
         return load.x;
@@ -44,57 +42,26 @@ QVariant BvQGenericLineLoadModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool BvQGenericLineLoadModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool BvQGenericLineLoadModel::storeCell(size_t row, int column, const QVariant& value)
 {
-    double v = 0.0;
-    if (!isEdit(index, role) || !finiteNumber(value, v))
+    BvLineLoadPoint load = m_data->lineLoad().points[row];
+    const bool changed = storeNumber(value,
+                                     [&](double& v)
+                                     {
+                                         if (column == 0)
+                                         {
+                                             v = clampToWidth(v, currentSkylineWidth());
+                                             return &load.x;
+                                         }
+                                         if (column == 2)
+                                         {
+                                             v = std::max(v, 1e-6);
+                                             return &load.width;
+                                         }
+                                         return &load.P;
+                                     });
+    if (!changed)
         return false;
-    const size_t i = static_cast<size_t>(index.row());
-    BvLineLoadPoint load = m_data->lineLoad().points[i];
-    double* field = &load.P;
-    if (index.column() == 0)
-    {
-        v = clampToWidth(v, currentSkylineWidth());
-        field = &load.x;
-    }
-    else if (index.column() == 2)
-    {
-        v = std::max(v, 1e-6);
-        field = &load.width;
-    }
-    if (v == *field)
-        return false;
-    *field = v;
-    m_data->setLineLoadPoint(i, load);
+    m_data->setLineLoadPoint(row, load);
     return true;
-}
-
-QVariant BvQGenericLineLoadModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole && section >= 0 ? QVariant(section + 1) : QVariant();
-    static thread_local const QStringList titles = {tr("x [m]"), tr("P [N/m]"), tr("width [m]")};
-    static thread_local const QStringList tooltips = {
-        tr("Centre position along the global x-axis, measured from the leftmost edge of the model"),
-        tr("Line-load value [N/m]. Sign convention: P > 0 ⇒ downward (-Y, gravity-like surcharge); P < 0 ⇒ "
-           "upward (uplift)."),
-        tr("In-plane spreading width [m]. The FEM applies σ = P/width over [x - width/2, x + width/2]. Must "
-           "be strictly positive.")};
-    return horizontalHeader(section, role, titles, tooltips);
-}
-
-void BvQGenericLineLoadModel::onLineLoadPointAdded(size_t)
-{
-    resetModel();
-}
-
-void BvQGenericLineLoadModel::onLineLoadPointRemoved(size_t)
-{
-    resetModel();
-}
-
-void BvQGenericLineLoadModel::onLineLoadPointChanged(size_t i)
-{
-    if (i < m_data->lineLoadPointCount())
-        emit dataChanged(index(static_cast<int>(i), 0), index(static_cast<int>(i), 2));
 }

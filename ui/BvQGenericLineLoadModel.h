@@ -11,16 +11,9 @@ class BvQGenericLineLoadModel : public BvQDocumentTableModel
 public:
     // data is lent and must outlive the model.
     BvQGenericLineLoadModel(BvDocumentData* data, QObject* parent);
-    ~BvQGenericLineLoadModel() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private slots:
-    void onLineLoadPointAdded(size_t i);
-    void onLineLoadPointRemoved(size_t i);
-    void onLineLoadPointChanged(size_t i);
+private:
+    size_t rows() const override;
+    QVariant cell(size_t row, int column) const override;
+    bool storeCell(size_t row, int column, const QVariant& value) override;
 };

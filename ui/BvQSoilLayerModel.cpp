@@ -5,132 +5,86 @@
 #include <algorithm>
 
 BvQSoilLayerModel::BvQSoilLayerModel(BvDocumentData* data, QObject* parent)
-    : BvQDocumentTableModel(data, parent)
+    : BvQDocumentTableModel(data,
+                            {tr("Name"), tr("E [N/m²]"), tr("ν [-]"), tr("ρ [kg/m³]"), tr("c [N/m²]"),
+                             tr("φ [°]"), tr("ψ [°]")},
+                            {tr("Material name"), tr("Young's modulus (N/m²)"), tr("Poisson ratio (-)"),
+                             tr("Density (kg/m³)"), tr("Cohesion (N/m²)"), tr("Friction angle (degrees)"),
+                             tr("Dilation angle (degrees, automatically clamped to [0, φ])")},
+                            parent)
 {
-    connect(data, &BvDocumentData::numLayersChanged, this, &BvQSoilLayerModel::onNumLayersChanged);
-    connect(data, &BvDocumentData::soilMaterialChanged, this, &BvQSoilLayerModel::onSoilMaterialChanged);
+    connect(data, &BvDocumentData::numLayersChanged, this, &BvQSoilLayerModel::resetModel);
+    connect(data, &BvDocumentData::soilMaterialChanged, this, &BvQSoilLayerModel::rowChanged);
 }
 
-BvQSoilLayerModel::~BvQSoilLayerModel() = default;
-
-int BvQSoilLayerModel::rowCount(const QModelIndex& parent) const
+size_t BvQSoilLayerModel::rows() const
 {
-    return rowsUnder(parent, m_data->soilMaterials().size());
+    return m_data->soilMaterials().size();
 }
 
-int BvQSoilLayerModel::columnCount(const QModelIndex& parent) const
+QVariant BvQSoilLayerModel::cell(size_t row, int column) const
 {
-    return parent.isValid() ? 0 : 7;
-}
-
-QVariant BvQSoilLayerModel::data(const QModelIndex& index, int role) const
-{
-    if (!isShown(index, role))
-        return QVariant();
-    const BvSoilMaterial& row = m_data->soilMaterials()[static_cast<size_t>(index.row())];
-    switch (index.column())
+    const BvSoilMaterial& material = m_data->soilMaterials()[row];
+    switch (column)
     {
     case 0:
-        return QString::fromStdString(row.name);
+        return QString::fromStdString(material.name);
     case 1:
-        return row.E;
+        return material.E;
     case 2:
-        return row.poisson;
+        return material.poisson;
     case 3:
-        return row.rho;
+        return material.rho;
     case 4:
-        return row.c;
+        return material.c;
     case 5:
-        return row.phi;
+        return material.phi;
     case 6:
-        return row.psi;
+        return material.psi;
     default:
         return QVariant();
     }
 }
 
-bool BvQSoilLayerModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool BvQSoilLayerModel::storeCell(size_t row, int column, const QVariant& value)
 {
-    if (!isEdit(index, role))
+    BvSoilMaterial material = m_data->soilMaterials()[row];
+    const bool changed = storeNameOrNumber(material, column, value,
+                                           [&](double& v)
+                                           {
+                                               switch (column)
+                                               {
+                                               case 1:
+                                                   return &material.E;
+                                               case 2:
+                                                   return &material.poisson;
+                                               case 3:
+                                                   return &material.rho;
+                                               case 4:
+                                                   return &material.c;
+                                               case 5:
+                                                   return &material.phi;
+                                               default:
+                                                   v = std::min(std::max(v, 0.0), material.phi);
+                                                   return &material.psi;
+                                               }
+                                           });
+    if (!changed)
         return false;
-    const size_t i = static_cast<size_t>(index.row());
-    BvSoilMaterial row = m_data->soilMaterials()[i];
-    if (index.column() == 0)
-    {
-        if (!storeText(row.name, value))
-            return false;
-    }
-    else
-    {
-        double v = 0.0;
-        if (!finiteNumber(value, v))
-            return false;
-        double* field = nullptr;
-        switch (index.column())
-        {
-        case 1:
-            field = &row.E;
-            break;
-        case 2:
-            field = &row.poisson;
-            break;
-        case 3:
-            field = &row.rho;
-            break;
-        case 4:
-            field = &row.c;
-            break;
-        case 5:
-            field = &row.phi;
-            break;
-        default:
-            field = &row.psi;
-            v = std::min(std::max(v, 0.0), row.phi);
-            break;
-        }
-        if (v == *field)
-            return false;
-        *field = v;
-        if (index.column() == 5 && row.psi > row.phi)
-            row.psi = row.phi;
-    }
-    m_data->setSoilMaterial(i, row);
+    if (column == 5 && material.psi > material.phi)
+        material.psi = material.phi;
+    m_data->setSoilMaterial(row, material);
     return true;
 }
 
-QVariant BvQSoilLayerModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant BvQSoilLayerModel::verticalHeader(int section, int role) const
 {
-    if (orientation == Qt::Vertical)
+    if (role != Qt::DisplayRole || section < 0)
+        return QVariant();
+    if (section == 0)
     {
-        if (role != Qt::DisplayRole || section < 0)
-            return QVariant();
-        if (section == 0)
-        {
-            static thread_local const QString laying = tr("Laying");
-            return laying;
-        }
-        return section;
+        static thread_local const QString laying = tr("Laying");
+        return laying;
     }
-    static thread_local const QStringList titles = {
-        tr("Name"), tr("E [N/m²]"), tr("ν [-]"), tr("ρ [kg/m³]"), tr("c [N/m²]"), tr("φ [°]"), tr("ψ [°]")};
-    static thread_local const QStringList tooltips = {
-        tr("Material name"),
-        tr("Young's modulus (N/m²)"),
-        tr("Poisson ratio (-)"),
-        tr("Density (kg/m³)"),
-        tr("Cohesion (N/m²)"),
-        tr("Friction angle (degrees)"),
-        tr("Dilation angle (degrees, automatically clamped to [0, φ])")};
-    return horizontalHeader(section, role, titles, tooltips);
-}
-
-void BvQSoilLayerModel::onNumLayersChanged(int)
-{
-    resetModel();
-}
-
-void BvQSoilLayerModel::onSoilMaterialChanged(size_t i)
-{
-    if (i < m_data->soilMaterials().size())
-        emit dataChanged(index(static_cast<int>(i), 0), index(static_cast<int>(i), 6));
+    return section;
 }

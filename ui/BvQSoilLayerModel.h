@@ -11,15 +11,11 @@ class BvQSoilLayerModel : public BvQDocumentTableModel
 public:
     // data is lent and must outlive the model.
     BvQSoilLayerModel(BvDocumentData* data, QObject* parent);
-    ~BvQSoilLayerModel() override;
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private slots:
-    void onNumLayersChanged(int n);
-    void onSoilMaterialChanged(size_t i);
+private:
+    size_t rows() const override;
+    QVariant cell(size_t row, int column) const override;
+    bool storeCell(size_t row, int column, const QVariant& value) override;
+    // "Laying" for the laying plane, then the layers' numbers from 1.
+    QVariant verticalHeader(int section, int role) const override;
 };

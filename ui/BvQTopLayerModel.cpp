@@ -5,31 +5,26 @@
 #include <algorithm>
 
 BvQTopLayerModel::BvQTopLayerModel(BvDocumentData* data, QObject* parent)
-    : BvQDocumentTableModel(data, parent)
+    : BvQDocumentTableModel(
+          data, {tr("Name"), tr("h [m]"), tr("E [N/m²]"), tr("ν [-]"), tr("ρ [kg/m³]")},
+          {tr("Material name"), tr("Layer thickness (m). Constant along the skyline; must be > 0."),
+           tr("Young's modulus (N/m²)"), tr("Poisson ratio (clamped to the open interval (-1, 0.5))"),
+           tr("Density (kg/m³)")},
+          parent)
 {
-    connect(data, &BvDocumentData::topLayerCountChanged, this, &BvQTopLayerModel::onTopLayerCountChanged);
-    connect(data, &BvDocumentData::topLayerMaterialChanged, this,
-            &BvQTopLayerModel::onTopLayerMaterialChanged);
+    connect(data, &BvDocumentData::topLayerCountChanged, this, &BvQTopLayerModel::resetModel);
+    connect(data, &BvDocumentData::topLayerMaterialChanged, this, &BvQTopLayerModel::rowChanged);
 }
 
-BvQTopLayerModel::~BvQTopLayerModel() = default;
-
-int BvQTopLayerModel::rowCount(const QModelIndex& parent) const
+size_t BvQTopLayerModel::rows() const
 {
-    return rowsUnder(parent, m_data->topLayers().size());
+    return m_data->topLayers().size();
 }
 
-int BvQTopLayerModel::columnCount(const QModelIndex& parent) const
+QVariant BvQTopLayerModel::cell(size_t row, int column) const
 {
-    return parent.isValid() ? 0 : 5;
-}
-
-QVariant BvQTopLayerModel::data(const QModelIndex& index, int role) const
-{
-    if (!isShown(index, role))
-        return QVariant();
-    const BvTopLayer& layer = m_data->topLayers()[static_cast<size_t>(index.row())];
-    switch (index.column())
+    const BvTopLayer& layer = m_data->topLayers()[row];
+    switch (column)
     {
     case 0:
         return QString::fromStdString(layer.name);
@@ -46,74 +41,29 @@ QVariant BvQTopLayerModel::data(const QModelIndex& index, int role) const
     }
 }
 
-bool BvQTopLayerModel::setData(const QModelIndex& index, const QVariant& value, int role)
+bool BvQTopLayerModel::storeCell(size_t row, int column, const QVariant& value)
 {
-    if (!isEdit(index, role))
+    BvTopLayer layer = m_data->topLayers()[row];
+    const bool changed = storeNameOrNumber(layer, column, value,
+                                           [&](double& v) -> double*
+                                           {
+                                               switch (column)
+                                               {
+                                               case 1:
+                                                   return v > 0.0 ? &layer.height : nullptr;
+                                               case 2:
+                                                   return v > 0.0 ? &layer.E : nullptr;
+                                               case 3:
+                                                   // Compared after clamping: typing 0.7 again over 0.499 is
+                                                   // no change.
+                                                   v = std::min(std::max(v, -0.999), 0.499);
+                                                   return &layer.poisson;
+                                               default:
+                                                   return v >= 0.0 ? &layer.rho : nullptr;
+                                               }
+                                           });
+    if (!changed)
         return false;
-    const size_t i = static_cast<size_t>(index.row());
-    BvTopLayer layer = m_data->topLayers()[i];
-    if (index.column() == 0)
-    {
-        if (!storeText(layer.name, value))
-            return false;
-    }
-    else
-    {
-        double v = 0.0;
-        if (!finiteNumber(value, v))
-            return false;
-        double* field = nullptr;
-        switch (index.column())
-        {
-        case 1:
-            if (v <= 0.0)
-                return false;
-            field = &layer.height;
-            break;
-        case 2:
-            if (v <= 0.0)
-                return false;
-            field = &layer.E;
-            break;
-        case 3:
-            // Compared after clamping: typing 0.7 again over 0.499 is no change.
-            v = std::min(std::max(v, -0.999), 0.499);
-            field = &layer.poisson;
-            break;
-        default:
-            if (v < 0.0)
-                return false;
-            field = &layer.rho;
-            break;
-        }
-        if (v == *field)
-            return false;
-        *field = v;
-    }
-    m_data->setTopLayer(i, layer);
+    m_data->setTopLayer(row, layer);
     return true;
-}
-
-QVariant BvQTopLayerModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical)
-        return role == Qt::DisplayRole && section >= 0 ? QVariant(section + 1) : QVariant();
-    static thread_local const QStringList titles = {tr("Name"), tr("h [m]"), tr("E [N/m²]"), tr("ν [-]"),
-                                                    tr("ρ [kg/m³]")};
-    static thread_local const QStringList tooltips = {
-        tr("Material name"), tr("Layer thickness (m). Constant along the skyline; must be > 0."),
-        tr("Young's modulus (N/m²)"), tr("Poisson ratio (clamped to the open interval (-1, 0.5))"),
-        tr("Density (kg/m³)")};
-    return horizontalHeader(section, role, titles, tooltips);
-}
-
-void BvQTopLayerModel::onTopLayerCountChanged(size_t)
-{
-    resetModel();
-}
-
-void BvQTopLayerModel::onTopLayerMaterialChanged(size_t i)
-{
-    if (i < m_data->topLayers().size())
-        emit dataChanged(index(static_cast<int>(i), 0), index(static_cast<int>(i), 4));
 }

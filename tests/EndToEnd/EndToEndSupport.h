@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Document/app/AppTestSupport.h"
+#include "../app/AppTestSupport.h"
 
 #include <QString>
 #include <map>

@@ -1,4 +1,4 @@
-#include "../../Model/BvFakeProductBuilder.h"
+#include "../Model/BvFakeProductBuilder.h"
 #include "AppTestSupport.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"

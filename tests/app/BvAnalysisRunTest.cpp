@@ -1,5 +1,5 @@
 #include "BvAnalysisRun.h"
-#include "../../Model/BvFakeProductBuilder.h"
+#include "../Model/BvFakeProductBuilder.h"
 #include "BvDocumentData.h"
 #include "BvMesh.h"
 #include "BvMesherDomain.h"
