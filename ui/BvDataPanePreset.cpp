@@ -56,7 +56,8 @@ TableGroup makeTableGroup(QWidget* parent, const QString& label, int minimum, in
     group.table = new QTableView(group.widget);
     group.table->setModel(model);
     group.table->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    group.table->horizontalHeader()->setDefaultSectionSize(80);
+    // Every header and cell whole, whatever the texts (translations, catalogue codes, layer names).
+    group.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(group.table, 1, 0, 1, 2);
     layout->setRowStretch(1, 1);
     return group;
@@ -180,10 +181,6 @@ QWidget* BvDataPanePreset::buildCulvertGroup(QWidget* parent)
     for (int column = 8; column <= 13; ++column)
         table->setItemDelegateForColumn(column, numbers);
     table->setItemDelegateForColumn(14, new BvCenteredIconDelegate(this));
-    for (int column : {1, 2})
-        table->setColumnWidth(column, 60);
-    for (int column : {3, 4, 5, 8, 9, 10, 11, 12, 13, 14})
-        table->setColumnWidth(column, 55);
     return group.widget;
 }
 

@@ -133,3 +133,28 @@ TEST_F(GeometryPageTest, profileProductTypesGroupTheRegistryByProfile)
     EXPECT_EQ(types.at(2).size(), 10u);
     EXPECT_EQ(types.at(2).front(), 2);
 }
+
+// Every column of the three tables is as wide as its header and its cells. Regression: at fixed
+// widths "Corrugation", "Th. [mm]", "Bolts/m", "S355…" and the laying plane's name were cut.
+TEST_F(GeometryPageTest, tableColumnsFitTheirHeadersAndCells)
+{
+    BvQProductDataModel* products = BvQProductDataModel::ofApplicationManager();
+    products->setData(products->index(0, 0), "K200", Qt::EditRole);
+    products->setData(products->index(0, 1), "S355MC", Qt::EditRole);
+    documentData().setTopLayerCount(1);
+    QCoreApplication::processEvents();
+    for (const char* name : {"culvertTable", "soilLayerTable", "topLayerTable"})
+    {
+        auto* table = child<QTableView>(name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->model()->rowCount(), 0) << name;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+        {
+            const QString header = table->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column))
+                << name << " \"" << header.toStdString() << "\"";
+            EXPECT_GE(table->columnWidth(column), table->sizeHintForColumn(column))
+                << name << " \"" << header.toStdString() << "\"";
+        }
+    }
+}
