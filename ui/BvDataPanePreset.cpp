@@ -8,6 +8,7 @@
 #include "BvDocumentData.h"
 #include "BvDoubleLineEditDelegate.h"
 #include "BvNumericEdit.h"
+#include "BvPlainTextMessageBox.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductIndexComboDelegate.h"
@@ -186,8 +187,12 @@ QWidget* BvDataPanePreset::buildCulvertGroup(QWidget* parent)
 
 QWidget* BvDataPanePreset::buildSoilGroup(QWidget* parent)
 {
-    const TableGroup group = makeTableGroup(parent, tr("Number of soil layers:"), 1, 100, m_data.numLayers(),
-                                            new BvQSoilLayerModel(&m_data, this));
+    auto* model = new BvQSoilLayerModel(&m_data, this);
+    // Queued: the box comes once the refused editor has closed.
+    connect(model, &BvQDocumentTableModel::valueRefused, this, &BvDataPanePreset::onValueRefused,
+            Qt::QueuedConnection);
+    const TableGroup group =
+        makeTableGroup(parent, tr("Number of soil layers:"), 1, 100, m_data.numLayers(), model);
     m_numLayersSpin = group.spin;
     m_numLayersSpin->setObjectName("soilLayerCountSpinBox");
     group.table->setObjectName("soilLayerTable");
@@ -201,8 +206,10 @@ QWidget* BvDataPanePreset::buildSoilGroup(QWidget* parent)
 QWidget* BvDataPanePreset::buildAsphaltGroup(QWidget* parent)
 {
     const int count = static_cast<int>(std::min<size_t>(m_data.topLayers().size(), 20));
-    const TableGroup group = makeTableGroup(parent, tr("Number of asphalt layers:"), 0, 20, count,
-                                            new BvQTopLayerModel(&m_data, this));
+    auto* model = new BvQTopLayerModel(&m_data, this);
+    connect(model, &BvQDocumentTableModel::valueRefused, this, &BvDataPanePreset::onValueRefused,
+            Qt::QueuedConnection);
+    const TableGroup group = makeTableGroup(parent, tr("Number of asphalt layers:"), 0, 20, count, model);
     m_topLayerSpin = group.spin;
     m_topLayerSpin->setObjectName("topLayerCountSpinBox");
     group.widget->findChild<QLabel*>()->setToolTip(tr(
@@ -214,6 +221,11 @@ QWidget* BvDataPanePreset::buildAsphaltGroup(QWidget* parent)
         group.table->setItemDelegateForColumn(column, m_layerNumbers);
     group.table->horizontalHeader()->setStretchLastSection(true);
     return group.widget;
+}
+
+void BvDataPanePreset::onValueRefused(const QString& message)
+{
+    BvPlainTextMessageBox::warning(this, tr("Invalid value"), message);
 }
 
 void BvDataPanePreset::restartDebounce(QTimer*& timer, void (BvDataPanePreset::*apply)())

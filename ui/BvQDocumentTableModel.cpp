@@ -70,3 +70,11 @@ void BvQDocumentTableModel::resetModel()
     beginResetModel();
     endResetModel();
 }
+
+bool BvQDocumentTableModel::acceptable(const std::string& refusal)
+{
+    if (refusal.empty())
+        return true;
+    emit valueRefused(QString::fromStdString(refusal));
+    return false;
+}

@@ -7,7 +7,8 @@
 class BvDocumentData;
 
 // What the four layer and load tables share: a flat table over one list of the document, every
-// cell editable, numbers that must be finite, and headers given as (title, tooltip) lists.
+// cell editable, numbers that must be finite, and headers given as (title, tooltip) lists. A value
+// that no soil or material can have is refused with the analysis' own message (valueRefused).
 class BvQDocumentTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -19,6 +20,10 @@ public:
     // tooltip, invalid for other roles and sections.
     static QVariant horizontalHeader(int section, int role, const QStringList& titles,
                                      const QStringList& tooltips);
+
+signals:
+    // A typed value was refused; message names the row, the field and the rule.
+    void valueRefused(const QString& message);
 
 protected:
     // data is lent and must outlive the model.
@@ -42,6 +47,8 @@ protected:
     static bool finiteNumber(const QVariant& value, double& number);
     // x limited to [0, width] (non-negative first, so a negative width gives 0).
     static double clampToWidth(double x, double width);
+    // True for an empty refusal; otherwise emits valueRefused with it and answers false.
+    bool acceptable(const std::string& refusal);
     // Both rows of a flat table answer no children below a valid parent.
     int rowsUnder(const QModelIndex& parent, size_t count) const;
     void resetModel();

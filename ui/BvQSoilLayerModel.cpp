@@ -1,8 +1,18 @@
 #include "BvQSoilLayerModel.h"
 
 #include "BvDocumentData.h"
+#include "BvLayerValueRules.h"
 
 #include <algorithm>
+
+namespace
+{
+// The field of each numeric column, 1 to 6.
+const BvLayerValueRules::SoilField soilFields[6] = {
+    BvLayerValueRules::SoilField::E,   BvLayerValueRules::SoilField::Poisson,
+    BvLayerValueRules::SoilField::Rho, BvLayerValueRules::SoilField::Cohesion,
+    BvLayerValueRules::SoilField::Phi, BvLayerValueRules::SoilField::Psi};
+} // namespace
 
 BvQSoilLayerModel::BvQSoilLayerModel(BvDocumentData* data, QObject* parent)
     : BvQDocumentTableModel(data, parent)
@@ -93,6 +103,8 @@ bool BvQSoilLayerModel::setData(const QModelIndex& index, const QVariant& value,
         *field = v;
         if (index.column() == 5 && row.psi > row.phi)
             row.psi = row.phi;
+        if (!acceptable(BvLayerValueRules::soilRefusal(row, i, soilFields[index.column() - 1])))
+            return false;
     }
     m_data->setSoilMaterial(i, row);
     return true;

@@ -1,6 +1,7 @@
 #include "BvQTopLayerModel.h"
 
 #include "BvDocumentData.h"
+#include "BvLayerValueRules.h"
 
 #include <algorithm>
 
@@ -63,32 +64,30 @@ bool BvQTopLayerModel::setData(const QModelIndex& index, const QVariant& value, 
         if (!finiteNumber(value, v))
             return false;
         double* field = nullptr;
+        BvLayerValueRules::TopLayerField rule = BvLayerValueRules::TopLayerField::Rho;
         switch (index.column())
         {
         case 1:
-            if (v <= 0.0)
-                return false;
             field = &layer.height;
+            rule = BvLayerValueRules::TopLayerField::Height;
             break;
         case 2:
-            if (v <= 0.0)
-                return false;
             field = &layer.E;
+            rule = BvLayerValueRules::TopLayerField::E;
             break;
         case 3:
-            // Compared after clamping: typing 0.7 again over 0.499 is no change.
-            v = std::min(std::max(v, -0.999), 0.499);
             field = &layer.poisson;
+            rule = BvLayerValueRules::TopLayerField::Poisson;
             break;
         default:
-            if (v < 0.0)
-                return false;
             field = &layer.rho;
             break;
         }
         if (v == *field)
             return false;
         *field = v;
+        if (!acceptable(BvLayerValueRules::topLayerRefusal(layer, i, rule)))
+            return false;
     }
     m_data->setTopLayer(i, layer);
     return true;
@@ -102,7 +101,7 @@ QVariant BvQTopLayerModel::headerData(int section, Qt::Orientation orientation, 
                                                     tr("ρ [kg/m³]")};
     static thread_local const QStringList tooltips = {
         tr("Material name"), tr("Layer thickness (m). Constant along the skyline; must be > 0."),
-        tr("Young's modulus (N/m²)"), tr("Poisson ratio (clamped to the open interval (-1, 0.5))"),
+        tr("Young's modulus (N/m²)"), tr("Poisson ratio (-), at least 0 and less than 0.5"),
         tr("Density (kg/m³)")};
     return horizontalHeader(section, role, titles, tooltips);
 }

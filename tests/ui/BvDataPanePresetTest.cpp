@@ -1,6 +1,7 @@
 #include "BvDataPanePreset.h"
 #include "BvQProductDataModel.h"
 #include "BvUiTestSupport.h"
+#include "ModalDialogHelpers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -157,4 +158,23 @@ TEST_F(GeometryPageTest, tableColumnsFitTheirHeadersAndCells)
                 << name << " \"" << header.toStdString() << "\"";
         }
     }
+}
+
+// A value no soil can have is refused as it is typed, with the message the analysis would give
+// (without its "BvMesh::build: " prefix), and the document keeps its value.
+TEST_F(GeometryPageTest, impossibleSoilValueIsRefusedWithTheAnalysisMessage)
+{
+    auto* table = child<QTableView>("soilLayerTable");
+    ASSERT_NE(table, nullptr);
+    const double before = documentData().soilMaterial(1).E;
+    const std::string name = documentData().soilMaterial(1).name;
+    VantrelTest::SeenMessageBox seen;
+    VantrelTest::answerMessageBox(m_page.get(), seen);
+    EXPECT_FALSE(table->model()->setData(table->model()->index(1, 1), -5.0, Qt::EditRole));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.title.isEmpty(); }, 5000));
+    EXPECT_EQ(seen.title, "Invalid value");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.text.toStdString(),
+              "soil row 1 \"" + name + "\": E = -5 must be a positive finite number.");
+    EXPECT_EQ(documentData().soilMaterial(1).E, before);
 }
