@@ -148,6 +148,11 @@ bool BvNonlinearSolver::runStages()
 
                 if (!iterate())
                 {
+                    if (cancelRequested())
+                    {
+                        mesh.U = mesh.Ustart;
+                        continue; // stopped at the loop's head, the sub-step reverted
+                    }
                     revertState();
                     f *= cutbackRatio(iterTarget);
                     if (f < factorMin)
@@ -353,4 +358,9 @@ void BvNonlinearSolver::setProgress(double fraction) const
 {
     if (m_monitor)
         m_monitor->setProgress(fraction);
+}
+
+bool BvNonlinearSolver::cancelRequested() const
+{
+    return m_monitor && m_monitor->isCancelled();
 }
