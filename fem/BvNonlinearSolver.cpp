@@ -125,6 +125,9 @@ bool BvNonlinearSolver::runStages()
             mesh.currentStep = i;
             const double q = totalSteps > 0.0 ? (completed + 1.0) / totalSteps : 1.0;
             log(compose("   Step ", i, "/", S, " (", static_cast<int>(q * 100.0 + 0.5), "%)"));
+            if (m_monitor)
+                m_monitor->setStatus(
+                    QString::fromStdString(compose("Stage ", L + 1, "/", N, ", step ", i, "/", S)));
             double done = 0.0;
             int k = 0;
             while (V > done)

@@ -386,6 +386,9 @@ TEST(BvNonlinearSolver_stepControl, cancelKeepsTheFinishedSteps)
     EXPECT_EQ(run.monitor.lines.back(), "Analysis cancelled by user");
     EXPECT_EQ(model.spring->revertCalls, 1);
     EXPECT_EQ(run.monitor.progress.back(), 1.0);
+    // The status names the stage and step the run was in.
+    EXPECT_EQ(run.monitor.statuses, (std::vector<std::string>{"Stage 1/1, step 1/4", "Stage 1/1, step 2/4",
+                                                              "Stage 1/1, step 3/4"}));
 }
 
 // Cancel ends the run at the next Newton iteration, not at the end of the sub-step. Regression:

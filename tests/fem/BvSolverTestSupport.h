@@ -256,6 +256,7 @@ public:
         if (!cancelAfterLine.empty() && lines.back().compare(0, cancelAfterLine.size(), cancelAfterLine) == 0)
             cancelNow = true;
     }
+    void setStatus(const QString& text) override { statuses.push_back(text.toStdString()); }
     void setProgress(double fraction) override { progress.push_back(fraction); }
     void setIncrement(double) override {}
     void step() override {}
@@ -272,6 +273,7 @@ public:
     }
 
     std::vector<std::string> lines;
+    std::vector<std::string> statuses;
     std::vector<double> progress;
     std::string cancelAfterLine;
     std::atomic<bool> cancelNow{false};
