@@ -1,6 +1,7 @@
 #include "BvApplicationManager.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
+#include "BvHistoryRecord.h"
 #include "BvMesh.h"
 #include "BvProfileType.h"
 #include "BvReportGenerator.h"
@@ -65,6 +66,22 @@ QString suggestedFile(const BvDocument& document, const QSettings& settings)
     return QDir(folder).filePath(base + "-" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") +
                                  ".pdf");
 }
+// The report states a verdict for the step selected on the Results page; when that is not the
+// analysis' last step, the user confirms it is the one wanted.
+bool confirmEarlierStep(QWidget* parent, const BvReportData& data, const BvHistoryRecord& last)
+{
+    QMessageBox box(QMessageBox::Question, tr("Verification Report"),
+                    tr("The step selected on the Results page, stage %1, step %2, is not the final step of "
+                       "the analysis (stage %3, step %4).\n\nThe report's verdict will be for the selected "
+                       "step. Print the report for it?")
+                        .arg(data.stage + 1)
+                        .arg(data.step)
+                        .arg(last.stage + 1)
+                        .arg(last.step),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 } // namespace
 
 bool BvReportGenerator::generate(QWidget* parent)
@@ -83,6 +100,8 @@ bool BvReportGenerator::generate(QWidget* parent)
         warn(parent, tr("No culvert verification results are available to report."));
         return false;
     }
+    if (!data.finalStep && !confirmEarlierStep(parent, data, mesh->history.back()))
+        return false;
 
     QSettings settings;
     settings.beginGroup("VerificationReport");

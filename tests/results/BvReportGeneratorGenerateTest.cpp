@@ -268,3 +268,29 @@ TEST_F(BvReportGenerate, printsWithoutPlotsWhenNoTemporaryFolderCanBeMade)
     EXPECT_TRUE(QFileInfo(dir.filePath("report.pdf")).isFile());
     EXPECT_EQ(opened.size(), 1u);
 }
+
+// A report of a step before the analysis' last one asks first: No prints nothing, Yes prints it.
+TEST_F(BvReportGenerate, earlierStepAsksBeforePrinting)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    BvApplicationManager::instance().documentData().setSelectedStep(0);
+    answer = dir.filePath("early.pdf");
+    VantrelTest::SeenMessageBox question;
+    VantrelTest::answerMessageBox(qApp, question, QMessageBox::No);
+    EXPECT_FALSE(BvReportGenerator::generate(nullptr));
+    EXPECT_EQ(question.icon, QMessageBox::Question);
+    EXPECT_TRUE(question.text.contains("stage 1, step 1")) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains("not the final step of the analysis (stage 3, step 3)"));
+    EXPECT_EQ(dialogCalls, 0);
+    EXPECT_FALSE(QFileInfo(answer).exists());
+
+    VantrelTest::answerMessageBox(qApp, question, QMessageBox::Yes);
+    answerOptions(true);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const bool written = BvReportGenerator::generate(nullptr);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(QFileInfo(answer).isFile());
+}
