@@ -131,7 +131,7 @@ bool BvReportGenerator::generate(QWidget* parent)
     {
         BvReportImageGrabDialog grab(reportShots(data), folder.path(), options.imageWidth(),
                                      options.imageHeight(), options.fontScale(), parent);
-        grab.exec();
+        grab.capture();
         images = grab.images();
     }
     else
@@ -159,6 +159,7 @@ bool BvReportGenerator::generate(QWidget* parent)
 
     QPrinter printer(QPrinter::ScreenResolution);
     configurePrinter(printer);
+    printer.setDocName(documentTitle(data));
     const bool written = writePdfReplacing(fileName,
                                            [&](const QString& temporary)
                                            {
@@ -174,6 +175,17 @@ bool BvReportGenerator::generate(QWidget* parent)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
-    OvUrlOpener::open(QUrl::fromLocalFile(fileName));
+    if (!OvUrlOpener::open(QUrl::fromLocalFile(fileName)))
+    {
+        QApplication::restoreOverrideCursor();
+        // Otherwise the report would be written without a word of where it went.
+        QMessageBox box(QMessageBox::Information, tr("Verification Report"),
+                        tr("The report was saved to:\n\n%1\n\nNo PDF viewer could be started to show it.")
+                            .arg(QDir::toNativeSeparators(fileName)),
+                        QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     return true;
 }
