@@ -47,15 +47,27 @@ std::vector<std::wstring> BvColorBarTickValueConverter::tickLabels(const QLocale
     if (!exponent)
         decimals = std::clamp(decimals, 0, mostDecimals);
     const double resolution = std::pow(10.0, -decimals);
-    const int mantissaDecimals = std::clamp(decimals + magnitudeExponent, 2, 6);
+    std::vector<double> values;
     for (int i = 0; i <= n; ++i)
     {
-        double value = std::round(tickValue(min, max, i, n) / resolution) * resolution;
-        if (value == 0.0)
-            value = 0.0; // no "-0"
-        labels.push_back(
-            (exponent ? locale.toString(value, 'E', mantissaDecimals) : locale.toString(value, 'f', decimals))
-                .toStdWString());
+        const double value = std::round(tickValue(min, max, i, n) / resolution) * resolution;
+        values.push_back(value == 0.0 ? 0.0 : value); // no "-0"
     }
+    // Zeros that every label would end with are left off ("4", not "4.00").
+    const auto endsInZero = [&decimals](double v)
+    {
+        const double scaled = v * std::pow(10.0, decimals - 1);
+        return std::abs(scaled - std::round(scaled)) < 1e-6;
+    };
+    while (!exponent && decimals > 0 && std::all_of(values.begin(), values.end(), endsInZero))
+        --decimals;
+    const int mantissaDecimals = std::clamp(decimals + magnitudeExponent, 2, 6);
+    // No group separators, whatever the locale's options.
+    QLocale plain(locale);
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    for (double value : values)
+        labels.push_back(
+            (exponent ? plain.toString(value, 'E', mantissaDecimals) : plain.toString(value, 'f', decimals))
+                .toStdWString());
     return labels;
 }

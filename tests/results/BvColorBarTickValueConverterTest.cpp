@@ -57,15 +57,17 @@ TEST(BvColorBarTickValueConverter, tickLabelsShareOneFormatFittedToTheBar)
         {"metres", 3.43e-12, 0.0124, 4, {L"0.0000", L"0.0031", L"0.0062", L"0.0093", L"0.0124"}},
         {"stressAcrossZero", -250.0, 350.0, 4, {L"-250", L"-100", L"50", L"200", L"350"}},
         {"usageFactor", 0.0, 1.0, 4, {L"0.00", L"0.25", L"0.50", L"0.75", L"1.00"}},
-        {"narrowRange", 100.0, 100.4, 2, {L"100.00", L"100.20", L"100.40"}},
+        {"narrowRange", 100.0, 100.4, 2, {L"100.0", L"100.2", L"100.4"}},
+        {"wholeNumbers", -4.0, 4.0, 8, {L"-4", L"-3", L"-2", L"-1", L"0", L"1", L"2", L"3", L"4"}},
+        {"noGroupSeparator", 0.0, 3000.0, 1, {L"0", L"3000"}},
         {"large", 0.0, 5e5, 2, {L"0.00E+00", L"2.50E+05", L"5.00E+05"}},
         {"small", -2e-5, 2e-5, 2, {L"-2.00E-05", L"0.00E+00", L"2.00E-05"}},
-        {"flat", 7.0, 7.0, 2, {L"7.00", L"7.00", L"7.00"}},
+        {"flat", 7.0, 7.0, 2, {L"7", L"7", L"7"}},
     };
     for (const Case& k : cases)
         EXPECT_EQ(plain.tickLabels(c, k.min, k.max, k.intervals), k.labels) << k.name;
-    EXPECT_EQ(plain.tickLabels(QLocale(QLocale::German, QLocale::Germany), 0.0, 1.0, 1),
-              (std::vector<std::wstring>{L"0,00", L"1,00"}));
+    EXPECT_EQ(plain.tickLabels(QLocale(QLocale::German, QLocale::Germany), 0.0, 1.0, 2),
+              (std::vector<std::wstring>{L"0,0", L"0,5", L"1,0"}));
 }
 
 TEST(BvColorBarTickValueConverter, plasticTickLabelsNameTheStates)

@@ -181,7 +181,7 @@ TEST(BvModelMesh, flipBendingReversesOnlyTheMoment)
         std::wstring foot, head;
     } cases[] = {{1, false, -300, 100, L"-300", L"100"},
                  {1, true, -100, 300, L"-100", L"300"},
-                 {0, true, -1000, -1000, L"-1E+03", L"-1E+03"},
+                 {0, true, -1000, -1000, L"-1000", L"-1000"},
                  {2, true, 0, 0, L"0", L"0"}};
     for (const Case& c : cases)
     {
