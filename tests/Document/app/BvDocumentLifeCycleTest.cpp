@@ -224,7 +224,7 @@ TEST_F(BvDocumentLifeCycle, failedOpenIsReportedAndTheCommandAborted)
         ASSERT_TRUE(manager().activeDocument());
         EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
         // Regression: the closed document's input stayed in the pages.
-        EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentContents().soilMaterials.at(0).E);
+        EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentData().soilMaterial(0).E);
         manager().closeDocument(true);
         manager().executeCommand(nullptr, "");
     }
@@ -249,7 +249,7 @@ TEST_F(BvDocumentLifeCycle, cancelledOpenDialogGivesAFreshDocumentAsSuccess)
     ASSERT_TRUE(manager().activeDocument());
     EXPECT_TRUE(manager().activeDocument()->isNew());
     EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
-    EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentContents().soilMaterials.at(0).E);
+    EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentData().soilMaterial(0).E);
     EXPECT_EQ(manager().documentData().selectedStep(), -1);
     EXPECT_GT(window.modelDataToUi, pagesBefore);
     EXPECT_GT(window.fits, fitsBefore);
