@@ -82,6 +82,14 @@ QWidget* makeTablePanel(QWidget* parent, QAbstractItemModel* model, BvDoubleLine
     return panel;
 }
 
+// A label that wraps rather than widen a narrow pane.
+QLabel* wrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
 // A load table's title above its panel, in one column.
 QWidget* titledPanel(QWidget* parent, QWidget* title, QWidget* panel)
 {
@@ -140,7 +148,7 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     auto* gammaSwRow = new QWidget(content);
     auto* gammaSwLayout = new QHBoxLayout(gammaSwRow);
     gammaSwLayout->setContentsMargins(0, 0, 0, 0);
-    gammaSwLayout->addWidget(new QLabel(tr("Self-weight load factor γ"), gammaSwRow));
+    gammaSwLayout->addWidget(wrappedLabel(tr("Self-weight load factor γ"), gammaSwRow));
     m_gammaSwEdit = createFactorLineEdit(gammaSwRow, m_data.gammaSelfWeight());
     m_gammaSwEdit->setObjectName("gammaSelfWeightEdit");
     gammaSwLayout->addWidget(m_gammaSwEdit);
@@ -166,7 +174,8 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     auto* genericRow = new QWidget(content);
     auto* genericLayout = new QHBoxLayout(genericRow);
     genericLayout->setContentsMargins(0, 0, 0, 0);
-    genericLayout->addWidget(new QLabel(tr("Generic loads (distributed + line) load factor γ"), genericRow));
+    genericLayout->addWidget(
+        wrappedLabel(tr("Generic loads (distributed + line) load factor γ"), genericRow));
     m_gammaGenericEdit = createFactorLineEdit(genericRow, m_data.gammaGeneric());
     m_gammaGenericEdit->setObjectName("gammaGenericEdit");
     genericLayout->addWidget(m_gammaGenericEdit);
