@@ -4,6 +4,7 @@
 #include "ModalDialogHelpers.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -154,8 +155,10 @@ TEST_F(GeometryPageTest, tableColumnsFitTheirHeadersAndCells)
             const QString header = table->model()->headerData(column, Qt::Horizontal).toString();
             EXPECT_GE(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column))
                 << name << " \"" << header.toStdString() << "\"";
-            EXPECT_GE(table->columnWidth(column), table->sizeHintForColumn(column))
-                << name << " \"" << header.toStdString() << "\"";
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                EXPECT_GE(table->columnWidth(column),
+                          table->sizeHintForIndex(table->model()->index(row, column)).width())
+                    << name << " \"" << header.toStdString() << "\" row " << row;
         }
     }
 }
