@@ -103,7 +103,8 @@ TEST_F(MainWindowTest, firstStartDividesTheWindowAndResizingGrowsTheRightParts)
     EXPECT_NEAR(window->height(), 0.9 * available.height(), 1.0);
     EXPECT_TRUE(available.contains(window->geometry()));
     const int width = window->horizontalSplitter()->width();
-    EXPECT_NEAR(paneWidth(), 0.35 * width, 1.0);
+    // Within the 3-pixel handle that both sides give up a share of.
+    EXPECT_NEAR(paneWidth(), 0.35 * width, 2.0);
     // The terminal (stretch 0) keeps its 150 and the scene takes the rest.
     EXPECT_EQ(terminalHeight(), 150);
     EXPECT_EQ(sceneHeight() + terminalHeight() + 3, window->verticalSplitter()->height());
