@@ -437,14 +437,15 @@ TEST(BvNonlinearSolver_stepControl, cancelStopsTheAssemblyBetweenChunks)
     SolverRun run(mesh, 1);
     monitor = &run.monitor;
     const int threadsBefore = omp_get_max_threads();
-    omp_set_num_threads(4);
+    // One assembling thread, so that where the request is seen does not depend on the scheduling.
+    omp_set_num_threads(1);
     EXPECT_FALSE(run());
     omp_set_num_threads(threadsBefore);
     EXPECT_EQ(mesh->errorText, "Analysis cancelled by user");
     EXPECT_TRUE(run.monitor.linesStartingWith("         Iteration ").empty());
-    // The calibration assembly is whole; of the first iteration's, each of the 4 threads computes
-    // at most two chunks after the cancel (thread 0 sees it, the others follow), not the other half.
-    EXPECT_LE(computed.load(), count + count / 2 + 4 * 2 * 256);
+    // The calibration assembly is whole; of the first iteration's, at most one chunk is computed
+    // after the cancel, not the other half.
+    EXPECT_LE(computed.load(), count + count / 2 + 256);
 }
 
 TEST(BvNonlinearSolver_stages, stageWithoutFreeDofsIsSkippedButCounted)
