@@ -66,6 +66,7 @@ QString suggestedFile(const BvDocument& document, const QSettings& settings)
     return QDir(folder).filePath(base + "-" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") +
                                  ".pdf");
 }
+
 // The report states a verdict for the step selected on the Results page; when that is not the
 // analysis' last step, the user confirms it is the one wanted.
 bool confirmEarlierStep(QWidget* parent, const BvReportData& data, const BvHistoryRecord& last)
