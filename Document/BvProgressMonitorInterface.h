@@ -14,6 +14,9 @@ public:
     virtual void setRange(double lo, double hi) = 0;
     // One line for the user's log.
     virtual void log(const QString& text) = 0;
+    // Where the computation is now, in a few words (its stage and step), replacing the last; a
+    // monitor without a status line ignores it.
+    virtual void setStatus(const QString& text) { (void)text; }
     // Progress within the range, 0 to 1.
     virtual void setProgress(double fraction) = 0;
     // The size of one step(), as a fraction of the range.

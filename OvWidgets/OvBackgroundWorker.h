@@ -24,6 +24,8 @@ public slots:
 signals:
     // One line for the progress dialog's log.
     void sendInfoLog(const QString& info);
+    // Where the job is now, shown as the dialog's status line.
+    void sendStatus(const QString& status);
     // Progress as a fraction from 0 to 1.
     void sendPercentage(double perc);
 };

@@ -128,6 +128,7 @@ bool OvBackgroundWorkerDialog::runWorker(OvBackgroundWorker* worker)
 
     // Connected before the job starts, so that its first reports cannot be lost.
     connect(worker, &OvBackgroundWorker::sendInfoLog, this, &OvBackgroundWorkerDialog::onSetInfoLog);
+    connect(worker, &OvBackgroundWorker::sendStatus, this, &OvBackgroundWorkerDialog::onSetStatus);
     connect(worker, &OvBackgroundWorker::sendPercentage, this, &OvBackgroundWorkerDialog::onSetPercentage);
     m_future = QtConcurrent::run(QThreadPool::globalInstance(), runJob, worker);
 
@@ -204,6 +205,12 @@ void OvBackgroundWorkerDialog::onSetInfoLog(const QString& info)
     m_infoLog->appendPlainText(info);
 }
 
+void OvBackgroundWorkerDialog::onSetStatus(const QString& status)
+{
+    if (!m_cancelling)
+        m_statusLabel->setText(status);
+}
+
 void OvBackgroundWorkerDialog::onSetPercentage(double perc)
 {
     // Converting NaN or a huge value to int is undefined; a progress fraction out of range is
@@ -242,6 +249,10 @@ void OvBackgroundWorkerDialog::onAbortWork()
     if (m_finished || !m_worker)
         return;
     m_buttonBox->setEnabled(false);
+    // Shown at once: the job may take a while to reach its next stopping point.
+    m_cancelling = true;
+    m_statusLabel->setText(tr("Cancelling\u2026"));
+    m_statusLabel->repaint();
     onSetInfoLog(tr("Cancelling, please wait ..."));
     m_worker->abortWork();
 }

@@ -49,6 +49,8 @@ signals:
 
 public slots:
     void onSetInfoLog(const QString& info);
+    // The status line above the progress bar; ignored once Cancel was pressed.
+    void onSetStatus(const QString& status);
     // Progress as a fraction from 0 to 1; the first call ends the busy indicator.
     void onSetPercentage(double perc);
     // Esc or a close request: closes a finished dialog, cancels a running job when allowed.
@@ -78,6 +80,7 @@ private:
     bool m_finished = false;
     bool m_keepOpen = false;
     bool m_allowCancel = false;
+    bool m_cancelling = false;
     int m_minimumDuration = 250;
     // Empty when the job succeeded, else the failure text.
     QFuture<QString> m_future;

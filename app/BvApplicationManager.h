@@ -80,7 +80,8 @@ public:
 
     // The document life cycle. newDocument and openDocument return null when the user kept the old
     // document (Cancel, or a save that did not succeed). openDocument sets *readFailed when a path
-    // was given and nothing could be read (reported to the user; a fresh document is active then).
+    // was given and nothing could be read (reported to the user). After a cancelled or failed open a
+    // fresh "Untitled" document with the default contents is active and shown.
     boost::shared_ptr<BvDocument> newDocument();
     boost::shared_ptr<BvDocument> openDocument(const std::string& path, bool useWorker,
                                                bool* readFailed = nullptr);
@@ -130,6 +131,8 @@ private:
     // Applies contents to the document data with the loading flag set around it.
     void applyContents(const BvDocumentContents& contents);
     void queueViewReset();
+    // Makes a fresh "Untitled" document with the default contents active and shows it everywhere.
+    void startUntitledDocument();
     QMessageBox::StandardButton askSaveChanges(QMessageBox::StandardButtons buttons);
     QMessageBox::StandardButton askCloseDocument();
     void runUndoRedo(bool isUndo);

@@ -102,10 +102,8 @@ void BvApplicationManager::queueViewReset()
                        });
 }
 
-boost::shared_ptr<BvDocument> BvApplicationManager::newDocument()
+void BvApplicationManager::startUntitledDocument()
 {
-    if (!releaseActiveDocument())
-        return nullptr;
     setActiveDocument(BvDocument::create());
     d->activeDocument->setFilePath(untitled().toStdString());
     applyContents(BvDocumentContents());
@@ -115,6 +113,13 @@ boost::shared_ptr<BvDocument> BvApplicationManager::newDocument()
     emit d->documentData.resultDisplayChanged();
     queueViewReset();
     emit m_qObject->activeDocumentChanged();
+}
+
+boost::shared_ptr<BvDocument> BvApplicationManager::newDocument()
+{
+    if (!releaseActiveDocument())
+        return nullptr;
+    startUntitledDocument();
     std::clog << QObject::tr("New file succesfully created as \"%1\"")
                      .arg(QString::fromStdString(d->activeDocument->filePath()))
                      .toStdString();
@@ -148,8 +153,9 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
     }
     if (!read)
     {
-        setActiveDocument(BvDocument::create());
-        d->activeDocument->setFilePath(untitled().toStdString());
+        // The old document is closed: the pages, the view and the title show the fresh one, never
+        // what the closed document left in the data.
+        startUntitledDocument();
         if (!path.empty())
         {
             std::cerr << "An error occurred while loading the specified file. A default file will be created";
@@ -162,7 +168,6 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
                     QStringLiteral("\n\n") + qPath + QStringLiteral("\n\n") + QString::fromStdString(reason),
                 QMessageBox::Ok);
         }
-        emit m_qObject->activeDocumentChanged();
         return d->activeDocument;
     }
 

@@ -39,6 +39,12 @@ void BvBackgroundWorkerProgressMonitor::log(const QString& text)
         emit m_worker->sendInfoLog(text);
 }
 
+void BvBackgroundWorkerProgressMonitor::setStatus(const QString& text)
+{
+    if (m_worker)
+        emit m_worker->sendStatus(text);
+}
+
 void BvBackgroundWorkerProgressMonitor::setProgress(double fraction)
 {
     if (!m_worker)

@@ -8,7 +8,7 @@ class OvBackgroundWorker;
 
 // A progress monitor that forwards a computation's progress and log lines to a background worker
 // (and through it to the worker dialog), and whose Cancel request the computation polls.
-// Progress, increment and log are called by the computation's thread only; cancel() may come from
+// Progress, increment, status and log are called by the computation's thread only; cancel() may come from
 // the GUI thread at any time.
 class BvBackgroundWorkerProgressMonitor : public BvProgressMonitorInterface
 {
@@ -22,6 +22,7 @@ public:
 
     void setRange(double lo, double hi) override;
     void log(const QString& text) override;
+    void setStatus(const QString& text) override;
     // current = lo + (hi - lo) * fraction clamped to [0, 1], sent to the worker.
     void setProgress(double fraction) override;
     // Stored also without a worker.

@@ -7,6 +7,7 @@
 #include "BvElementBeam2D3N.h"
 #include "BvElementTriangle2D6N.h"
 #include "BvException.h"
+#include "BvLayerValueRules.h"
 #include "BvMaterialCohesiveContactMC2D.h"
 #include "BvMaterialCohesiveElastic2D.h"
 #include "BvMaterialDruckerPragerHyperbolic.h"
@@ -38,78 +39,23 @@ const int defaultThicknessType = 9;
     throw BvException("BvMesh::build: " + message, __FILE__, __LINE__, "build");
 }
 
-// Checks one value and names the row and field when it is refused.
-class RowCheck
-{
-public:
-    RowCheck(const char* kind, size_t row, const std::string& name) : m_kind(kind), m_row(row), m_name(name)
-    {
-    }
-
-    void require(bool ok, const char* field, double value, const char* rule) const
-    {
-        if (ok)
-            return;
-        std::ostringstream text;
-        text << m_kind << " row " << m_row << " \"" << m_name << "\": " << field << " = " << value << " "
-             << rule << ".";
-        refuse(text.str());
-    }
-    void positive(const char* field, double value) const
-    {
-        require(std::isfinite(value) && value > 0.0, field, value, "must be a positive finite number");
-    }
-    void notNegative(const char* field, double value) const
-    {
-        require(std::isfinite(value) && value >= 0.0, field, value,
-                "must be zero or a positive finite number");
-    }
-    void poisson(double nu) const
-    {
-        require(nu > -1.0 && nu < 0.5, "Poisson's ratio", nu, "must lie strictly between -1 and 0.5");
-    }
-    // Shear and bulk moduli of E and nu must be finite too (E near the double range).
-    void moduli(double E, double nu) const
-    {
-        const double G = E / (2.0 * (1.0 + nu));
-        const double K = E / (3.0 * (1.0 - 2.0 * nu));
-        require(std::isfinite(G) && std::isfinite(K), "E", E, "gives a non-finite shear or bulk modulus");
-    }
-
-private:
-    const char* m_kind;
-    size_t m_row;
-    std::string m_name;
-};
-
 // Every soil and top-layer row and both load factors must give a sound material and finite
-// loads; checked before the model is touched.
+// loads; checked before the model is touched, by the same rules the tables apply as values are typed.
 void checkDocument(const BvDocumentData& document)
 {
     const std::vector<BvSoilMaterial>& soil = document.soilMaterials();
     for (size_t i = 0; i < soil.size(); ++i)
     {
-        const BvSoilMaterial& row = soil[i];
-        const RowCheck check("soil", i, row.name);
-        check.positive("E", row.E);
-        check.poisson(row.poisson);
-        check.moduli(row.E, row.poisson);
-        check.require(row.phi > 0.0 && row.phi < 90.0, "phi", row.phi,
-                      "must lie strictly between 0 and 90 degrees");
-        check.require(std::isfinite(row.psi), "psi", row.psi, "must be a finite number");
-        check.notNegative("c", row.c);
-        check.notNegative("rho", row.rho);
+        const std::string refusal = BvLayerValueRules::soilRefusal(soil[i], i);
+        if (!refusal.empty())
+            refuse(refusal);
     }
     const std::vector<BvTopLayer>& top = document.topLayers();
     for (size_t i = 0; i < top.size(); ++i)
     {
-        const BvTopLayer& row = top[i];
-        const RowCheck check("top-layer", i, row.name);
-        check.positive("height", row.height);
-        check.positive("E", row.E);
-        check.poisson(row.poisson);
-        check.moduli(row.E, row.poisson);
-        check.notNegative("rho", row.rho);
+        const std::string refusal = BvLayerValueRules::topLayerRefusal(top[i], i);
+        if (!refusal.empty())
+            refuse(refusal);
     }
     if (!std::isfinite(document.gammaSelfWeight()))
         refuse("the self-weight load factor is not a finite number.");

@@ -125,6 +125,9 @@ bool BvNonlinearSolver::runStages()
             mesh.currentStep = i;
             const double q = totalSteps > 0.0 ? (completed + 1.0) / totalSteps : 1.0;
             log(compose("   Step ", i, "/", S, " (", static_cast<int>(q * 100.0 + 0.5), "%)"));
+            if (m_monitor)
+                m_monitor->setStatus(
+                    QString::fromStdString(compose("Stage ", L + 1, "/", N, ", step ", i, "/", S)));
             double done = 0.0;
             int k = 0;
             while (V > done)
@@ -148,6 +151,11 @@ bool BvNonlinearSolver::runStages()
 
                 if (!iterate())
                 {
+                    if (cancelRequested())
+                    {
+                        mesh.U = mesh.Ustart;
+                        continue; // stopped at the loop's head, the sub-step reverted
+                    }
                     revertState();
                     f *= cutbackRatio(iterTarget);
                     if (f < factorMin)
@@ -353,4 +361,9 @@ void BvNonlinearSolver::setProgress(double fraction) const
 {
     if (m_monitor)
         m_monitor->setProgress(fraction);
+}
+
+bool BvNonlinearSolver::cancelRequested() const
+{
+    return m_monitor && m_monitor->isCancelled();
 }

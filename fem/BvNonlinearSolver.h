@@ -2,6 +2,7 @@
 
 #include <Eigen/SparseCore>
 #include <array>
+#include <atomic>
 #include <boost/shared_ptr.hpp>
 #include <exception>
 #include <memory>
@@ -103,6 +104,8 @@ private:
     bool fail(const std::string& reason);
     void log(const std::string& text) const;
     void setProgress(double fraction) const;
+    // The user asked to stop (polled on this thread only).
+    bool cancelRequested() const;
     // The parts one after the other, numbers in the stream's default format (six significant digits).
     template <typename... Parts> static std::string compose(const Parts&... parts)
     {
@@ -120,6 +123,9 @@ private:
     void assemble(const std::vector<boost::shared_ptr<Entity>>& entities, int flags, int phase);
     void clearBuffers();
     void scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const;
+    // Polled by every assembling thread between chunks of entities; thread 0, the solver's own
+    // thread, asks the monitor and passes the answer on.
+    bool assemblyCancelled(long long thread);
     void mergeForces();
     void calibratePenalty();
     // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
@@ -148,5 +154,6 @@ private:
     std::unique_ptr<BvPardisoLU> m_lu;
     bool m_implexActive = false;
     BvProgressMonitorInterface* m_monitor = nullptr;
+    std::atomic<bool> m_assemblyCancelled{false};
     std::vector<IterationTimes> m_times;
 };

@@ -27,6 +27,8 @@ enum AssemblyPhase
 
 // Fewest entities worth a thread of their own in an assembly loop.
 const long long minEntitiesPerThread = 128;
+// Entities each assembling thread computes between two looks at the Cancel request.
+const long long cancelPollInterval = 256;
 // Fewest triplets worth a parallel search of their matrix positions.
 const long long minParallelTriplets = 200000;
 
@@ -123,6 +125,14 @@ void BvNonlinearSolver::clearBuffers()
         buffer.triplets.clear();
         buffer.forces.clear();
     }
+    m_assemblyCancelled.store(false);
+}
+
+bool BvNonlinearSolver::assemblyCancelled(long long thread)
+{
+    if (thread == 0 && cancelRequested())
+        m_assemblyCancelled.store(true, std::memory_order_relaxed);
+    return m_assemblyCancelled.load(std::memory_order_relaxed);
 }
 
 void BvNonlinearSolver::assembleElements(int flags)
@@ -172,7 +182,12 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
             if (buffer.triplets.capacity() < share)
                 buffer.triplets.reserve(share);
             for (long long i = first; i < last; ++i)
+            {
+                // A cancelled assembly is never used: the iteration ends after it.
+                if ((i - first) % cancelPollInterval == 0 && assemblyCancelled(t))
+                    break;
                 scatter(*entities[static_cast<std::size_t>(i)], flags, buffer);
+            }
         }
         catch (...)
         {
@@ -397,6 +412,8 @@ bool BvNonlinearSolver::iterate()
     mesh.dU.setZero();
     for (int i = 0; i < maxIter; ++i)
     {
+        if (cancelRequested())
+            return false;
         IterationTimes times;
         times.stage = mesh.currentStage;
         times.equations = static_cast<int>(mesh.U.size());
@@ -406,6 +423,8 @@ bool BvNonlinearSolver::iterate()
         assembleElements(BvElement::StiffnessBit | BvElement::ForceBit);
         assembleConstraints(BvElement::StiffnessBit | BvElement::ForceBit);
         assembleLoads(BvElement::ForceBit);
+        if (cancelRequested())
+            return false;
         mergeForces();
         times.assembly = secondsSince(start);
 

@@ -90,6 +90,18 @@ double& BvColorBar::scale()
     return d->scale;
 }
 
+HxColor3& BvColorBar::textColor()
+{
+    return d->textColor;
+}
+
+HxColor3 BvColorBar::textColorOn(const HxColor3& background)
+{
+    // Relative luminance of the background; white above a dark one, black above a light one.
+    const double luminance = 0.2126 * background.r() + 0.7152 * background.g() + 0.0722 * background.b();
+    return luminance < 0.5 ? HxColor3(1.0f, 1.0f, 1.0f) : HxColor3(0.0f, 0.0f, 0.0f);
+}
+
 bool BvColorBar::isBuilt() const
 {
     return d->built;
@@ -223,16 +235,12 @@ void BvColorBar::buildGraphics()
     header(d->componentLabel, d->font, hr);
     header(d->description, d->font, hr);
     header(d->name, d->boldFont, hb);
-    const QLocale locale;
-    for (int i = 0; i <= n; ++i)
-    {
-        const double value = d->min + i * (d->max - d->min) / n;
-        const std::wstring text = d->tickValueConverter
-                                      ? d->tickValueConverter->toString(locale, value)
-                                      : BvColorBarTickValueConverter().toString(locale, value);
-        lines.push_back(
-            boost::make_shared<HxTextLine>(d->font, labelX * c, std::trunc(h / n * i - 0.25 * hr), text));
-    }
+    const std::vector<std::wstring> labels =
+        d->tickValueConverter ? d->tickValueConverter->tickLabels(QLocale(), d->min, d->max, n)
+                              : BvColorBarTickValueConverter().tickLabels(QLocale(), d->min, d->max, n);
+    for (int i = 0; i <= n && i < static_cast<int>(labels.size()); ++i)
+        lines.push_back(boost::make_shared<HxTextLine>(d->font, labelX * c, std::trunc(h / n * i - 0.25 * hr),
+                                                       labels[static_cast<size_t>(i)]));
     for (const auto& line : lines)
     {
         line->buildGraphics();
@@ -315,6 +323,7 @@ void BvColorBar::draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double 
     p.setColor(0.0f, 0.0f, 0.0f, 1.0f);
     d->barRenderer->drawEdges(p);
     d->barRenderer->finish(p);
+    p.setColor(d->textColor.r(), d->textColor.g(), d->textColor.b(), 1.0f);
     for (const auto& line : d->textLines)
         line->draw(p);
 

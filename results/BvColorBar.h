@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BvColorBarLegend.h"
+#include "HxColor3.h"
 
 #include <QString>
 
@@ -34,6 +35,10 @@ public:
     boost::shared_ptr<HxTexture>& texture();
     // Size scale of the whole legend; 0 or below counts as 1.
     double& scale();
+    // Colour of the labels and header lines, black unless set; the view picks it for its background.
+    HxColor3& textColor();
+    // The text colour that reads on a background: white on a dark one, black on a light one.
+    static HxColor3 textColorOn(const HxColor3& background);
 
     // Builds fonts, bar and text lines for the current contents (makes the base context current).
     // Leaves the legend not built when a font file is missing.

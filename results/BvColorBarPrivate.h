@@ -2,6 +2,7 @@
 
 #include "BvColorBarTickValueConverter.h"
 #include "HxBndBox.h"
+#include "HxColor3.h"
 
 #include <boost/shared_ptr.hpp>
 #include <string>
@@ -33,6 +34,7 @@ public:
     std::wstring componentLabel;
     std::wstring description;
     double scale = 1.0;
+    HxColor3 textColor{0.0f, 0.0f, 0.0f};
     int intervalCount = 8;
     bool built = false;
     boost::shared_ptr<BvColorBarTickValueConverter> tickValueConverter;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 std::wstring BvColorBarTickValueConverterPF::toString(const QLocale& locale, double value) const
@@ -21,4 +22,14 @@ std::wstring BvColorBarTickValueConverterPF::toString(const QLocale& locale, dou
                 .toStdWString();
     }
     return BvColorBarTickValueConverter::toString(locale, static_cast<double>(std::trunc(shifted)));
+}
+
+std::vector<std::wstring> BvColorBarTickValueConverterPF::tickLabels(const QLocale& locale, double min,
+                                                                     double max, int intervalCount) const
+{
+    const int n = std::max(1, intervalCount);
+    std::vector<std::wstring> labels;
+    for (int i = 0; i <= n; ++i)
+        labels.push_back(toString(locale, min + i * (max - min) / n));
+    return labels;
 }

@@ -8,4 +8,7 @@ class BvColorBarTickValueConverterPF : public BvColorBarTickValueConverter
 {
 public:
     std::wstring toString(const QLocale& locale, double value) const override;
+    // Each tick by toString: the states are names, not numbers of one format.
+    std::vector<std::wstring> tickLabels(const QLocale& locale, double min, double max,
+                                         int intervalCount) const override;
 };

@@ -53,11 +53,12 @@ QImage makeUsageFactorColorMapImage(double maxValue)
 
 QImage makePlasticStatusImage()
 {
+    // One texel per status: drawn without filtering, every point shows the status nearest to its
+    // value, never a blend of two.
     const QRgb table[3] = {qRgb(255, 255, 255), qRgb(60, 200, 60), qRgb(220, 40, 40)};
-    const int status[11] = {0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 2};
-    QImage image(11, 1, QImage::Format_RGB32);
-    for (int i = 0; i < 11; ++i)
-        image.setPixel(i, 0, table[status[i]]);
+    QImage image(3, 1, QImage::Format_RGB32);
+    for (int i = 0; i < 3; ++i)
+        image.setPixel(i, 0, table[i]);
     return image;
 }
 

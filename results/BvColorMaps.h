@@ -16,8 +16,8 @@ QImage makeResultColorMapImage(int size);
 // finite stands for 1.
 QImage makeUsageFactorColorMapImage(double maxValue);
 
-// 11 x 1 pixels: white (elastic) on 0..4, green (unload-reload) on 5, red (plastic) on 6..10, so
-// u = status / 2 falls on pixels 0, 5 and 10.
+// 3 x 1 pixels, one per status: white (elastic), green (unload-reload), red (plastic), so that
+// u = status / 2 falls on pixels 0, 1 and 2. Meant for a texture without filtering.
 QImage makePlasticStatusImage();
 
 // An a x a image whose column i shows colour i of interpolateColorTable(stops, lo, hi, a), lo and

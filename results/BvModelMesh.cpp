@@ -418,6 +418,7 @@ void BvModelMesh::build(const boost::shared_ptr<BvMesh>& mesh, const BvDocumentD
         }
     m_colorBar->setLegend(legend);
 
+    m_texture->setSmooth(!plasticMode);
     m_texture->setImage(plasticMode                   ? makePlasticStatusImage()
                         : kind == BvResultUsageFactor ? makeUsageFactorColorMapImage(max)
                                                       : makeResultColorMapImage(32));

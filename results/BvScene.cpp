@@ -1,5 +1,7 @@
 #include "BvScene.h"
 
+#include "HxSceneWidget.h"
+
 #include "BvApplicationManager.h"
 #include "BvColorBar.h"
 #include "BvDocument.h"
@@ -164,7 +166,12 @@ void BvScene::drawOverlay(HxGLWidget* view, boost::shared_ptr<IHxRenderingPipeli
     {
         const boost::shared_ptr<BvModelMesh>& result = m_document->model().modelMesh;
         if (result && result->colorBar())
+        {
+            // The legend stands at the view's top-left corner, over the background's top colour.
+            if (const auto* sceneView = qobject_cast<const HxSceneWidget*>(view))
+                result->colorBar()->textColor() = BvColorBar::textColorOn(sceneView->backgroundTop());
             result->colorBar()->draw(pipeline, 0.0, 0.0);
+        }
     }
 
     p.setDrawSetting(0);

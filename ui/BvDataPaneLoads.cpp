@@ -5,6 +5,7 @@
 #include "BvDoubleLineEditDelegate.h"
 #include "BvLoadShapes.h"
 #include "BvNumericEdit.h"
+#include "BvPanelPair.h"
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvTDLabel.h"
@@ -81,6 +82,25 @@ QWidget* makeTablePanel(QWidget* parent, QAbstractItemModel* model, BvDoubleLine
     return panel;
 }
 
+// A label that wraps rather than widen a narrow pane.
+QLabel* wrappedLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A load table's title above its panel, in one column.
+QWidget* titledPanel(QWidget* parent, QWidget* title, QWidget* panel)
+{
+    auto* column = new QWidget(parent);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(title);
+    layout->addWidget(panel, 1);
+    return column;
+}
+
 // x of a new load: kept within the ground surface [0, width] (width is +infinity without one).
 double clampToSkyline(double x)
 {
@@ -113,9 +133,8 @@ bool currentRow(const QTableView* table, std::size_t& row)
 BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     : QWidget(parent), m_data(BvApplicationManager::instance().documentData())
 {
-    // The two load panels side by side need about 830 pixels, more than the data pane has at its
-    // usual share of the window: without a scroll bar across, the wheel table could not be reached.
-    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this, Qt::ScrollBarAsNeeded);
+    // The two load panels stack when the pane is narrow, so the page never scrolls sideways.
+    QGridLayout* grid = BvTaskPage::makeScrolledGrid(this);
     QWidget* content = grid->parentWidget();
 
     grid->addWidget(new BvTDLabel(tr("Self-weight"),
@@ -129,7 +148,7 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     auto* gammaSwRow = new QWidget(content);
     auto* gammaSwLayout = new QHBoxLayout(gammaSwRow);
     gammaSwLayout->setContentsMargins(0, 0, 0, 0);
-    gammaSwLayout->addWidget(new QLabel(tr("Self-weight load factor γ"), gammaSwRow));
+    gammaSwLayout->addWidget(wrappedLabel(tr("Self-weight load factor γ"), gammaSwRow));
     m_gammaSwEdit = createFactorLineEdit(gammaSwRow, m_data.gammaSelfWeight());
     m_gammaSwEdit->setObjectName("gammaSelfWeightEdit");
     gammaSwLayout->addWidget(m_gammaSwEdit);
@@ -155,29 +174,34 @@ BvDataPaneLoads::BvDataPaneLoads(QWidget* parent)
     auto* genericRow = new QWidget(content);
     auto* genericLayout = new QHBoxLayout(genericRow);
     genericLayout->setContentsMargins(0, 0, 0, 0);
-    genericLayout->addWidget(new QLabel(tr("Generic loads (distributed + line) load factor γ"), genericRow));
+    genericLayout->addWidget(
+        wrappedLabel(tr("Generic loads (distributed + line) load factor γ"), genericRow));
     m_gammaGenericEdit = createFactorLineEdit(genericRow, m_data.gammaGeneric());
     m_gammaGenericEdit->setObjectName("gammaGenericEdit");
     genericLayout->addWidget(m_gammaGenericEdit);
     genericLayout->addStretch(1);
     grid->addWidget(genericRow, 8, 0, 1, 2);
 
-    grid->addWidget(new BvTDLabel(tr("Distributed load"),
+    auto* profileColumn =
+        titledPanel(content,
+                    new BvTDLabel(tr("Distributed load"),
                                   tr("Piecewise-linear pressure σ(x) [Pa] on the top free edges of the soil. "
                                      "σ > 0 = downward (-Y). x measured from the leftmost edge of the model. "
                                      "Compact support outside the profile range.")),
-                    9, 0);
-    grid->addWidget(
+                    buildProfilePanel(content));
+    auto* wheelColumn = titledPanel(
+        content,
         new BvTDLabel(tr("Line loads (wheels)"),
                       tr("Wheel-style concentrated loads on the top free edges of the soil: each "
                          "entry is a position x, a line-load P [N/m] and a spreading width w [m]. "
                          "FEM applies σ = P/w over [x - w/2, x + w/2].")),
-        9, 1);
-    grid->addWidget(buildProfilePanel(content), 10, 0);
-    grid->addWidget(buildWheelPanel(content), 10, 1);
+        buildWheelPanel(content));
+    m_loadPanels = new BvPanelPair(profileColumn, wheelColumn, content);
+    m_loadPanels->setObjectName("loadPanels");
+    grid->addWidget(m_loadPanels, 9, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    grid->setRowStretch(11, 1);
+    grid->setRowStretch(10, 1);
 
     // Edits the user left with text the validator refuses show the stored value again on focus loss;
     // finished edits are handled by the page's slots.

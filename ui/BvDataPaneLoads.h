@@ -4,6 +4,7 @@
 #include <array>
 
 class BvDocumentData;
+class BvPanelPair;
 class BvProductPlacementSource;
 class QCheckBox;
 class QComboBox;
@@ -111,4 +112,5 @@ private:
     QPushButton* m_addWheelButton = nullptr;
     QPushButton* m_removeWheelButton = nullptr;
     QPushButton* m_clearWheelsButton = nullptr;
+    BvPanelPair* m_loadPanels = nullptr;
 };

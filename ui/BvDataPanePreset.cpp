@@ -8,6 +8,7 @@
 #include "BvDocumentData.h"
 #include "BvDoubleLineEditDelegate.h"
 #include "BvNumericEdit.h"
+#include "BvPlainTextMessageBox.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductIndexComboDelegate.h"
@@ -56,7 +57,8 @@ TableGroup makeTableGroup(QWidget* parent, const QString& label, int minimum, in
     group.table = new QTableView(group.widget);
     group.table->setModel(model);
     group.table->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    group.table->horizontalHeader()->setDefaultSectionSize(80);
+    // Every header and cell whole, whatever the texts (translations, catalogue codes, layer names).
+    group.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(group.table, 1, 0, 1, 2);
     layout->setRowStretch(1, 1);
     return group;
@@ -180,17 +182,17 @@ QWidget* BvDataPanePreset::buildCulvertGroup(QWidget* parent)
     for (int column = 8; column <= 13; ++column)
         table->setItemDelegateForColumn(column, numbers);
     table->setItemDelegateForColumn(14, new BvCenteredIconDelegate(this));
-    for (int column : {1, 2})
-        table->setColumnWidth(column, 60);
-    for (int column : {3, 4, 5, 8, 9, 10, 11, 12, 13, 14})
-        table->setColumnWidth(column, 55);
     return group.widget;
 }
 
 QWidget* BvDataPanePreset::buildSoilGroup(QWidget* parent)
 {
-    const TableGroup group = makeTableGroup(parent, tr("Number of soil layers:"), 1, 100, m_data.numLayers(),
-                                            new BvQSoilLayerModel(&m_data, this));
+    auto* model = new BvQSoilLayerModel(&m_data, this);
+    // Queued: the box comes once the refused editor has closed.
+    connect(model, &BvQDocumentTableModel::valueRefused, this, &BvDataPanePreset::onValueRefused,
+            Qt::QueuedConnection);
+    const TableGroup group =
+        makeTableGroup(parent, tr("Number of soil layers:"), 1, 100, m_data.numLayers(), model);
     m_numLayersSpin = group.spin;
     m_numLayersSpin->setObjectName("soilLayerCountSpinBox");
     group.table->setObjectName("soilLayerTable");
@@ -204,8 +206,10 @@ QWidget* BvDataPanePreset::buildSoilGroup(QWidget* parent)
 QWidget* BvDataPanePreset::buildAsphaltGroup(QWidget* parent)
 {
     const int count = static_cast<int>(std::min<size_t>(m_data.topLayers().size(), 20));
-    const TableGroup group = makeTableGroup(parent, tr("Number of asphalt layers:"), 0, 20, count,
-                                            new BvQTopLayerModel(&m_data, this));
+    auto* model = new BvQTopLayerModel(&m_data, this);
+    connect(model, &BvQDocumentTableModel::valueRefused, this, &BvDataPanePreset::onValueRefused,
+            Qt::QueuedConnection);
+    const TableGroup group = makeTableGroup(parent, tr("Number of asphalt layers:"), 0, 20, count, model);
     m_topLayerSpin = group.spin;
     m_topLayerSpin->setObjectName("topLayerCountSpinBox");
     group.widget->findChild<QLabel*>()->setToolTip(tr(
@@ -217,6 +221,11 @@ QWidget* BvDataPanePreset::buildAsphaltGroup(QWidget* parent)
         group.table->setItemDelegateForColumn(column, m_layerNumbers);
     group.table->horizontalHeader()->setStretchLastSection(true);
     return group.widget;
+}
+
+void BvDataPanePreset::onValueRefused(const QString& message)
+{
+    BvPlainTextMessageBox::warning(this, tr("Invalid value"), message);
 }
 
 void BvDataPanePreset::restartDebounce(QTimer*& timer, void (BvDataPanePreset::*apply)())

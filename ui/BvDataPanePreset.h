@@ -33,6 +33,8 @@ private slots:
     void onTopLayerCountChanged(size_t n);
     void onSpinTopLayerCountChanged(int n);
     void onMeshSizesChanged();
+    // A value typed into the soil or top-layer table was refused: says why.
+    void onValueRefused(const QString& message);
 
 private:
     QWidget* buildCulvertGroup(QWidget* parent);

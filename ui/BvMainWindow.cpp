@@ -17,13 +17,16 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 
@@ -40,7 +43,6 @@ BvApplicationManager& manager()
 BvMainWindow::BvMainWindow(QWidget* parent) : QMainWindow(parent)
 {
     BvUiResources::init();
-    resize(800, 600);
 
     m_centralWidget = new QWidget;
     auto* centralLayout = new QVBoxLayout(m_centralWidget);
@@ -110,7 +112,8 @@ BvMainWindow::BvMainWindow(QWidget* parent) : QMainWindow(parent)
 
     QSettings settings;
     settings.beginGroup(QLatin1String(settingsGroup));
-    restoreGeometry(settings.value(QStringLiteral("Geometry")).toByteArray());
+    if (!restoreGeometry(settings.value(QStringLiteral("Geometry")).toByteArray()))
+        setGeometry(firstStartGeometry());
     restoreState(settings.value(QStringLiteral("State")).toByteArray(), 0);
     settings.endGroup();
 
@@ -162,6 +165,19 @@ void BvMainWindow::updateSceneView(bool fitAll)
 QString BvMainWindow::productTitle()
 {
     return QStringLiteral("Vantrel  (Brenvale Culvert Analysis)");
+}
+
+QRect BvMainWindow::firstStartGeometry()
+{
+    // Most of the screen, centred: the task pages need more than a small window's third to show
+    // their tables, editors and hints whole.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    const QSize size(std::max(800, static_cast<int>(available.width() * 0.9)),
+                     std::max(600, static_cast<int>(available.height() * 0.9)));
+    QRect geometry(QPoint(0, 0), size.boundedTo(available.size()));
+    geometry.moveCenter(available.center());
+    return geometry;
 }
 
 void BvMainWindow::splitDataPane()

@@ -64,6 +64,8 @@ private:
     // The metric ruler shows only in the orthographic top view.
     void updateScaleBar();
     // The 35 / 65 division of the data pane and the right side, once the window has its width.
+    // Where the window opens when no geometry was stored: most of the primary screen's free area.
+    static QRect firstStartGeometry();
     void splitDataPane();
 
     QWidget* m_centralWidget = nullptr;

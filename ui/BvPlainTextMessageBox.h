@@ -13,4 +13,6 @@ public:
 
     // Runs a modal information box with an OK button over `parent` (may be null).
     static void information(QWidget* parent, const QString& title, const QString& text);
+    // The same with the warning icon.
+    static void warning(QWidget* parent, const QString& title, const QString& text);
 };

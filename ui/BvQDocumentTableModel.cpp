@@ -109,3 +109,11 @@ bool BvQDocumentTableModel::isCell(const QModelIndex& index) const
 {
     return index.isValid() && checkIndex(index, CheckIndexOption::IndexIsValid);
 }
+
+bool BvQDocumentTableModel::acceptable(const std::string& refusal)
+{
+    if (refusal.empty())
+        return true;
+    emit valueRefused(QString::fromStdString(refusal));
+    return false;
+}

@@ -8,7 +8,8 @@ class BvDocumentData;
 
 // What the four layer and load tables share: a flat table over one list of the document, every
 // cell editable, numbers that must be finite, and headers given as (title, tooltip) lists. A table
-// says how many rows its list has, what a cell shows and how an edit is stored.
+// says how many rows its list has, what a cell shows and how an edit is stored; a value that no
+// soil or material can have is refused with the analysis' own message (valueRefused).
 class BvQDocumentTableModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -25,6 +26,10 @@ public:
     // tooltip, invalid for other roles and sections.
     static QVariant horizontalHeader(int section, int role, const QStringList& titles,
                                      const QStringList& tooltips);
+
+signals:
+    // A typed value was refused; message names the row, the field and the rule.
+    void valueRefused(const QString& message);
 
 protected:
     // data is lent and must outlive the model. One column per title; tooltips has one per title.
@@ -70,6 +75,8 @@ protected:
     // For the document's signals: one row's values changed (a row past the end is ignored), or the
     // list changed as a whole.
     void rowChanged(size_t row);
+    // True for an empty refusal; otherwise emits valueRefused with it and answers false.
+    bool acceptable(const std::string& refusal);
     void resetModel();
 
     BvDocumentData* m_data;

@@ -1,8 +1,18 @@
 #include "BvQSoilLayerModel.h"
 
 #include "BvDocumentData.h"
+#include "BvLayerValueRules.h"
 
 #include <algorithm>
+
+namespace
+{
+// The field of each numeric column, 1 to 6.
+const BvLayerValueRules::SoilField soilFields[6] = {
+    BvLayerValueRules::SoilField::E,   BvLayerValueRules::SoilField::Poisson,
+    BvLayerValueRules::SoilField::Rho, BvLayerValueRules::SoilField::Cohesion,
+    BvLayerValueRules::SoilField::Phi, BvLayerValueRules::SoilField::Psi};
+} // namespace
 
 BvQSoilLayerModel::BvQSoilLayerModel(BvDocumentData* data, QObject* parent)
     : BvQDocumentTableModel(data,
@@ -73,6 +83,8 @@ bool BvQSoilLayerModel::storeCell(size_t row, int column, const QVariant& value)
         return false;
     if (column == 5 && material.psi > material.phi)
         material.psi = material.phi;
+    if (column > 0 && !acceptable(BvLayerValueRules::soilRefusal(material, row, soilFields[column - 1])))
+        return false;
     m_data->setSoilMaterial(row, material);
     return true;
 }

@@ -1,16 +1,17 @@
 #include "BvQTopLayerModel.h"
 
 #include "BvDocumentData.h"
+#include "BvLayerValueRules.h"
 
 #include <algorithm>
 
 BvQTopLayerModel::BvQTopLayerModel(BvDocumentData* data, QObject* parent)
-    : BvQDocumentTableModel(
-          data, {tr("Name"), tr("h [m]"), tr("E [N/m²]"), tr("ν [-]"), tr("ρ [kg/m³]")},
-          {tr("Material name"), tr("Layer thickness (m). Constant along the skyline; must be > 0."),
-           tr("Young's modulus (N/m²)"), tr("Poisson ratio (clamped to the open interval (-1, 0.5))"),
-           tr("Density (kg/m³)")},
-          parent)
+    : BvQDocumentTableModel(data, {tr("Name"), tr("h [m]"), tr("E [N/m²]"), tr("ν [-]"), tr("ρ [kg/m³]")},
+                            {tr("Material name"),
+                             tr("Layer thickness (m). Constant along the skyline; must be > 0."),
+                             tr("Young's modulus (N/m²)"),
+                             tr("Poisson ratio (-), at least 0 and less than 0.5"), tr("Density (kg/m³)")},
+                            parent)
 {
     connect(data, &BvDocumentData::topLayerCountChanged, this, &BvQTopLayerModel::resetModel);
     connect(data, &BvDocumentData::topLayerMaterialChanged, this, &BvQTopLayerModel::rowChanged);
@@ -44,25 +45,28 @@ QVariant BvQTopLayerModel::cell(size_t row, int column) const
 bool BvQTopLayerModel::storeCell(size_t row, int column, const QVariant& value)
 {
     BvTopLayer layer = m_data->topLayers()[row];
+    BvLayerValueRules::TopLayerField rule = BvLayerValueRules::TopLayerField::Rho;
     const bool changed = storeNameOrNumber(layer, column, value,
-                                           [&](double& v) -> double*
+                                           [&](double&) -> double*
                                            {
                                                switch (column)
                                                {
                                                case 1:
-                                                   return v > 0.0 ? &layer.height : nullptr;
+                                                   rule = BvLayerValueRules::TopLayerField::Height;
+                                                   return &layer.height;
                                                case 2:
-                                                   return v > 0.0 ? &layer.E : nullptr;
+                                                   rule = BvLayerValueRules::TopLayerField::E;
+                                                   return &layer.E;
                                                case 3:
-                                                   // Compared after clamping: typing 0.7 again over 0.499 is
-                                                   // no change.
-                                                   v = std::min(std::max(v, -0.999), 0.499);
+                                                   rule = BvLayerValueRules::TopLayerField::Poisson;
                                                    return &layer.poisson;
                                                default:
-                                                   return v >= 0.0 ? &layer.rho : nullptr;
+                                                   return &layer.rho;
                                                }
                                            });
     if (!changed)
+        return false;
+    if (column > 0 && !acceptable(BvLayerValueRules::topLayerRefusal(layer, row, rule)))
         return false;
     m_data->setTopLayer(row, layer);
     return true;

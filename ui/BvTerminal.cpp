@@ -7,7 +7,9 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <iostream>
@@ -23,6 +25,13 @@ struct BvTerminal::Private
     // column changes once per turn, in flushPendingItems.
     QList<BvTerminalItem*> pendingItems;
     QList<BvTerminalItem*> retiredItems;
+    // The last row while its message has no line end yet: the stream hands a message over in pieces
+    // (each inserted text, number and line end), which all belong to that row. It closes with a line
+    // end, with a write of another level, with a component's message ("[Component] ..."), or at the
+    // end of the event-loop turn.
+    BvTerminalItem* openRow = nullptr;
+    int openLevel = -1;
+    QString openText;
     std::unique_ptr<BvRedirectedStreamBuffer> buffers[3];
     std::streambuf* previousBuffers[3] = {nullptr, nullptr, nullptr};
 };
@@ -30,6 +39,21 @@ struct BvTerminal::Private
 namespace
 {
 std::ostream* const kStreams[3] = {&std::cout, &std::cerr, &std::clog};
+
+// "[Component] WARNING: ..." or "WARNING: ...": a warning, whichever stream it came on.
+bool isWarning(const QString& text)
+{
+    static const QRegularExpression warning(QStringLiteral("^\\s*(\\[[^\\]\\n]*\\]\\s*)?WARNING:"));
+    return warning.match(text).hasMatch();
+}
+
+// The row's text without the line ends that closed the message.
+QString withoutTrailingLineEnds(QString text)
+{
+    while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
+        text.chop(1);
+    return text;
+}
 
 void discardItem(BvTerminalItem* item)
 {
@@ -55,7 +79,8 @@ BvTerminal::BvTerminal(QWidget* parent) : QFrame(parent), d(std::make_unique<Pri
 
     d->scrollArea = new QScrollArea;
     d->scrollArea->setWidgetResizable(true);
-    d->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Rows wrap to the terminal's width: the view never scrolls sideways.
+    d->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     d->scrollArea->setWidget(d->container);
     d->mainLayout->addWidget(d->scrollArea);
@@ -108,28 +133,38 @@ void BvTerminal::writeMessage(QString value, int format)
         d->items.clear();
         d->pendingItems.clear();
         d->retiredItems.clear();
+        closeOpenRow();
+        return;
+    }
+
+    // A component's message ("[Component] ...") is whole: it starts a row of its own.
+    const bool continues = d->openRow != nullptr && d->openLevel == format && !d->items.isEmpty() &&
+                           d->items.last() == d->openRow && !value.startsWith(QLatin1Char('['));
+    // A line end alone (std::endl after a closed row) adds no empty row.
+    if (!continues && withoutTrailingLineEnds(value).isEmpty())
+        return;
+    if (continues)
+    {
+        d->openText += value;
+        showMessage(d->openRow, d->openText, format);
+        closeRowAtLineEnd();
         return;
     }
 
     // A child of the container from the start, so a row not yet laid out is still owned.
     auto* item = new BvTerminalItem(d->container);
-    if (format == 1)
-    {
-        // Messages carry file names and user text: escaped, never markup. pre-wrap keeps the line
-        // break after "Error:" and the message's own line breaks.
-        item->setTextFormat(Qt::RichText);
-        item->setText(
-            QStringLiteral("<html><head/><body><p style=\"white-space:pre-wrap;\"><span style=\" "
-                           "font-weight:600; color:#FF0000;\">%1</span><span>%2</span></p></body></html>")
-                .arg(QCoreApplication::translate("BvTerminalItem", "Error:\n").toHtmlEscaped(),
-                     value.toHtmlEscaped()));
-        item->setStyleProperty("mlev", 2);
-    }
-    else
-    {
-        item->setTextFormat(Qt::PlainText);
-        item->setText(value);
-    }
+    // Wrapped to the column's width; a long word is cut at the right edge rather than widen it.
+    item->setWordWrap(true);
+    QSizePolicy policy = item->sizePolicy();
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    item->setSizePolicy(policy);
+    showMessage(item, value, format);
+    if (d->openRow == nullptr)
+        QMetaObject::invokeMethod(this, &BvTerminal::closeOpenRow, Qt::QueuedConnection);
+    d->openRow = item;
+    d->openLevel = format;
+    d->openText = value;
+    closeRowAtLineEnd();
 
     d->items.append(item);
     // Showing or hiding a row re-lays the whole column, so the column changes once per event-loop
@@ -147,6 +182,50 @@ void BvTerminal::writeMessage(QString value, int format)
             d->retiredItems.append(oldest);
     }
     connect(item, &BvTerminalItem::clicked, this, &BvTerminal::onItemClicked);
+}
+
+void BvTerminal::showMessage(BvTerminalItem* item, const QString& message, int format)
+{
+    const QString text = withoutTrailingLineEnds(message);
+    int level = 0;
+    if (isWarning(text))
+    {
+        item->setTextFormat(Qt::PlainText);
+        item->setText(text);
+        level = 1;
+    }
+    else if (format == 1)
+    {
+        // Messages carry file names and user text: escaped, never markup. pre-wrap keeps the line
+        // break after "Error:" and the message's own line breaks.
+        item->setTextFormat(Qt::RichText);
+        item->setText(
+            QStringLiteral("<html><head/><body><p style=\"white-space:pre-wrap;\"><span style=\" "
+                           "font-weight:600; color:#FF0000;\">%1</span><span>%2</span></p></body></html>")
+                .arg(QCoreApplication::translate("BvTerminalItem", "Error:\n").toHtmlEscaped(),
+                     text.toHtmlEscaped()));
+        level = 2;
+    }
+    else
+    {
+        item->setTextFormat(Qt::PlainText);
+        item->setText(text);
+    }
+    if (item->property("mlev").toInt() != level)
+        item->setStyleProperty("mlev", level);
+}
+
+void BvTerminal::closeRowAtLineEnd()
+{
+    if (d->openText.endsWith(QLatin1Char('\n')))
+        closeOpenRow();
+}
+
+void BvTerminal::closeOpenRow()
+{
+    d->openRow = nullptr;
+    d->openLevel = -1;
+    d->openText.clear();
 }
 
 void BvTerminal::flushPendingItems()
@@ -178,7 +257,10 @@ void BvTerminal::flushPendingItems()
 void BvTerminal::onRequestEnsureVisibleLastItem()
 {
     if (d->scrollArea != nullptr && !d->items.isEmpty())
-        d->scrollArea->ensureWidgetVisible(d->items.last(), 50, 50);
+    {
+        d->scrollArea->ensureWidgetVisible(d->items.last(), 0, 50);
+        d->scrollArea->horizontalScrollBar()->setValue(0);
+    }
 }
 
 void BvTerminal::onItemClicked()

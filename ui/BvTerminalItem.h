@@ -4,7 +4,7 @@
 #include <QVariant>
 
 // One row of the message terminal. The style sheet reads its dynamic properties: "hov" (mouse over
-// it), "sel" (clicked last) and "mlev" (0 ordinary, 2 error); each change re-polishes the row.
+// it), "sel" (clicked last) and "mlev" (0 ordinary, 1 warning, 2 error); each change re-polishes the row.
 class BvTerminalItem : public QLabel
 {
     Q_OBJECT

@@ -24,6 +24,9 @@ public:
     void setBackground(const HxColor3& color);
     // A gradient from top to bottom.
     void setBackground(const HxColor3& top, const HxColor3& bottom);
+    // The background's colour at the top of the view and at its foot (equal for a plain background).
+    const HxColor3& backgroundTop() const { return m_backgroundTop; }
+    const HxColor3& backgroundBottom() const { return m_backgroundBottom; }
     // The work plane z = 0: a square of the size with nx by ny cells. The grid is drawn only when the
     // first flag asks for it; the others are kept for callers.
     void setWorkPlane(double size, int nx, int ny, bool showGrid, bool flag2, bool flag3, bool flag4);

@@ -16,6 +16,14 @@ bool HxTexture::setImage(const QImage& image)
     return true;
 }
 
+void HxTexture::setSmooth(bool smooth)
+{
+    if (smooth == m_smooth)
+        return;
+    m_smooth = smooth;
+    m_revision = HxRevision::next();
+}
+
 bool HxTexture::buildGraphics()
 {
     if (m_image.isNull())
@@ -24,7 +32,7 @@ bool HxTexture::buildGraphics()
         return true;
     if (!m_graphics)
         m_graphics = std::make_unique<HxGLTexture>();
-    if (!m_graphics->upload(m_image))
+    if (!m_graphics->upload(m_image, m_smooth))
         return false;
     m_uploadedRevision = m_revision;
     ++m_uploadCount;

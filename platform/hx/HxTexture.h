@@ -24,6 +24,11 @@ public:
     const QImage& image() const { return m_image; }
     bool hasImage() const { return !m_image.isNull(); }
 
+    // Linear filtering (the default) blends neighbouring texels; without it every point shows the
+    // texel it falls on, for maps of discrete classes. A change counts as a new revision.
+    void setSmooth(bool smooth);
+    bool isSmooth() const { return m_smooth; }
+
     // 0 before the first image.
     std::uint64_t revision() const { return m_revision; }
 
@@ -45,4 +50,5 @@ private:
     std::unique_ptr<HxGLTexture> m_graphics;
     std::uint64_t m_uploadedRevision = 0;
     int m_uploadCount = 0;
+    bool m_smooth = true;
 };

@@ -22,6 +22,8 @@ struct BvReportData
     int stage = 0;
     int step = 0;
     int stepIndex = -1;
+    bool finalStep = true;    // the step is the analysis' last one
+    double deformScale = 1.0; // the result pictures' deformation scale
     double lambda = 0.0;
     double gammaM0 = 0.0;
     double gammaM1 = 0.0;

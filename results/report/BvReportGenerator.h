@@ -43,6 +43,8 @@ public:
     // Printing (results layer). The report's printer: screen resolution set at construction by the
     // caller, PDF output, A4, a uniform page margin of 15 in the page layout's units.
     static void configurePrinter(QPrinter& printer);
+    // The PDF's title in its metadata: the report's title, and the project when one is named.
+    static QString documentTitle(const BvReportData& data);
     // Prints the laid-out document page by page with the footer and the
     // watermark; false when the printer cannot start or the page has no room for the body.
     static bool printDocument(QTextDocument& document, QPrinter& printer, const BvReportData& data);

@@ -241,6 +241,8 @@ BvReportData BvReportGenerator::collectReportData(int stepIndex, const BvDocumen
         index = count - 1;
     const BvHistoryRecord& record = mesh->history[static_cast<size_t>(index)];
     data.stepIndex = index;
+    data.finalStep = index == count - 1;
+    data.deformScale = document.deformScale();
     data.stage = record.stage;
     data.step = record.step;
     data.lambda = record.lambda;

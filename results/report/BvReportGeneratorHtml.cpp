@@ -365,13 +365,33 @@ QString checkDescription(int checkId)
     }
 }
 
+// A result picture with the deformation scale it was drawn with below it; nothing without the picture.
+QString resultImageParagraph(const QMap<QString, QString>& images, const QString& key,
+                             const BvReportData& data)
+{
+    const QString picture = BvReportGenerator::imageParagraph(images, key, 520);
+    if (picture.isEmpty())
+        return picture;
+    return picture + QStringLiteral("<p align=\"center\">") +
+           span(
+               noteStyle,
+               esc(tr("Deformed shape drawn at deformation scale %1.").arg(significant4(data.deformScale)))) +
+           QStringLiteral("</p>");
+}
+
 void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QString, QString>& images)
 {
     out << pageBreak << span(titleStyle, tr("Structural Verification Report")) << "</p>";
     out << "<p align=\"center\">" << span(sectionStyle, tr("Overall result: "))
         << (data.satisfied ? span(passStyle, tr("SATISFIED")) : span(failStyle, tr("NOT SATISFIED")))
-        << span(bodyStyle, tr("  (envelope max UF = %1)").arg(fixed(data.maxUsageFactor, 3))) << "</p>";
-    out << BvReportGenerator::imageParagraph(images, QStringLiteral("uf_%1").arg(7), 520);
+        << span(bodyStyle, tr("  (envelope max UF = %1)").arg(fixed(data.maxUsageFactor, 3)));
+    // A verdict for an earlier step must say so where it is read.
+    if (!data.finalStep)
+        out << span(
+            failStyle,
+            esc(tr(" for stage %1, step %2 \u2014 not the final step").arg(data.stage + 1).arg(data.step)));
+    out << "</p>";
+    out << resultImageParagraph(images, QStringLiteral("uf_%1").arg(7), data);
     out << "<p align=\"center\">"
         // A plain sentence whose "<" and ">" must not read as markup.
         << span(noteStyle,
@@ -396,7 +416,7 @@ void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QS
         const QString description = checkDescription(c.checkId);
         if (!description.isEmpty())
             out << "<p align=\"center\">" << span(noteStyle, description) << "</p>";
-        out << BvReportGenerator::imageParagraph(images, QStringLiteral("uf_%1").arg(c.checkId), 520);
+        out << resultImageParagraph(images, QStringLiteral("uf_%1").arg(c.checkId), data);
         out << "<p>" << span(labelStyle, tr("Worst point: "))
             << span(bodyStyle, BvReportGenerator::worstPointText(data, c)) << "</p>";
         out << "<p>" << span(bodyStyle, BvReportGenerator::formulaBlock(c)) << "</p>";
@@ -490,7 +510,7 @@ QString BvReportGenerator::buildHtml(const BvReportData& data, const QMap<QStrin
     writeLoads(out, data);
     writeSubheading(out, tr("Model output"));
     for (const char* key : {"out_disp", "out_N", "out_M", "out_stress"})
-        out << imageParagraph(images, QString::fromLatin1(key), 520);
+        out << resultImageParagraph(images, QString::fromLatin1(key), data);
     writeSupports(out, data);
     writeVerification(out, data, images);
     out << "</body></html>";

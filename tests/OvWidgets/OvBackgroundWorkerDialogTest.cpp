@@ -1,8 +1,8 @@
 #include "OvBackgroundWorkerDialog.h"
+#include "ModalDialogHelpers.h"
 #include "OvBackgroundWorker.h"
 #include "OvLambdaBackgroundAbortableWorker.h"
 #include "OvLambdaBackgroundWorker.h"
-#include "ModalDialogHelpers.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -359,4 +359,48 @@ TEST(OvBackgroundWorkerDialog, elapsedTextPadsEachFieldToTwoDigits)
     };
     for (const Row& row : rows)
         EXPECT_EQ(OvBackgroundWorkerDialog::elapsedText(row.ms), row.text) << row.ms;
+}
+
+// The status line shows where the job is, and "Cancelling…" the moment Cancel is pressed, while the
+// job still runs; later reports of the job do not overwrite it. Regression: nothing showed that
+// Cancel had been taken while the job ran on to its next stopping point.
+TEST(OvBackgroundWorkerDialog, statusShowsTheJobsStepThenCancellingAtOnce)
+{
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> released{false};
+    OvLambdaBackgroundAbortableWorker<std::function<void()>, std::function<void()>>* workerPointer = nullptr;
+    std::function<void()> work = [&]()
+    {
+        emit workerPointer->sendStatus("Stage 2/5, step 3/10");
+        waitForRelease(cancelled);
+        emit workerPointer->sendStatus("Stage 2/5, step 4/10");
+        waitForRelease(released);
+    };
+    std::function<void()> abort = [&]() { cancelled = true; };
+    OvLambdaBackgroundAbortableWorker<std::function<void()>, std::function<void()>> worker(work, abort);
+    workerPointer = &worker;
+    OvBackgroundWorkerDialog dialog;
+    dialog.setMinimumDuration(0);
+    dialog.setAllowCancelOperation(true);
+    auto* status = dialog.findChild<QLabel*>("label");
+    ASSERT_NE(status, nullptr);
+    QString beforeCancel, atCancel, afterLaterReport;
+    answerWhen(
+        &dialog, [&] { return dialog.isVisible() && status->text() == "Stage 2/5, step 3/10"; },
+        [&]
+        {
+            beforeCancel = status->text();
+            cancelButton(dialog)->click();
+            atCancel = status->text();
+            QTimer::singleShot(200,
+                               [&]
+                               {
+                                   afterLaterReport = status->text();
+                                   released = true;
+                               });
+        });
+    EXPECT_TRUE(dialog.runWorker(&worker));
+    EXPECT_EQ(beforeCancel, "Stage 2/5, step 3/10");
+    EXPECT_EQ(atCancel, QString::fromUtf8("Cancelling\u2026"));
+    EXPECT_EQ(afterLaterReport, QString::fromUtf8("Cancelling\u2026"));
 }

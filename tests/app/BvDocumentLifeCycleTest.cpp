@@ -208,7 +208,7 @@ TEST_F(BvDocumentLifeCycle, failedOpenIsReportedAndTheCommandAborted)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        editSoil(7.0e7); // no document: the data keeps the edit
+        editSoil(7.0e7); // an edit the failed open must not leave on show
         VantrelTest::SeenMessageBox box;
         VantrelTest::answerMessageBox(boxes.get(), box);
         VantrelTest::StreamCapture err(std::cerr);
@@ -223,19 +223,36 @@ TEST_F(BvDocumentLifeCycle, failedOpenIsReportedAndTheCommandAborted)
         EXPECT_TRUE(box.text.endsWith(c.reason)) << box.text.toStdString();
         ASSERT_TRUE(manager().activeDocument());
         EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
-        EXPECT_EQ(manager().documentData().soilMaterial(0).E, 7.0e7);
+        // Regression: the closed document's input stayed in the pages.
+        EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentData().soilMaterial(0).E);
         manager().closeDocument(true);
         manager().executeCommand(nullptr, "");
     }
 }
 
+// After a cancelled file dialog the document really held is the fresh one, and the pages, the view
+// and the title show it. Regression: "Untitled*" with an empty view over the old document's pages.
 TEST_F(BvDocumentLifeCycle, cancelledOpenDialogGivesAFreshDocumentAsSuccess)
 {
+    ASSERT_TRUE(manager().newDocument());
+    editSoil(7.0e7);
+    manager().documentData().setSelectedStep(0);
+    processEvents();
+    seen.clear();
+    VantrelTest::answerMessageBoxes(boxes.get(), seen, {QMessageBox::No});
+    const int pagesBefore = window.modelDataToUi;
+    const int fitsBefore = window.fits;
     VantrelTest::StreamCapture err(std::cerr);
     EXPECT_FALSE(runAborted(boost::make_shared<BvCmdOpenDocument>(), ""));
+    processEvents();
     EXPECT_EQ(openAsked, 1);
     ASSERT_TRUE(manager().activeDocument());
     EXPECT_TRUE(manager().activeDocument()->isNew());
+    EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
+    EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentData().soilMaterial(0).E);
+    EXPECT_EQ(manager().documentData().selectedStep(), -1);
+    EXPECT_GT(window.modelDataToUi, pagesBefore);
+    EXPECT_GT(window.fits, fitsBefore);
     EXPECT_EQ(err.text(), "");
 }
 

@@ -254,10 +254,10 @@ const RefusalCase refusalCases[] = {
     {"soilENaN", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).E = notANumber; },
      "BvMesh::build: soil row 1 \"Soil layer 1\": E = nan must be a positive finite number."},
     {"soilPoissonHalf", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).poisson = 0.5; },
-     "BvMesh::build: soil row 1 \"Soil layer 1\": Poisson's ratio = 0.5 must lie strictly between -1 and "
+     "BvMesh::build: soil row 1 \"Soil layer 1\": Poisson's ratio = 0.5 must be at least 0 and less than "
      "0.5."},
-    {"soilPoissonMinusOne", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).poisson = -1; },
-     "BvMesh::build: soil row 1 \"Soil layer 1\": Poisson's ratio = -1 must lie strictly between -1 and "
+    {"soilPoissonNegative", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).poisson = -0.1; },
+     "BvMesh::build: soil row 1 \"Soil layer 1\": Poisson's ratio = -0.1 must be at least 0 and less than "
      "0.5."},
     {"soilModuliOverflow",
      [](BvDocumentContents& c, BvMesherDomain&)
@@ -272,6 +272,13 @@ const RefusalCase refusalCases[] = {
      "BvMesh::build: soil row 1 \"Soil layer 1\": phi = 90 must lie strictly between 0 and 90 degrees."},
     {"soilPsiInfinite", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).psi = INFINITY; },
      "BvMesh::build: soil row 1 \"Soil layer 1\": psi = inf must be a finite number."},
+    {"soilPsiAbovePhi",
+     [](BvDocumentContents& c, BvMesherDomain&)
+     {
+         soilRow1(c).phi = 30;
+         soilRow1(c).psi = 35;
+     },
+     "BvMesh::build: soil row 1 \"Soil layer 1\": psi = 35 must not exceed phi = 30."},
     {"soilCohesionNegative", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).c = -1; },
      "BvMesh::build: soil row 1 \"Soil layer 1\": c = -1 must be zero or a positive finite number."},
     {"soilDensityNegative", [](BvDocumentContents& c, BvMesherDomain&) { soilRow1(c).rho = -2; },
@@ -279,7 +286,7 @@ const RefusalCase refusalCases[] = {
     {"topHeightZero", [](BvDocumentContents& c, BvMesherDomain&) { c.topLayers[0].height = 0; },
      "BvMesh::build: top-layer row 0 \"asphalt\": height = 0 must be a positive finite number."},
     {"topPoissonHalf", [](BvDocumentContents& c, BvMesherDomain&) { c.topLayers[0].poisson = 0.5; },
-     "BvMesh::build: top-layer row 0 \"asphalt\": Poisson's ratio = 0.5 must lie strictly between -1 and "
+     "BvMesh::build: top-layer row 0 \"asphalt\": Poisson's ratio = 0.5 must be at least 0 and less than "
      "0.5."},
     {"topEZero", [](BvDocumentContents& c, BvMesherDomain&) { c.topLayers[0].E = 0; },
      "BvMesh::build: top-layer row 0 \"asphalt\": E = 0 must be a positive finite number."},

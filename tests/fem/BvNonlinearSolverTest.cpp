@@ -378,7 +378,7 @@ TEST(BvNonlinearSolver_stepControl, cancelKeepsTheFinishedSteps)
 {
     SpringModel model(1e3, 1.0);
     SolverRun run(model.mesh, 4);
-    run.monitor.cancelAtPoll = 3; // one poll per sub-step, one sub-step per step
+    run.monitor.cancelAfterLine = "   Step 3/"; // before step 3's first sub-step
     EXPECT_FALSE(run());
     EXPECT_EQ(model.mesh->errorText, "Analysis cancelled by user");
     ASSERT_EQ(model.mesh->history.size(), 2u);
@@ -386,6 +386,66 @@ TEST(BvNonlinearSolver_stepControl, cancelKeepsTheFinishedSteps)
     EXPECT_EQ(run.monitor.lines.back(), "Analysis cancelled by user");
     EXPECT_EQ(model.spring->revertCalls, 1);
     EXPECT_EQ(run.monitor.progress.back(), 1.0);
+    // The status names the stage and step the run was in.
+    EXPECT_EQ(run.monitor.statuses, (std::vector<std::string>{"Stage 1/1, step 1/4", "Stage 1/1, step 2/4",
+                                                              "Stage 1/1, step 3/4"}));
+}
+
+// Cancel ends the run at the next Newton iteration, not at the end of the sub-step. Regression:
+// with a fine mesh the iterations went on for a minute after Cancel.
+TEST(BvNonlinearSolver_stepControl, cancelStopsBetweenIterations)
+{
+    SpringModel model(1e3, 1.0);
+    model.spring->c = 1e4; // nonlinear: several iterations per sub-step
+    SolverRun run(model.mesh, 2);
+    run.monitor.cancelAfterLine = "         Iteration 0";
+    EXPECT_FALSE(run());
+    EXPECT_EQ(model.mesh->errorText, "Analysis cancelled by user");
+    EXPECT_EQ(run.monitor.linesStartingWith("         Iteration ").size(), 1u);
+    EXPECT_TRUE(model.mesh->history.empty());
+    EXPECT_EQ(model.spring->commitCalls, 0);
+}
+
+// One long assembly stops at its next chunk once Cancel is pressed: a long chain of springs,
+// cancelled while its second assembly runs, leaves most of that assembly undone.
+TEST(BvNonlinearSolver_stepControl, cancelStopsTheAssemblyBetweenChunks)
+{
+    const int count = 20000;
+    const auto mesh = BvMesh::create();
+    std::atomic<int> computed{0};
+    RecordingMonitor* monitor = nullptr;
+    std::vector<boost::shared_ptr<BvNode>> nodes;
+    for (int i = 0; i <= count; ++i)
+        nodes.push_back(addNode(mesh, i, static_cast<double>(i)));
+    for (int i = 0; i < count; ++i)
+    {
+        auto spring = boost::make_shared<Spring>(i, nodes[i], nodes[i + 1], BvNode::Ux, 1e3, mesh);
+        spring->c = 1e4;
+        // Counts the computations; the user presses Cancel halfway through the second assembly.
+        spring->failure = [&computed, &monitor, count](const BvMesh&)
+        {
+            if (++computed == count + count / 2 && monitor)
+                monitor->cancelNow = true;
+            return Spring::NoFailure;
+        };
+        mesh->addElement(spring);
+    }
+    auto fix = boost::make_shared<BvConstraintFix>(0, nodes[0], mesh);
+    fix->fixX = true;
+    mesh->addConstraint(fix);
+    mesh->addLoad(boost::make_shared<PointLoad>(0, nodes.back(), BvNode::Ux, 1.0, mesh));
+    SolverRun run(mesh, 1);
+    monitor = &run.monitor;
+    const int threadsBefore = omp_get_max_threads();
+    // One assembling thread, so that where the request is seen does not depend on the scheduling.
+    omp_set_num_threads(1);
+    EXPECT_FALSE(run());
+    omp_set_num_threads(threadsBefore);
+    EXPECT_EQ(mesh->errorText, "Analysis cancelled by user");
+    EXPECT_TRUE(run.monitor.linesStartingWith("         Iteration ").empty());
+    // The calibration assembly is whole; of the first iteration's, at most one chunk is computed
+    // after the cancel, not the other half.
+    EXPECT_LE(computed.load(), count + count / 2 + 256);
 }
 
 TEST(BvNonlinearSolver_stages, stageWithoutFreeDofsIsSkippedButCounted)

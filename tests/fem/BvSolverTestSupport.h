@@ -10,6 +10,7 @@
 #include "BvProgressMonitorInterface.h"
 
 #include <QString>
+#include <atomic>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <functional>
@@ -243,16 +244,23 @@ public:
     int evaluations = 0;
 };
 
-// Records what the solver reports and cancels at the n-th poll (never when n < 1).
+// Records what the solver reports and cancels once a line starting with cancelAfterLine was logged
+// (never while it is empty) or once cancelNow is set.
 class RecordingMonitor : public BvProgressMonitorInterface
 {
 public:
     void setRange(double, double) override {}
-    void log(const QString& text) override { lines.push_back(text.toStdString()); }
+    void log(const QString& text) override
+    {
+        lines.push_back(text.toStdString());
+        if (!cancelAfterLine.empty() && lines.back().compare(0, cancelAfterLine.size(), cancelAfterLine) == 0)
+            cancelNow = true;
+    }
+    void setStatus(const QString& text) override { statuses.push_back(text.toStdString()); }
     void setProgress(double fraction) override { progress.push_back(fraction); }
     void setIncrement(double) override {}
     void step() override {}
-    bool isCancelled() const override { return cancelAtPoll > 0 && ++polls >= cancelAtPoll; }
+    bool isCancelled() const override { return cancelNow; }
 
     // Lines that start with the given text (after their indentation is kept).
     std::vector<std::string> linesStartingWith(const std::string& start) const
@@ -265,8 +273,9 @@ public:
     }
 
     std::vector<std::string> lines;
+    std::vector<std::string> statuses;
     std::vector<double> progress;
-    int cancelAtPoll = 0;
-    mutable int polls = 0;
+    std::string cancelAfterLine;
+    std::atomic<bool> cancelNow{false};
 };
 } // namespace SolverTest

@@ -81,15 +81,13 @@ TEST(BvColorMaps, usageMapBandsFollowTheTopOfTheRange)
     }
 }
 
-TEST(BvColorMaps, plasticStatusImageHasThreeStates)
+TEST(BvColorMaps, plasticStatusImageHasOneTexelPerState)
 {
     const QImage image = makePlasticStatusImage();
-    ASSERT_EQ(image.size(), QSize(11, 1));
+    ASSERT_EQ(image.size(), QSize(3, 1));
     EXPECT_EQ(column(image, 0), QColor(255, 255, 255));
-    EXPECT_EQ(column(image, 4), QColor(255, 255, 255));
-    EXPECT_EQ(column(image, 5), QColor(60, 200, 60));
-    EXPECT_EQ(column(image, 6), QColor(220, 40, 40));
-    EXPECT_EQ(column(image, 10), QColor(220, 40, 40));
+    EXPECT_EQ(column(image, 1), QColor(60, 200, 60));
+    EXPECT_EQ(column(image, 2), QColor(220, 40, 40));
 }
 
 TEST(BvColorMaps, everyColourIsOpaque)

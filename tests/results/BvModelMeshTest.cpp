@@ -181,7 +181,7 @@ TEST(BvModelMesh, flipBendingReversesOnlyTheMoment)
         std::wstring foot, head;
     } cases[] = {{1, false, -300, 100, L"-300", L"100"},
                  {1, true, -100, 300, L"-100", L"300"},
-                 {0, true, -1000, -1000, L"-1E+03", L"-1E+03"},
+                 {0, true, -1000, -1000, L"-1000", L"-1000"},
                  {2, true, 0, 0, L"0", L"0"}};
     for (const Case& c : cases)
     {
@@ -203,7 +203,8 @@ TEST(BvModelMesh, plasticFlagShowsThreeNamedStates)
     EXPECT_DOUBLE_EQ(b.legend().max, 2.0);
     EXPECT_EQ(b.result.colorBar()->intervalCount(), 2);
     EXPECT_EQ(b.ticks(), (std::vector<std::wstring>{L"0 Elastic", L"1 Unload-Reload", L"2 Plastic"}));
-    EXPECT_EQ(b.result.texture()->image().size(), QSize(11, 1));
+    EXPECT_EQ(b.result.texture()->image().size(), QSize(3, 1));
+    EXPECT_FALSE(b.result.texture()->isSmooth()); // discrete classes, no blend between them
     for (int i = 0; i <= 8; ++i)
         EXPECT_DOUBLE_EQ(b.points()[i].u, (i % 3) / 2.0) << i;
 
@@ -212,6 +213,7 @@ TEST(BvModelMesh, plasticFlagShowsThreeNamedStates)
     EXPECT_EQ(b.result.colorBar()->intervalCount(), 8);
     EXPECT_DOUBLE_EQ(b.legend().max, 8.0);
     EXPECT_EQ(b.result.texture()->image(), makeResultColorMapImage(32));
+    EXPECT_TRUE(b.result.texture()->isSmooth());
 }
 
 TEST(BvModelMesh, usageFactorsShowTrafficLightColours)

@@ -1,6 +1,7 @@
 #include "BvDataPaneLoads.h"
 #include "../Model/BvFakeProductBuilder.h"
 #include "BvLoadShapes.h"
+#include "BvPanelPair.h"
 #include "BvProductBuilder.h"
 #include "BvProductPlacementSource.h"
 #include "BvTrafficLoadScheme.h"
@@ -138,20 +139,37 @@ TEST_F(LoadsPageTest, freshDocumentShowsTheDefaults)
     EXPECT_EQ(content->property("styletype").toString(), "BvStyle");
 }
 
-// Regression: with no scroll bar across, the wheel table lay out of reach at the data pane's usual
-// width (35 % of a 1280-pixel window).
-TEST_F(LoadsPageTest, wheelTableCanBeScrolledIntoViewInANarrowPane)
+// Both load panels with all their buttons lie inside the pane, side by side when it is wide and one
+// above the other when it is narrow; nothing needs a scroll bar across. Regression: at the data
+// pane's usual width the wheel panel was reachable only through a horizontal scroll bar.
+TEST_F(LoadsPageTest, bothLoadPanelsFitThePaneAtAnyWidth)
 {
-    m_page->resize(448, 900);
-    QCoreApplication::processEvents();
-    auto* scroll = m_page->findChild<QScrollArea*>();
-    ASSERT_NE(scroll, nullptr);
-    QScrollBar* across = scroll->horizontalScrollBar();
-    ASSERT_TRUE(across->isVisible());
-    across->setValue(across->maximum());
-    auto* wheels = child<QTableView>("wheelTable");
-    const QRect inViewport(wheels->mapTo(scroll->viewport(), QPoint()), wheels->size());
-    EXPECT_TRUE(scroll->viewport()->rect().contains(inViewport.topRight() - QPoint(1, 0)));
+    struct Case
+    {
+        int width;
+        bool sideBySide;
+    } cases[] = {{448, false}, {560, false}, {1200, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.width);
+        m_page->resize(c.width, 900);
+        QCoreApplication::processEvents();
+        auto* scroll = m_page->findChild<QScrollArea*>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(child<BvPanelPair>("loadPanels")->isSideBySide(), c.sideBySide);
+        const QRect viewport = scroll->viewport()->rect();
+        for (const char* name :
+             {"profileTable", "wheelTable", "addPointButton", "removePointButton", "clearPointsButton",
+              "addWheelButton", "removeWheelButton", "clearWheelsButton"})
+        {
+            auto* widget = child<QWidget>(name);
+            const QRect inViewport(widget->mapTo(scroll->viewport(), QPoint()), widget->size());
+            EXPECT_GE(inViewport.left(), viewport.left()) << name;
+            EXPECT_LE(inViewport.right(), viewport.right()) << name;
+            EXPECT_GE(widget->width(), widget->minimumSizeHint().width()) << name;
+        }
+    }
 }
 
 // Text that is no number of 0 or more is replaced by the stored factor on focus loss; an unchanged

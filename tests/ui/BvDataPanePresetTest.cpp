@@ -1,8 +1,10 @@
 #include "BvDataPanePreset.h"
 #include "BvQProductDataModel.h"
 #include "BvUiTestSupport.h"
+#include "ModalDialogHelpers.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -132,4 +134,50 @@ TEST_F(GeometryPageTest, profileProductTypesGroupTheRegistryByProfile)
     EXPECT_EQ(types.at(1), std::vector<int>({1, 3, 5}));
     EXPECT_EQ(types.at(2).size(), 10u);
     EXPECT_EQ(types.at(2).front(), 2);
+}
+
+// Every column of the three tables is as wide as its header and its cells. Regression: at fixed
+// widths "Corrugation", "Th. [mm]", "Bolts/m", "S355…" and the laying plane's name were cut.
+TEST_F(GeometryPageTest, tableColumnsFitTheirHeadersAndCells)
+{
+    BvQProductDataModel* products = BvQProductDataModel::ofApplicationManager();
+    products->setData(products->index(0, 0), "K200", Qt::EditRole);
+    products->setData(products->index(0, 1), "S355MC", Qt::EditRole);
+    documentData().setTopLayerCount(1);
+    QCoreApplication::processEvents();
+    for (const char* name : {"culvertTable", "soilLayerTable", "topLayerTable"})
+    {
+        auto* table = child<QTableView>(name);
+        ASSERT_NE(table, nullptr);
+        ASSERT_GT(table->model()->rowCount(), 0) << name;
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+        {
+            const QString header = table->model()->headerData(column, Qt::Horizontal).toString();
+            EXPECT_GE(table->columnWidth(column), table->horizontalHeader()->sectionSizeHint(column))
+                << name << " \"" << header.toStdString() << "\"";
+            for (int row = 0; row < table->model()->rowCount(); ++row)
+                EXPECT_GE(table->columnWidth(column),
+                          table->sizeHintForIndex(table->model()->index(row, column)).width())
+                    << name << " \"" << header.toStdString() << "\" row " << row;
+        }
+    }
+}
+
+// A value no soil can have is refused as it is typed, with the message the analysis would give
+// (without its "BvMesh::build: " prefix), and the document keeps its value.
+TEST_F(GeometryPageTest, impossibleSoilValueIsRefusedWithTheAnalysisMessage)
+{
+    auto* table = child<QTableView>("soilLayerTable");
+    ASSERT_NE(table, nullptr);
+    const double before = documentData().soilMaterial(1).E;
+    const std::string name = documentData().soilMaterial(1).name;
+    VantrelTest::SeenMessageBox seen;
+    VantrelTest::answerMessageBox(m_page.get(), seen);
+    EXPECT_FALSE(table->model()->setData(table->model()->index(1, 1), -5.0, Qt::EditRole));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.title.isEmpty(); }, 5000));
+    EXPECT_EQ(seen.title, "Invalid value");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+    EXPECT_EQ(seen.text.toStdString(),
+              "soil row 1 \"" + name + "\": E = -5 must be a positive finite number.");
+    EXPECT_EQ(documentData().soilMaterial(1).E, before);
 }

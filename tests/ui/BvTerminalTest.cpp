@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 
@@ -46,7 +48,7 @@ class TerminalWriteTest : public ::testing::TestWithParam<WriteCase>
 TEST_P(TerminalWriteTest, showsTheRowsOfOneWrite)
 {
     BvTerminal terminal;
-    std::cout << std::string("earlier row");
+    std::cout << std::string("earlier row") << std::endl;
     GetParam().write();
     QCoreApplication::processEvents();
     std::vector<Row> expected = GetParam().rows;
@@ -70,11 +72,58 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"earlier row", 0}, {"Error:\nBad value", 2}}},
         WriteCase{
             "clogIsAPlainRow", [] { std::clog << "Bad value"; }, {{"earlier row", 0}, {"Bad value", 0}}},
-        // libstdc++ hands a formatted number over as one run; std::endl's line end comes alone.
         WriteCase{"numberIsOneRow", [] { std::cout << 42; }, {{"earlier row", 0}, {"42", 0}}},
-        WriteCase{"textNumberAndEndl",
+        // Regression: every piece the stream handed over (text, number, line end) was a row of its
+        // own; the OpenGL information took nine rows.
+        WriteCase{"textNumberAndEndlAreOneRow",
                   [] { std::cout << "Step" << 12 << std::endl; },
-                  {{"earlier row", 0}, {"Step", 0}, {"12", 0}, {"\n", 0}}},
+                  {{"earlier row", 0}, {"Step12", 0}}},
+        WriteCase{"piecesOfOneLineAreOneRow",
+                  []
+                  {
+                      std::clog << "OpenGL " << 4 << "." << 5 << " ("
+                                << "core"
+                                << ")" << std::endl;
+                  },
+                  {{"earlier row", 0}, {"OpenGL 4.5 (core)", 0}}},
+        WriteCase{"eachLineEndClosesItsRow",
+                  []
+                  {
+                      std::cout << "one\n"
+                                << "two" << std::endl
+                                << std::endl;
+                  },
+                  {{"earlier row", 0}, {"one", 0}, {"two", 0}}},
+        WriteCase{"anotherStreamStartsANewRow",
+                  []
+                  {
+                      std::cout << "plain ";
+                      std::cerr << "bad";
+                      std::cout << "plain again";
+                  },
+                  {{"earlier row", 0}, {"plain ", 0}, {"Error:\nbad", 2}, {"plain again", 0}}},
+        // Regression: a warning read "Error: WARNING: ..." with its component on a row of its own.
+        WriteCase{"warningOnCerrIsOneWarningRow",
+                  []
+                  {
+                      std::cerr << "[BvTopLayerBuilder] "
+                                << "WARNING: a surface edge has no width." << std::endl;
+                  },
+                  {{"earlier row", 0}, {"[BvTopLayerBuilder] WARNING: a surface edge has no width.", 1}}},
+        WriteCase{"warningOnCoutIsAWarningRow",
+                  [] { std::cout << "[BvMesh::build] WARNING: line loads: no top-free edge found."; },
+                  {{"earlier row", 0}, {"[BvMesh::build] WARNING: line loads: no top-free edge found.", 1}}},
+        // The model build writes its messages without line ends, one piece each.
+        WriteCase{"componentMessagesWithoutLineEndsAreRowsOfTheirOwn",
+                  []
+                  {
+                      std::cout << "[BvMesh::build] first";
+                      std::cout << "[BvMesh::build] second";
+                  },
+                  {{"earlier row", 0}, {"[BvMesh::build] first", 0}, {"[BvMesh::build] second", 0}}},
+        WriteCase{"warningInsideAnErrorIsAnError",
+                  [] { std::cerr << "failed: WARNING: later"; },
+                  {{"earlier row", 0}, {"Error:\nfailed: WARNING: later", 2}}},
         WriteCase{"singleCharacterIsOneRow", [] { std::cout << 'x'; }, {{"earlier row", 0}, {"x", 0}}},
         WriteCase{"percentIsKept",
                   [] { std::cerr << "100% %1 done"; },
@@ -119,7 +168,7 @@ TEST(BvTerminal, workerThreadRowsArriveInOrder)
         []
         {
             for (int i = 0; i < 50; ++i)
-                std::clog << ("worker " + std::to_string(i));
+                std::clog << ("worker " + std::to_string(i)) << std::endl;
         });
     worker.join();
     EXPECT_EQ(terminal.rowCount(), 1); // queued until the GUI thread processes its events
@@ -135,7 +184,7 @@ TEST(BvTerminal, clickSelectsOneRowAndHoverFollowsTheMouse)
     terminal.resize(400, 300);
     terminal.show();
     for (const char* text : {"a", "b", "c"})
-        std::cout << text;
+        std::cout << text << std::endl;
     QTest::mouseClick(terminal.row(0), Qt::LeftButton);
     QTest::mouseClick(terminal.row(2), Qt::LeftButton);
     EXPECT_FALSE(terminal.row(0)->property("sel").toBool());
@@ -172,7 +221,7 @@ TEST(BvTerminal, rowsWrittenInSeveralTurnsStackInOrder)
     for (int turn = 0; turn < 3; ++turn)
     {
         for (int i = 0; i < BvTerminal::maxRows / 2; ++i)
-            terminal.writeMessage(QString("turn %1 row %2").arg(turn).arg(i), 0);
+            terminal.writeMessage(QString("turn %1 row %2\n").arg(turn).arg(i), 0);
         QCoreApplication::processEvents();
     }
     ASSERT_EQ(terminal.rowCount(), BvTerminal::maxRows);
@@ -195,4 +244,28 @@ TEST(BvTerminal, destructionRestoresTheStreams)
     EXPECT_EQ(std::cout.rdbuf(), before[0]);
     EXPECT_EQ(std::cerr.rdbuf(), before[1]);
     EXPECT_EQ(std::clog.rdbuf(), before[2]);
+}
+
+// A long message wraps onto more lines of its row; the terminal never scrolls sideways, so every
+// row's start stays in view. Regression: the view scrolled right, cutting the start of every line.
+TEST(BvTerminal, longMessagesWrapAndTheViewStaysAtTheLeft)
+{
+    BvTerminal terminal;
+    terminal.resize(300, 200);
+    terminal.show();
+    std::cout << "short" << std::endl;
+    QString longText;
+    for (int i = 0; i < 40; ++i)
+        longText += QString("word%1 ").arg(i);
+    std::cerr << longText.toStdString() << std::endl;
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(terminal.rowCount(), 2);
+    auto* scroll = terminal.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
+    const BvTerminalItem* row = terminal.row(1);
+    EXPECT_LE(row->width(), scroll->viewport()->width());
+    EXPECT_GT(row->height(), 3 * terminal.row(0)->height()); // several lines
 }

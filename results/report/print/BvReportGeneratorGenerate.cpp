@@ -1,6 +1,7 @@
 #include "BvApplicationManager.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
+#include "BvHistoryRecord.h"
 #include "BvMesh.h"
 #include "BvProfileType.h"
 #include "BvReportGenerator.h"
@@ -65,6 +66,23 @@ QString suggestedFile(const BvDocument& document, const QSettings& settings)
     return QDir(folder).filePath(base + "-" + QDateTime::currentDateTime().toString("yyyy-MM-dd_HH-mm-ss") +
                                  ".pdf");
 }
+
+// The report states a verdict for the step selected on the Results page; when that is not the
+// analysis' last step, the user confirms it is the one wanted.
+bool confirmEarlierStep(QWidget* parent, const BvReportData& data, const BvHistoryRecord& last)
+{
+    QMessageBox box(QMessageBox::Question, tr("Verification Report"),
+                    tr("The step selected on the Results page, stage %1, step %2, is not the final step of "
+                       "the analysis (stage %3, step %4).\n\nThe report's verdict will be for the selected "
+                       "step. Print the report for it?")
+                        .arg(data.stage + 1)
+                        .arg(data.step)
+                        .arg(last.stage + 1)
+                        .arg(last.step),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 } // namespace
 
 bool BvReportGenerator::generate(QWidget* parent)
@@ -83,6 +101,8 @@ bool BvReportGenerator::generate(QWidget* parent)
         warn(parent, tr("No culvert verification results are available to report."));
         return false;
     }
+    if (!data.finalStep && !confirmEarlierStep(parent, data, mesh->history.back()))
+        return false;
 
     QSettings settings;
     settings.beginGroup("VerificationReport");
@@ -112,7 +132,7 @@ bool BvReportGenerator::generate(QWidget* parent)
     {
         BvReportImageGrabDialog grab(reportShots(data), folder.path(), options.imageWidth(),
                                      options.imageHeight(), options.fontScale(), parent);
-        grab.exec();
+        grab.capture();
         images = grab.images();
     }
     else
@@ -140,6 +160,7 @@ bool BvReportGenerator::generate(QWidget* parent)
 
     QPrinter printer(QPrinter::ScreenResolution);
     configurePrinter(printer);
+    printer.setDocName(documentTitle(data));
     const bool written = writePdfReplacing(fileName,
                                            [&](const QString& temporary)
                                            {
@@ -155,6 +176,17 @@ bool BvReportGenerator::generate(QWidget* parent)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return false;
     }
-    OvUrlOpener::open(QUrl::fromLocalFile(fileName));
+    if (!OvUrlOpener::open(QUrl::fromLocalFile(fileName)))
+    {
+        QApplication::restoreOverrideCursor();
+        // Otherwise the report would be written without a word of where it went.
+        QMessageBox box(QMessageBox::Information, tr("Verification Report"),
+                        tr("The report was saved to:\n\n%1\n\nNo PDF viewer could be started to show it.")
+                            .arg(QDir::toNativeSeparators(fileName)),
+                        QMessageBox::Ok, parent);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
     return true;
 }

@@ -144,6 +144,13 @@ void BvReportGenerator::configurePrinter(QPrinter& printer)
     printer.setPageMargins(QMarginsF(15, 15, 15, 15));
 }
 
+QString BvReportGenerator::documentTitle(const BvReportData& data)
+{
+    const QString title = QCoreApplication::translate("BvReportGenerator", "Structural Verification Report");
+    return data.project.trimmed().isEmpty() ? title
+                                            : title + QStringLiteral(" \u2013 ") + data.project.trimmed();
+}
+
 bool BvReportGenerator::printDocument(QTextDocument& document, QPrinter& printer, const BvReportData& data)
 {
     QPainter painter(&printer);

@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <cmath>
 #include <iostream>
@@ -29,9 +28,10 @@ bool isDiagramKind(int kind)
     return kind == 2 || kind == 3 || kind == 6;
 }
 
+// Lets the scene rebuild; the user's input waits, as no modal window keeps it away.
 void settle()
 {
-    QApplication::processEvents();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 } // namespace
 
@@ -41,8 +41,6 @@ BvReportImageGrabDialog::BvReportImageGrabDialog(const std::vector<BvReportShot>
     : QDialog(parent), m_shots(shots), m_folder(folder), m_width(imageWidth), m_height(imageHeight),
       m_fontScale(fontScale)
 {
-    setWindowOpacity(0.0);
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setWindowTitle(tr("Generating report..."));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -63,12 +61,9 @@ BvReportImageGrabDialog::BvReportImageGrabDialog(const std::vector<BvReportShot>
 
     if (const boost::shared_ptr<BvDocument>& document = BvApplicationManager::instance().activeDocument())
         m_view->setScene(document->scene(), false);
-
-    connect(m_view, &HxGLWidget::windowLoaded, this, &BvReportImageGrabDialog::onLoaded);
-    QTimer::singleShot(2000, this, &BvReportImageGrabDialog::onLoaded);
 }
 
-void BvReportImageGrabDialog::onLoaded()
+void BvReportImageGrabDialog::capture()
 {
     if (m_done)
         return;
@@ -115,7 +110,7 @@ void BvReportImageGrabDialog::onLoaded()
     if (modelMesh)
         modelMesh->rebuildGraphics();
     manager.updateSceneView(false);
-    accept();
+    setResult(QDialog::Accepted);
 }
 
 HxBndBox BvReportImageGrabDialog::frameBox(const BvReportShot& shot, const BvMesh* mesh, double modelSize,

@@ -11,9 +11,9 @@ class BvMesh;
 class HxBndBox;
 class HxSceneWidget;
 
-// Renders the report's plot images off screen: an invisible modal dialog with its own view of the
-// document's scene at the image size. Once loaded (first frame, or a 2 s timer) it captures every
-// shot into folder/"shot_<i>.png", then puts every display setting it touched back and accepts.
+// Renders the report's plot images off screen: a dialog that is never shown, with its own view of
+// the document's scene at the image size, rendered into an off-screen frame buffer. capture() saves
+// every shot into folder/"shot_<i>.png", then puts every display setting it touched back.
 class BvReportImageGrabDialog : public QDialog
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     BvReportImageGrabDialog(const std::vector<BvReportShot>& shots, const QString& folder, int imageWidth,
                             int imageHeight, double fontScale, QWidget* parent = nullptr);
 
-    // Shot name to saved file, after the dialog ran.
+    // Shot name to saved file, after the capture.
     const QMap<QString, QString>& images() const { return m_images; }
     HxSceneWidget* sceneWidget() const { return m_view; }
 
@@ -31,9 +31,9 @@ public:
     static HxBndBox frameBox(const BvReportShot& shot, const BvMesh* mesh, double modelSize,
                              double diagramScale);
 
-public slots:
-    // Renders all shots once (later calls do nothing), then accepts.
-    void onLoaded();
+    // Renders all shots once (later calls do nothing) without showing any window; the result is
+    // Accepted afterwards. User input waits meanwhile.
+    void capture();
 
 private:
     void captureShot(size_t index, double modelSize);

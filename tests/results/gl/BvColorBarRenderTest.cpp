@@ -64,3 +64,46 @@ TEST(BvColorBarRender, legendShowsTheMapAndItsLabels)
     EXPECT_LE(colorDistance(frame.pixelColor(nearNode0), map.pixelColor(0, 0)), 40)
         << frame.pixelColor(nearNode0).name().toStdString();
 }
+
+// The plastic status is a class, not a quantity: the legend (and the mesh, with the same texture)
+// shows the three class colours and nothing between them. Regression: the colours were blended.
+TEST(BvColorBarRender, plasticStatusShowsDiscreteClasses)
+{
+    auto scene = boost::make_shared<HxTestScene>();
+    auto view = makeView(scene, 400, 400);
+    BvModelMesh result;
+    BvDocumentData data;
+    data.setSelectedStep(0);
+    data.setResultKind(7);
+    data.setResultComponent(0);
+    result.build(BvResultTestModel::make(), data, {});
+    result.rebuildGraphics();
+    ASSERT_TRUE(result.colorBar()->isBuilt());
+    const boost::shared_ptr<BvColorBar> bar = result.colorBar();
+    scene->overlay = [bar](IHxRenderingPipeline& pipeline)
+    {
+        boost::shared_ptr<IHxRenderingPipeline> lent(&pipeline, [](IHxRenderingPipeline*) {});
+        bar->draw(lent, 0.0, 0.0);
+    };
+    const QImage frame = view->grabScreenShotToImage();
+    ASSERT_FALSE(frame.isNull());
+    const QImage classes = makePlasticStatusImage();
+    const int top = static_cast<int>(bar->boundingBox().maxCoord(1));
+    const int barX = 5 + 8;
+    int seen[3] = {0, 0, 0};
+    // Every row of the bar inside its outline, in its middle column, clear of the tick marks.
+    for (int y = top - 293; y <= top - 3; ++y)
+    {
+        const QColor pixel = frame.pixelColor(barX, y);
+        int nearest = -1;
+        for (int k = 0; k < 3; ++k)
+            if (colorDistance(pixel, classes.pixelColor(k, 0)) <= 8)
+                nearest = k;
+        EXPECT_GE(nearest, 0) << "row " << y << ": " << pixel.name().toStdString();
+        if (nearest >= 0)
+            ++seen[nearest];
+    }
+    // Each class holds a third of the bar.
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(seen[k], 97, 6) << k;
+}

@@ -4,6 +4,7 @@
 // so the shapes stand right of it: a green product block, a blue mesh block and a red load block
 // above both.
 #include "BvApplicationManager.h"
+#include "BvColorBar.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
 #include "BvGenericDistributedLoad.h"
@@ -149,5 +150,38 @@ TEST_F(BvSceneRenderFixture, eachViewStyleShowsItsLists)
         {
             EXPECT_EQ(legendInk, 0);
         }
+    }
+}
+
+// The legend's labels read on the view's background: light on the main window's dark gradient, dark
+// on the report's white. Regression: they were always black, unreadable on the dark view.
+TEST_F(BvSceneRenderFixture, legendLabelsReadOnTheViewBackground)
+{
+    struct Case
+    {
+        const char* name;
+        HxColor3 top;
+        HxColor3 bottom;
+        bool lightText;
+    } cases[] = {{"mainWindow", HxColor3(0.1804f, 0.2313f, 0.298f), HxColor3(0.3608f, 0.4626f, 0.596f), true},
+                 {"report", HxColor3(1, 1, 1), HxColor3(1, 1, 1), false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        view->setBackground(c.top, c.bottom);
+        const QImage frame = frameIn(BvViewStyle::Model);
+        ASSERT_FALSE(frame.isNull());
+        // The tick labels right of the bar, along its height (legend pixels: y up from the box's foot).
+        const int top = static_cast<int>(document->model().modelMesh->colorBar()->boundingBox().maxCoord(1));
+        int light = 0, dark = 0;
+        for (int y = top - 300; y < top; ++y)
+            for (int x = 25; x < 120; ++x)
+            {
+                const int gray = qGray(frame.pixel(x, y));
+                light += gray > 200;
+                dark += gray < 60;
+            }
+        // Glyph pixels against the background's own shade.
+        EXPECT_GT(c.lightText ? light : dark, 100) << light << " light, " << dark << " dark";
     }
 }

@@ -338,3 +338,30 @@ TEST(BvReportGenerator_buildHtml, dataIsEscapedAndLoadsNothing)
             EXPECT_TRUE(allowed.contains(name)) << name.toStdString();
     }
 }
+
+// A verdict for a step before the analysis' last one names that step where the verdict is read.
+// Regression: Stage 5 / Step 1 (before traffic) printed "SATISFIED" while the final step failed.
+TEST(BvReportGenerator_buildHtml, verdictOfAnEarlierStepNamesTheStep)
+{
+    const LocaleGuard c(QLocale::c());
+    BvReportData data = sampleReport();
+    data.stage = 4;
+    data.step = 1;
+    data.finalStep = false;
+    const QString earlier = plainText(BvReportGenerator::buildHtml(data, {}, reportTime));
+    EXPECT_GE(earlier.indexOf(QString::fromUtf8("for stage 5, step 1 \u2014 not the final step")), 0);
+    data.finalStep = true;
+    const QString final = plainText(BvReportGenerator::buildHtml(data, {}, reportTime));
+    EXPECT_LT(final.indexOf("not the final step"), 0);
+}
+
+// Every result picture states the deformation scale it was drawn with; the model pictures do not.
+TEST(BvReportGenerator_buildHtml, resultPicturesStateTheirDeformationScale)
+{
+    const LocaleGuard c(QLocale::c());
+    BvReportData data = sampleReport();
+    data.deformScale = 25.0;
+    const QMap<QString, QString> images{{"geometry", "/g.png"}, {"out_disp", "/d.png"}, {"uf_7", "/u.png"}};
+    const QString text = plainText(BvReportGenerator::buildHtml(data, images, reportTime));
+    EXPECT_EQ(text.count("Deformed shape drawn at deformation scale 25."), 2);
+}

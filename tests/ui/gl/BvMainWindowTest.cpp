@@ -5,6 +5,7 @@
 #include "BvDocumentData.h"
 #include "BvScaleBarWidget.h"
 #include "BvSceneViewControls.h"
+#include "BvTask.h"
 #include "BvTerminal.h"
 #include "BvWindowHeader.h"
 #include "BvWindowHeaderToolButton.h"
@@ -14,6 +15,11 @@
 #include "OvUndoRedoCommand.h"
 #include "VantrelTestSupport.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -89,16 +95,21 @@ protected:
 };
 } // namespace
 
+// Regression: the first start opened 800 x 600 on a large screen, too small for the task pages.
 TEST_F(MainWindowTest, firstStartDividesTheWindowAndResizingGrowsTheRightParts)
 {
-    EXPECT_EQ(window->size(), QSize(800, 600));
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_NEAR(window->width(), 0.9 * available.width(), 1.0);
+    EXPECT_NEAR(window->height(), 0.9 * available.height(), 1.0);
+    EXPECT_TRUE(available.contains(window->geometry()));
     const int width = window->horizontalSplitter()->width();
-    EXPECT_NEAR(paneWidth(), 0.35 * width, 1.0);
-    // The sizes 790 and 150 do not fit 600 pixels: the terminal (stretch 0) keeps its 150 and the
-    // scene takes the rest.
+    // Within the 3-pixel handle that both sides give up a share of.
+    EXPECT_NEAR(paneWidth(), 0.35 * width, 2.0);
+    // The terminal (stretch 0) keeps its 150 and the scene takes the rest.
     EXPECT_EQ(terminalHeight(), 150);
     EXPECT_EQ(sceneHeight() + terminalHeight() + 3, window->verticalSplitter()->height());
 
+    resizeAndSettle(800, 600);
     const int terminalBefore = terminalHeight();
     const int sceneBefore = sceneHeight();
     resizeAndSettle(800, 800);
@@ -110,6 +121,36 @@ TEST_F(MainWindowTest, firstStartDividesTheWindowAndResizingGrowsTheRightParts)
     resizeAndSettle(1000, 800);
     EXPECT_NEAR(paneWidth() - paneBefore, 70, 1);
     EXPECT_NEAR(window->horizontalSplitter()->sizes().at(1) - rightBefore, 130, 1);
+}
+
+// At the first start every task page shows whole: every combo box, button and label at least as
+// wide as it asks to be. Regression: at 800 x 600 the Results page's combo boxes lost their arrows.
+TEST_F(MainWindowTest, firstStartShowsEveryTaskPageWhole)
+{
+    for (int task = 0; task <= static_cast<int>(BvTask::Results); ++task)
+    {
+        SCOPED_TRACE(task);
+        manager().setCurrentTask(static_cast<BvTask>(task));
+        QCoreApplication::processEvents();
+        QTest::qWait(50);
+        int checked = 0;
+        for (QScrollArea* page : window->findChildren<QScrollArea*>())
+        {
+            if (!page->isVisible())
+                continue;
+            for (QWidget* widget : page->widget()->findChildren<QWidget*>())
+            {
+                const bool text = qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractButton*>(widget);
+                if (!text || !widget->isVisible())
+                    continue;
+                EXPECT_GE(widget->width(), widget->minimumSizeHint().width())
+                    << widget->metaObject()->className() << " " << widget->objectName().toStdString();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+    manager().setCurrentTask(BvTask::Geometry);
 }
 
 TEST_F(MainWindowTest, titleAndSaveButtonsFollowTheDocument)

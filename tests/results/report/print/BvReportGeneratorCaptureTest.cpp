@@ -213,7 +213,8 @@ TEST(BvReportImageGrabOffscreen, closesByItsTimerAndCapturesOnce)
     QTemporaryDir folder;
     testing::internal::CaptureStderr();
     BvReportImageGrabDialog dialog({shot}, folder.path(), 200, 150, 1.0);
-    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    dialog.capture();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
     const QMap<QString, QString> images = dialog.images();
     for (const QString& file : QDir(folder.path()).entryList(QDir::Files))
         QFile::remove(QDir(folder.path()).filePath(file));

@@ -8,6 +8,7 @@
 #include "report/ReportFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -220,6 +221,13 @@ TEST_F(BvReportGenerate, writesThePdfAndOpensIt)
         EXPECT_EQ(foldersWhenOpened.size(), 1); // the image folder, still there while the viewer starts
     }
     EXPECT_EQ(BvApplicationManager::instance().documentData().project(), "Bridge 12");
+    // The title in the PDF's metadata, as Qt writes a text string: UTF-16 with its byte order mark.
+    QByteArray title("/Title (\xfe\xff");
+    for (const QChar ch : QString::fromUtf8("Structural Verification Report \u2013 Bridge 12"))
+        title.append(static_cast<char>(ch.unicode() >> 8)).append(static_cast<char>(ch.unicode() & 0xff));
+    QFile pdf(dir.filePath("y.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.readAll().contains(title + ")"));
     EXPECT_EQ(setting("ImageWidth").toInt(), 1600);
     // The temporary image folder is gone.
     EXPECT_TRUE(QDir(temporaries.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
@@ -267,4 +275,58 @@ TEST_F(BvReportGenerate, printsWithoutPlotsWhenNoTemporaryFolderCanBeMade)
         << messages;
     EXPECT_TRUE(QFileInfo(dir.filePath("report.pdf")).isFile());
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// When no viewer can be started the user is told where the report was saved. Regression: only the
+// process' standard error said "Unable to detect a launcher".
+TEST_F(BvReportGenerate, viewerThatCannotStartIsToldWhereTheReportIs)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    OvUrlOpener::setOpener(
+        [this](const QUrl& url)
+        {
+            opened.push_back(url);
+            return false;
+        });
+    answer = dir.filePath("report.pdf");
+    answerOptions(true);
+    VantrelTest::SeenMessageBox seen;
+    VantrelTest::answerMessageBox(qApp, seen);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const bool written = BvReportGenerator::generate(nullptr);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(written);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(seen.title, QString("Verification Report"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(seen.textFormat, Qt::PlainText);
+    EXPECT_TRUE(seen.text.contains(QDir::toNativeSeparators(answer))) << seen.text.toStdString();
+}
+
+// A report of a step before the analysis' last one asks first: No prints nothing, Yes prints it.
+TEST_F(BvReportGenerate, earlierStepAsksBeforePrinting)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    BvApplicationManager::instance().documentData().setSelectedStep(0);
+    answer = dir.filePath("early.pdf");
+    VantrelTest::SeenMessageBox question;
+    VantrelTest::answerMessageBox(qApp, question, QMessageBox::No);
+    EXPECT_FALSE(BvReportGenerator::generate(nullptr));
+    EXPECT_EQ(question.icon, QMessageBox::Question);
+    EXPECT_TRUE(question.text.contains("stage 1, step 1")) << question.text.toStdString();
+    EXPECT_TRUE(question.text.contains("not the final step of the analysis (stage 3, step 3)"));
+    EXPECT_EQ(dialogCalls, 0);
+    EXPECT_FALSE(QFileInfo(answer).exists());
+
+    VantrelTest::answerMessageBox(qApp, question, QMessageBox::Yes);
+    answerOptions(true);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const bool written = BvReportGenerator::generate(nullptr);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(QFileInfo(answer).isFile());
 }

@@ -15,6 +15,7 @@
 #include "HxSceneWidget.h"
 
 #include <Eigen/Core>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -85,7 +86,8 @@ TEST_F(BvReportImageGrab, capturesBandedShotsWithTheMarkerOnItsPoint)
         QTemporaryDir folder;
         testing::internal::CaptureStderr();
         BvReportImageGrabDialog dialog(plainAndMarked(1.0, 0.5), folder.path(), width, height, scale);
-        EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+        dialog.capture();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
         testing::internal::GetCapturedStderr();
         ASSERT_EQ(dialog.images().size(), 2);
         EXPECT_EQ(dialog.images().value("plain"), QDir(folder.path()).filePath("shot_0.png"));
@@ -141,7 +143,7 @@ TEST_F(BvReportImageGrab, putsEveryDisplaySettingBack)
     QTemporaryDir folder;
     testing::internal::CaptureStderr();
     BvReportImageGrabDialog dialog({result}, folder.path(), 200, 150, 2.0);
-    dialog.exec();
+    dialog.capture();
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(dialog.images().size(), 1);
 
@@ -167,10 +169,48 @@ TEST_F(BvReportImageGrab, leavesUnsavedShotsOut)
     ASSERT_FALSE(QDir(gone).exists());
     testing::internal::CaptureStderr();
     BvReportImageGrabDialog dialog(plainAndMarked(0.0, 0.0), gone, 200, 150, 1.0);
-    dialog.exec();
+    dialog.capture();
     const std::string messages = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(dialog.images().isEmpty());
     EXPECT_NE(messages.find("BvReportImageGrabDialog: could not save " + gone.toStdString() + "/shot_0.png"),
               std::string::npos)
         << messages;
+}
+
+namespace
+{
+// Counts the windows shown while it lives.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow())
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+} // namespace
+
+// The shots are rendered off screen: no window comes up, yet every shot is drawn. Regression: a
+// white capture window of the image size flashed over the screen.
+TEST_F(BvReportImageGrab, capturesWithoutShowingAnyWindow)
+{
+    QTemporaryDir folder;
+    testing::internal::CaptureStderr();
+    ShownWindows shown;
+    BvReportImageGrabDialog dialog(plainAndMarked(1.0, 0.5), folder.path(), 320, 240, 1.0);
+    dialog.capture();
+    const int windows = shown.count;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(windows, 0);
+    EXPECT_FALSE(dialog.isVisible());
+    ASSERT_EQ(dialog.images().size(), 2);
+    // A frame was rendered (without OpenGL there would be none) at the image size, band below.
+    const QImage plain(dialog.images().value("plain"));
+    EXPECT_EQ(plain.size(), QSize(320, 240 + BvScaleBarWidget::bandHeight(1.0)));
 }
