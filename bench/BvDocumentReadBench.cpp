@@ -17,6 +17,7 @@
 // does (4000000 KB is limit-as=3906). Big cases need free disk space in dir (default:
 // the system's temporary folder): 100 steps of 100,000 nodes are about 5 GB.
 
+#include "BvAllocatorSettings.h"
 #include "BvDocumentReadLimit.h"
 #include "BvDocumentSerializer.h"
 #include "DocumentText.h"
@@ -354,6 +355,7 @@ void runCase(const std::string& name, const std::string& path, const Options& op
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     Options options;
     const char* tmp = std::getenv("TMPDIR");
     options.dir = tmp && *tmp ? tmp : "/tmp";

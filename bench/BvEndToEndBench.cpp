@@ -8,6 +8,7 @@
 //   --defaults: the document's mesh sizes and analysis settings replaced by a new document's.
 // Run each document in its own process (peak memory is the process's), pinned with taskset for a
 // fixed number of cores, e.g. `OMP_NUM_THREADS=2 taskset -c 0,1 BvEndToEnd_bench doc.bcx`.
+#include "BvAllocatorSettings.h"
 #include "BvCacheCulvertVerification.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
@@ -109,7 +110,8 @@ int run(const std::string& path, bool defaults)
     const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
     if (!domain)
     {
-        std::fprintf(stderr, "%s: the products did not build: %s\n", path.c_str(), buildMessages.str().c_str());
+        std::fprintf(stderr, "%s: the products did not build: %s\n", path.c_str(),
+                     buildMessages.str().c_str());
         return 1;
     }
 
@@ -231,10 +233,11 @@ int run(const std::string& path, bool defaults)
                 factorisation * share, assemblyTime * share, matrixTime * share, solveTime * share,
                 (analysis - factorisation - assemblyTime - matrixTime - solveTime) * share);
     const double iteration = fullIterations ? iterationTime / fullIterations : 0.0;
-    std::printf("  one Newton iteration %.4f s; one bare factorisation %.4f s (numeric only %.4f s): ratio %.2f "
-                "(%.2f to the numeric one)\n",
-                iteration, bare, numeric, bare > 0.0 ? iteration / bare : 0.0,
-                numeric > 0.0 ? iteration / numeric : 0.0);
+    std::printf(
+        "  one Newton iteration %.4f s; one bare factorisation %.4f s (numeric only %.4f s): ratio %.2f "
+        "(%.2f to the numeric one)\n",
+        iteration, bare, numeric, bare > 0.0 ? iteration / bare : 0.0,
+        numeric > 0.0 ? iteration / numeric : 0.0);
     std::printf("  verification %.3f s (%zu steps), save %.3f s, reopen %.3f s (%s), file %.1f MiB, peak "
                 "memory %.0f MB\n",
                 verification, mesh->history.size(), save, reopen, restored ? "restored" : "NOT restored",
@@ -245,6 +248,7 @@ int run(const std::string& path, bool defaults)
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     QCoreApplication app(argc, argv);
     bool defaults = false;
     std::string path;

@@ -3,6 +3,7 @@
 // history's own size, and the largest nodes x steps that still fit the reader's budget. Each case
 // runs in a child process so that its peak memory is its own. Run by hand:
 //   BvResultsFile_bench [nodes steps]...   (default: 25000 10, 25000 100, 100000 10, 100000 100)
+#include "BvAllocatorSettings.h"
 #include "BvDocumentReadLimit.h"
 #include "BvDocumentSerializer.h"
 #include "BvElementTriangle2D6N.h"
@@ -137,6 +138,7 @@ void runCase(int n, int s)
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     std::vector<std::pair<int, int>> cases = {{25000, 10}, {25000, 100}, {100000, 10}, {100000, 100}};
     if (argc > 2)
     {
