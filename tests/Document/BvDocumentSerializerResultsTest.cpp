@@ -245,15 +245,15 @@ TEST(BvDocumentSerializer_results, refusedResultsStillReadTheModel)
 
 TEST(BvDocumentSerializer_results, resultsTooLargeToOpenAgainAreLeftOutOfTheSave)
 {
-    // Under a small read budget the results would make a file that cannot be opened again: the
-    // model is saved alone and the note says why.
+    // Under a small results memory limit the results would make a file that cannot be opened
+    // again: the model is saved alone and the note says why.
     BvMeshResultsSnapshot results = smallSnapshot();
     results.history.resize(400, results.history[0]);
-    const std::size_t previous = BvDocumentReadLimit::memoryLimit();
-    BvDocumentReadLimit::setMemoryLimit(256 * 1024);
+    const std::size_t previous = BvDocumentReadLimit::resultsMemoryLimit();
+    BvDocumentReadLimit::setResultsMemoryLimit(256 * 1024);
     std::ostringstream out;
     const std::string note = BvDocumentSerializer::write(out, BvDocumentContents(), &results);
-    BvDocumentReadLimit::setMemoryLimit(previous);
+    BvDocumentReadLimit::setResultsMemoryLimit(previous);
     EXPECT_EQ(out.str(), writeText(BvDocumentContents()));
     EXPECT_EQ(note.rfind("Results were not saved: ", 0), 0u) << note;
     EXPECT_NE(note.find("; run the analysis again after opening."), std::string::npos);
