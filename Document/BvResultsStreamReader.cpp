@@ -771,19 +771,18 @@ std::size_t BvResultsStreamReader::memoryBound(const BvMeshResultsSnapshot& resu
     for (const BvMeshResultsInterface& face : results.interfaces)
         bytes += grown(face.conn.size(), sizeof(int));
     bytes += grown(results.history.size(), sizeof(BvHistoryRecord));
-    const std::size_t maskBytes = bytesOf(std::max(n, firstCapacity) + 64, 1);
-    for (const BvHistoryRecord& record : results.history)
-    {
-        for (const std::vector<double>* values :
-             {&record.U, &record.U_rel, &record.stress, &record.beamForces, &record.beamStress,
-              &record.interfaceTractions, &record.plasticStatus, &record.reaction})
-            if (!values->empty())
-                bytes += std::max(values->size(), firstCapacity) * sizeof(double);
-        for (const std::vector<bool>* mask :
-             {&record.hasStress, &record.hasBeamForces, &record.hasBeamStress, &record.hasInterfaceTractions,
-              &record.hasPlasticStatus, &record.hasReaction})
-            if (!mask->empty())
-                bytes += maskBytes;
-    }
+    // A step array is allocated at k values per node even when it holds fewer (then dropped).
+    const auto values = [n](const std::vector<double>& array, std::size_t k) {
+        return array.empty() ? 0 : std::max({array.size(), k * n, firstCapacity}) * sizeof(double);
+    };
+    const auto mask = [n](const std::vector<bool>& array) {
+        return array.empty() ? 0 : bytesOf(std::max({array.size(), n, firstCapacity}) + 64, 1);
+    };
+    for (const BvHistoryRecord& r : results.history)
+        bytes += values(r.U, 6) + values(r.U_rel, 6) + values(r.stress, 14) + mask(r.hasStress) +
+                 values(r.beamForces, 3) + mask(r.hasBeamForces) + values(r.beamStress, 3) +
+                 mask(r.hasBeamStress) + values(r.interfaceTractions, 2) + mask(r.hasInterfaceTractions) +
+                 values(r.plasticStatus, 2) + mask(r.hasPlasticStatus) + values(r.reaction, 3) +
+                 mask(r.hasReaction);
     return bytes;
 }
