@@ -454,8 +454,9 @@ void BvResultsStreamReader::dropArray(Frame& frame)
 
 void BvResultsStreamReader::arrayScalar(Frame& frame, const BvJsonNumber* number)
 {
-    if (frame.count)
-        ++*frame.count;
+    // A node list beyond the limit is refused at once rather than read to its end.
+    if (frame.count && ++*frame.count > BvDocumentSerializer::maxResultNodes && storing())
+        refuse();
     const uint64_t index = frame.length++;
     if (!frame.target || frame.dropped)
         return;

@@ -7,8 +7,8 @@
 // Every case is written to a file first; then a fresh child process reads it, so the peak resident
 // memory (ru_maxrss of that child, from wait4) belongs to that one read. "baseline" is a child that
 // reads nothing. "time" is the wall time of the read, "cpu" the child's user and system time (a
-// fairer figure on a loaded machine), "budget" what the reader counted against its budget (text and
-// parse, the most at once).
+// fairer figure on a loaded machine), "budget" what the reader counted against its budget (the text
+// outside the stored results and the parse, the most at once; stored results are counted apart).
 //
 // Usage: BvDocumentRead_bench [quick] [sizes=10,100,400] [steps=1,10,100] [nodes=100000]
 //                             [budget=MB, 0 for none] [limit-as=MB] [dir=folder] [keep]
