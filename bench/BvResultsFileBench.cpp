@@ -126,6 +126,15 @@ template <typename Phase> void inChild(Phase phase)
     waitpid(child, &status, 0);
 }
 
+// User and system time of this process so far: a fairer figure than the wall time on a busy machine.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
 void runCase(const std::string& dir, int n, int s)
 {
     const double historyMiB = double(n) * s * (39 * 8 + 6.0 / 8) / (1024.0 * 1024.0);
@@ -140,17 +149,19 @@ void runCase(const std::string& dir, int n, int s)
             const BvMeshResultsSnapshot snapshot = BvMeshResultsIO::capture(*mesh);
             const double capture = seconds(t);
             t = std::chrono::steady_clock::now();
+            const double cpu = cpuSeconds();
             const std::string note = BvDocumentSerializer::writeFile(path, BvDocumentContents(), &snapshot);
             const double write = seconds(t);
+            const double writeCpu = cpuSeconds() - cpu;
             struct stat info
             {
             };
             const double bytes = stat(path.c_str(), &info) == 0 ? double(info.st_size) : 0.0;
-            std::printf("%7d nodes %4d steps: history %8.1f MiB; save: capture %6.2f s, write %6.2f s "
-                        "(%.0f MB/s), file %8.1f MiB, %5.1f bytes/node/step, peak %8.1f MiB = %4.2fx history "
+            std::printf("%7d nodes %4d steps: history %.1f MiB, file %.1f MiB (%.1f bytes/node/step)\n", n, s,
+                        historyMiB, bytes / 1048576.0, bytes / (double(n) * s));
+            std::printf("    save: capture %.2f s, write %.2f s (cpu %.2f s), peak %.1f MiB = %.2fx history "
                         "(the model's own history and the captured copy included; %.2fx over the model)\n",
-                        n, s, historyMiB, capture, write, bytes / 1e6 / write, bytes / 1048576.0,
-                        bytes / (double(n) * s), peakMiB(), peakMiB() / historyMiB,
+                        capture, write, writeCpu, peakMiB(), peakMiB() / historyMiB,
                         (peakMiB() - modelMiB) / historyMiB);
             if (!note.empty())
                 std::printf("    %s\n", note.c_str());
@@ -160,10 +171,12 @@ void runCase(const std::string& dir, int n, int s)
         {
             const double base = peakMiB();
             auto t = std::chrono::steady_clock::now();
+            const double cpu = cpuSeconds();
             BvDocumentContents contents;
             BvMeshResultsSnapshot read;
             BvDocumentSerializer::readFile(path, contents, &read);
             const double readTime = seconds(t);
+            const double readCpu = cpuSeconds() - cpu;
             t = std::chrono::steady_clock::now();
             auto rebuilt = BvMesh::create();
             std::clog.setstate(std::ios::failbit);
@@ -171,10 +184,10 @@ void runCase(const std::string& dir, int n, int s)
             std::clog.clear();
             const double reconstruct = seconds(t);
             std::printf(
-                "    open: read %6.2f s, reconstruct %6.3f s (%s, %zu steps), peak %8.1f MiB = %4.2fx "
-                "history\n",
-                readTime, reconstruct, ok ? "ok" : "FAILED", rebuilt->history.size(), peakMiB() - base,
-                (peakMiB() - base) / historyMiB);
+                "    open: read %.2f s (cpu %.2f s), reconstruct %.3f s (%s, %zu steps), peak %.1f MiB = "
+                "%.2fx history\n",
+                readTime, readCpu, reconstruct, ok ? "ok" : "FAILED", rebuilt->history.size(),
+                peakMiB() - base, (peakMiB() - base) / historyMiB);
         });
     std::remove(path.c_str());
 }
