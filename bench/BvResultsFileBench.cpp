@@ -5,8 +5,10 @@
 // 100,000 nodes by 100 steps is about 5 GB), as the program writes and reads it. The values are
 // those of a culvert model: soil nodes (90 %) with displacements, stresses and plastic status, beam
 // nodes (5 %) with rotations and section forces, interface nodes (4 %) with tractions, supports
-// (1 %) with reactions; what a node does not have is 0 with its mask false. Run by hand:
-//   BvResultsFile_bench [dir=folder] [nodes steps]...
+// (1 %) with reactions; what a node does not have is 0 with its mask false. file= instead opens a
+// saved document with its results and saves it again (for example one that BvEndToEnd_bench --keep
+// wrote). Run by hand:
+//   BvResultsFile_bench [dir=folder] [file=document.bcx] [nodes steps]...
 //   (default: the system's temporary folder; 25000 10, 25000 100, 100000 10, 100000 100)
 #include "BvAllocatorSettings.h"
 #include "BvDocumentReadLimit.h"
@@ -191,6 +193,33 @@ void runCase(const std::string& dir, int n, int s)
         });
     std::remove(path.c_str());
 }
+// Opens a saved document with results and saves it again into dir, each timed in a child process.
+void runFile(const std::string& dir, const std::string& file)
+{
+    const std::string copy = dir + "/BvResultsFile_bench-copy.bcx";
+    inChild(
+        [&]
+        {
+            const double base = peakMiB();
+            auto t = std::chrono::steady_clock::now();
+            double cpu = cpuSeconds();
+            BvDocumentContents contents;
+            BvMeshResultsSnapshot results;
+            BvDocumentSerializer::readFile(file, contents, &results);
+            const double read = seconds(t);
+            const double readCpu = cpuSeconds() - cpu;
+            const double readPeak = peakMiB() - base;
+            t = std::chrono::steady_clock::now();
+            cpu = cpuSeconds();
+            BvDocumentSerializer::writeFile(copy, contents, &results);
+            const double write = seconds(t);
+            std::printf("%s: %zu nodes, %zu steps; open %.2f s (cpu %.2f s, peak %.1f MiB), save %.2f s (cpu "
+                        "%.2f s)\n",
+                        file.c_str(), results.nodeX.size(), results.history.size(), read, readCpu, readPeak,
+                        write, cpuSeconds() - cpu);
+        });
+    std::remove(copy.c_str());
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,22 +228,27 @@ int main(int argc, char** argv)
     const char* tmp = std::getenv("TMPDIR");
     std::string dir = tmp && *tmp ? tmp : "/tmp";
     std::vector<std::pair<int, int>> cases;
+    std::vector<std::string> files;
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
         if (arg.rfind("dir=", 0) == 0)
             dir = arg.substr(4);
+        else if (arg.rfind("file=", 0) == 0)
+            files.push_back(arg.substr(5));
         else if (i + 1 < argc)
         {
             cases.emplace_back(std::atoi(argv[i]), std::atoi(argv[i + 1]));
             ++i;
         }
     }
-    if (cases.empty())
+    if (cases.empty() && files.empty())
         cases = {{25000, 10}, {25000, 100}, {100000, 10}, {100000, 100}};
     std::printf("results memory limit %.0f MiB, document budget %.0f MiB (text outside the results)\n",
                 BvDocumentReadLimit::resultsMemoryLimit() / 1048576.0,
                 BvDocumentReadLimit::memoryLimit() / 1048576.0);
+    for (const std::string& file : files)
+        runFile(dir, file);
     for (const auto& c : cases)
         runCase(dir, c.first, c.second);
     return 0;
