@@ -9,6 +9,8 @@
 #include "BvTrafficLoadScheme.h"
 
 #include "BvDocumentReadLimit.h"
+#include "BvJsonChunkOutput.h"
+#include "BvResultsStreamReader.h"
 #include "BvSaveFile.h"
 
 #include <QString>
@@ -227,48 +229,56 @@ Value modelObject(const BvDocumentContents& contents, Allocator& allocator)
         .take();
 }
 
-// A per-node result array, sized once: a value that is not finite becomes null, which the reader
-// takes back as NaN, so results of a diverging step never stop the model from being saved.
-Value resultArray(const std::vector<double>& values, Allocator& allocator)
+using JsonWriter = rapidjson::PrettyWriter<BvJsonChunkOutput>;
+
+// A per-node result array: a value that is not finite becomes null, which the reader takes back as
+// NaN, so results of a diverging step never stop the model from being saved.
+void writeValues(JsonWriter& writer, const std::vector<double>& values)
 {
-    Value array(rapidjson::kArrayType);
-    array.Reserve(static_cast<rapidjson::SizeType>(values.size()), allocator);
+    writer.StartArray();
     for (double value : values)
     {
         if (std::isfinite(value))
-            array.PushBack(Value(value), allocator);
+            writer.Double(value);
         else
-            array.PushBack(Value(rapidjson::kNullType), allocator);
+            writer.Null();
     }
-    return array;
+    writer.EndArray();
 }
 
-template <typename Integer> Value integerArray(const std::vector<Integer>& values, Allocator& allocator)
+template <typename Integer> void writeIntegers(JsonWriter& writer, const std::vector<Integer>& values)
 {
-    Value array(rapidjson::kArrayType);
-    array.Reserve(static_cast<rapidjson::SizeType>(values.size()), allocator);
+    writer.StartArray();
     for (Integer value : values)
-        array.PushBack(Value(static_cast<int>(value)), allocator);
-    return array;
+        writer.Int(static_cast<int>(value));
+    writer.EndArray();
 }
 
-Value stepObject(const BvHistoryRecord& record, Allocator& allocator)
+void writeStep(JsonWriter& writer, const BvHistoryRecord& record)
 {
-    Value step(rapidjson::kObjectType);
-    step.AddMember("stage", record.stage, allocator);
-    step.AddMember("step", record.step, allocator);
-    step.AddMember("lambda",
-                   std::isfinite(record.lambda) ? Value(record.lambda) : Value(rapidjson::kNullType),
-                   allocator);
+    writer.StartObject();
+    writer.Key("stage");
+    writer.Int(record.stage);
+    writer.Key("step");
+    writer.Int(record.step);
+    writer.Key("lambda");
+    if (std::isfinite(record.lambda))
+        writer.Double(record.lambda);
+    else
+        writer.Null();
     const auto values = [&](const char* key, const std::vector<double>& vector)
     {
-        if (!vector.empty())
-            step.AddMember(rapidjson::StringRef(key), resultArray(vector, allocator), allocator);
+        if (vector.empty())
+            return;
+        writer.Key(key);
+        writeValues(writer, vector);
     };
     const auto flags = [&](const char* key, const std::vector<bool>& vector)
     {
-        if (!vector.empty())
-            step.AddMember(rapidjson::StringRef(key), integerArray(vector, allocator), allocator);
+        if (vector.empty())
+            return;
+        writer.Key(key);
+        writeIntegers(writer, vector);
     };
     values("U", record.U);
     values("U_rel", record.U_rel);
@@ -284,11 +294,88 @@ Value stepObject(const BvHistoryRecord& record, Allocator& allocator)
     flags("hasPlasticStatus", record.hasPlasticStatus);
     values("reaction", record.reaction);
     flags("hasReaction", record.hasReaction);
-    return step;
+    writer.EndObject();
 }
 
-// About how many JSON values the reader's tree holds for the results (a member counts twice, for
-// its name and its value), to tell before writing whether the file could be opened again.
+// The value of the "results" member, written as it goes: no tree of the results is made. A per-node
+// value that is not finite is written as null; "complete": false is added only for the history of
+// an unfinished run.
+void writeResults(JsonWriter& writer, const BvMeshResultsSnapshot& results)
+{
+    writer.StartObject();
+    writer.Key("node_count");
+    writer.Uint64(static_cast<uint64_t>(results.nodeX.size()));
+    writer.Key("nodes");
+    writer.StartObject();
+    writer.Key("x");
+    writeValues(writer, results.nodeX);
+    writer.Key("y");
+    writeValues(writer, results.nodeY);
+    writer.Key("stage");
+    writeIntegers(writer, results.nodeStage);
+    writer.EndObject();
+
+    writer.Key("elements");
+    writer.StartArray();
+    for (const BvMeshResultsElement& record : results.elements)
+    {
+        writer.StartObject();
+        writer.Key("kind");
+        writer.Int(record.kind);
+        writer.Key("conn");
+        writeIntegers(writer, record.conn);
+        writer.Key("stage");
+        writer.Int(record.stage);
+        writer.Key("flags");
+        writer.Int(record.flags);
+        if (record.kind == 0)
+        {
+            writer.Key("thickness");
+            writer.Int(record.thickness);
+        }
+        writer.Key("product_index");
+        writer.Int(record.product_index);
+        writer.Key("concrete_product_index");
+        writer.Int(record.concrete_product_index);
+        writer.Key("concrete_side");
+        writer.Int(record.concrete_side);
+        writer.Key("top_layer_index");
+        writer.Int(record.top_layer_index);
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    writer.Key("interfaces");
+    writer.StartArray();
+    for (const BvMeshResultsInterface& record : results.interfaces)
+    {
+        writer.StartObject();
+        writer.Key("conn");
+        writeIntegers(writer, record.conn);
+        writer.Key("stage");
+        writer.Int(record.stage);
+        writer.Key("flags");
+        writer.Int(record.flags);
+        writer.EndObject();
+    }
+    writer.EndArray();
+
+    writer.Key("history");
+    writer.StartArray();
+    for (const BvHistoryRecord& record : results.history)
+        writeStep(writer, record);
+    writer.EndArray();
+    // Completed results keep the plain layout; only an unfinished run is marked.
+    if (!results.complete)
+    {
+        writer.Key("complete");
+        writer.Bool(false);
+    }
+    writer.EndObject();
+}
+
+// About how many JSON values the text of the results holds (a member counts twice, for its name and
+// its value), to tell before writing whether the text stays within the document size.
 std::size_t resultValueCount(const BvMeshResultsSnapshot& results)
 {
     std::size_t count = 16 + 3 * results.nodeX.size();
@@ -305,34 +392,6 @@ std::size_t resultValueCount(const BvMeshResultsSnapshot& results)
     return count;
 }
 
-// Bytes the reader needs per tree value, with room for its pool's and stacks' overhead.
-constexpr std::size_t readBytesPerValue = 20;
-
-// A RapidJSON output stream appending to a string, so the text is made once, in the string the
-// caller keeps, instead of in a buffer that is then copied.
-struct StringOutput
-{
-    using Ch = char;
-    std::string& text;
-    void Put(char c) { text.push_back(c); }
-    void Flush() {}
-};
-
-// reserveBytes: the expected size of the text, taken at once so that a large text is not copied
-// while it grows.
-std::string formatted(const rapidjson::Document& document, std::size_t reserveBytes)
-{
-    std::string text;
-    text.reserve(reserveBytes);
-    StringOutput output{text};
-    rapidjson::PrettyWriter<StringOutput> writer(output);
-    writer.SetIndent(' ', 4);
-    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
-    if (!document.Accept(writer))
-        throw std::runtime_error("BvDocumentSerializer::write: the document could not be formatted");
-    return text;
-}
-
 // Text bytes per stored result number, generously: the shortest form of a double and its separator.
 constexpr std::size_t textBytesPerValue = 26;
 
@@ -341,119 +400,100 @@ std::string resultsNotSaved(const std::string& reason)
     return "Results were not saved: " + reason + "; run the analysis again after opening.";
 }
 
-// The whole document text. Everything that can fail does so here, before any output. Results
-// that would take the document beyond what the reader opens are left out, and note says so.
-std::string documentText(const BvDocumentContents& contents, const BvMeshResultsSnapshot* results,
-                         std::string& note)
+// A document ready to be written: everything that can fail has failed by now, before any output.
+struct PreparedDocument
 {
-    note.clear();
-    rapidjson::Document document(rapidjson::kObjectType);
-    Allocator& allocator = document.GetAllocator();
-    document.AddMember("format", "Brenvale Culvert Analysis", allocator);
-    document.AddMember("schema_version", 1, allocator);
-    document.AddMember("app_version", "1.0.0", allocator);
-    document.AddMember("model", modelObject(contents, allocator), allocator);
+    rapidjson::Document head{rapidjson::kObjectType};
+    // Null when the document goes without results.
+    const BvMeshResultsSnapshot* results = nullptr;
+    // Why results were left out; empty when they were not.
+    std::string note;
+};
 
-    const std::size_t readLimit = BvDocumentReadLimit::memoryLimit();
-    const std::size_t sizeLimit = std::min(BvDocumentSerializer::maxDocumentBytes, readLimit);
-    const std::string tooLarge = "the document with its results would be larger than this application opens";
-    if (results && !results->history.empty())
+// Results that the reader would not take back (too many records, more memory than it reads them
+// into, a text beyond the document size) are left out, and note says so.
+void prepare(PreparedDocument& document, const BvDocumentContents& contents,
+             const BvMeshResultsSnapshot* results)
+{
+    Allocator& allocator = document.head.GetAllocator();
+    document.head.AddMember("format", "Brenvale Culvert Analysis", allocator);
+    document.head.AddMember("schema_version", 1, allocator);
+    document.head.AddMember("app_version", "1.0.0", allocator);
+    document.head.AddMember("model", modelObject(contents, allocator), allocator);
+    if (!results || results->history.empty())
+        return;
+    const bool fits =
+        results->nodeX.size() <= BvDocumentSerializer::maxResultNodes &&
+        results->elements.size() <= BvDocumentSerializer::maxResultElements &&
+        results->interfaces.size() <= BvDocumentSerializer::maxResultInterfaces &&
+        results->history.size() <= BvDocumentSerializer::maxResultSteps &&
+        BvResultsStreamReader::memoryBound(*results) <= BvDocumentReadLimit::resultsMemoryLimit() &&
+        resultValueCount(*results) <=
+            (BvDocumentSerializer::maxDocumentBytes - (1 << 20)) / textBytesPerValue;
+    if (fits)
+        document.results = results;
+    else
+        document.note =
+            resultsNotSaved("the document with its results would be larger than this application opens");
+}
+
+// Writes the document through output, pretty-printed: the head as its tree, the results streamed.
+void writeDocument(const PreparedDocument& document, BvJsonChunkOutput& output)
+{
+    JsonWriter writer(output);
+    writer.SetIndent(' ', 4);
+    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    writer.StartObject();
+    for (const auto& member : document.head.GetObject())
     {
-        // The tree alone must fit the reader's budget before anything is built for it.
-        if (resultValueCount(*results) > readLimit / readBytesPerValue)
-            note = resultsNotSaved(tooLarge);
-        else
-        {
-            BvDocumentSerializer::writeResults(document, *results, allocator);
-            std::string text = formatted(
-                document, std::min(sizeLimit, resultValueCount(*results) * textBytesPerValue + 65536));
-            if (text.size() < sizeLimit &&
-                resultValueCount(*results) * readBytesPerValue <= readLimit - text.size() - 1)
-                return text;
-            note = resultsNotSaved(tooLarge);
-            document.RemoveMember("results");
-        }
+        writer.Key(member.name.GetString(), member.name.GetStringLength());
+        if (!member.value.Accept(writer))
+            throw std::runtime_error("BvDocumentSerializer::write: the document could not be formatted");
     }
-    std::string text = formatted(document, 65536);
-    if (text.size() > BvDocumentSerializer::maxDocumentBytes)
-        throw std::runtime_error("BvDocumentSerializer::write: document is larger than 1 GiB");
-    return text;
+    if (document.results)
+    {
+        writer.Key("results");
+        writeResults(writer, *document.results);
+    }
+    writer.EndObject(); // hands the rest of the text to the output
 }
 } // namespace
-
-void BvDocumentSerializer::writeResults(rapidjson::Value& root, const BvMeshResultsSnapshot& results,
-                                        Allocator& allocator)
-{
-    Value nodes(rapidjson::kObjectType);
-    nodes.AddMember("x", resultArray(results.nodeX, allocator), allocator);
-    nodes.AddMember("y", resultArray(results.nodeY, allocator), allocator);
-    nodes.AddMember("stage", integerArray(results.nodeStage, allocator), allocator);
-
-    Value elements(rapidjson::kArrayType);
-    elements.Reserve(static_cast<rapidjson::SizeType>(results.elements.size()), allocator);
-    for (const BvMeshResultsElement& record : results.elements)
-    {
-        Value element(rapidjson::kObjectType);
-        element.AddMember("kind", record.kind, allocator);
-        element.AddMember("conn", integerArray(record.conn, allocator), allocator);
-        element.AddMember("stage", record.stage, allocator);
-        element.AddMember("flags", record.flags, allocator);
-        if (record.kind == 0)
-            element.AddMember("thickness", record.thickness, allocator);
-        element.AddMember("product_index", record.product_index, allocator);
-        element.AddMember("concrete_product_index", record.concrete_product_index, allocator);
-        element.AddMember("concrete_side", record.concrete_side, allocator);
-        element.AddMember("top_layer_index", record.top_layer_index, allocator);
-        elements.PushBack(element, allocator);
-    }
-
-    Value interfaces(rapidjson::kArrayType);
-    interfaces.Reserve(static_cast<rapidjson::SizeType>(results.interfaces.size()), allocator);
-    for (const BvMeshResultsInterface& record : results.interfaces)
-    {
-        Value face(rapidjson::kObjectType);
-        face.AddMember("conn", integerArray(record.conn, allocator), allocator);
-        face.AddMember("stage", record.stage, allocator);
-        face.AddMember("flags", record.flags, allocator);
-        interfaces.PushBack(face, allocator);
-    }
-
-    Value history(rapidjson::kArrayType);
-    history.Reserve(static_cast<rapidjson::SizeType>(results.history.size()), allocator);
-    for (const BvHistoryRecord& record : results.history)
-        history.PushBack(stepObject(record, allocator), allocator);
-
-    Value member(rapidjson::kObjectType);
-    member.AddMember("node_count", Value(static_cast<uint64_t>(results.nodeX.size())), allocator);
-    member.AddMember("nodes", nodes, allocator);
-    member.AddMember("elements", elements, allocator);
-    member.AddMember("interfaces", interfaces, allocator);
-    member.AddMember("history", history, allocator);
-    // Completed results keep the plain layout; only an unfinished run is marked.
-    if (!results.complete)
-        member.AddMember("complete", false, allocator);
-    root.AddMember("results", member, allocator);
-}
 
 std::string BvDocumentSerializer::write(std::ostream& out, const BvDocumentContents& contents,
                                         const BvMeshResultsSnapshot* results)
 {
-    std::string note;
-    const std::string text = documentText(contents, results, note);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!out)
-        throw std::runtime_error(writeFailed);
-    return note;
+    PreparedDocument document;
+    prepare(document, contents, results);
+    BvJsonChunkOutput output(
+        [&out](const char* data, std::size_t size)
+        {
+            out.write(data, static_cast<std::streamsize>(size));
+            if (!out)
+                throw std::runtime_error(writeFailed);
+        });
+    writeDocument(document, output);
+    return document.note;
 }
 
 std::string BvDocumentSerializer::writeFile(const std::string& path, const BvDocumentContents& contents,
                                             const BvMeshResultsSnapshot* results)
 {
-    std::string note;
-    const std::string text = documentText(contents, results, note);
-    BvSaveFile::writeWhole(QString::fromStdString(path), text.data(), static_cast<qint64>(text.size()),
-                           QIODevice::Text);
-    return note;
+    PreparedDocument document;
+    prepare(document, contents, results);
+    BvSaveFile file(QString::fromStdString(path));
+    const auto failed = [&file] { throw std::runtime_error(file.errorString().toStdString()); };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        failed();
+    BvJsonChunkOutput output(
+        [&](const char* data, std::size_t size)
+        {
+            if (!file.write(data, static_cast<qint64>(size)))
+                failed();
+        });
+    writeDocument(document, output);
+    if (!file.commit())
+        failed();
+    return document.note;
 }
 
 void BvDocumentSerializer::readFile(const std::string& path, BvDocumentContents& contents,

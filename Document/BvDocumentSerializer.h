@@ -1,7 +1,6 @@
 #pragma once
 
 #include "BvDocumentContents.h"
-#include "BvJsonMemoryBudget.h"
 #include "BvMeshResultsSnapshot.h"
 
 #include <cstddef>
@@ -20,17 +19,22 @@ class BvDocumentSerializer
 public:
     BvDocumentSerializer() = delete;
 
-    // The most memory reading one document may take: its text plus everything the JSON parser
-    // allocates for it (the tree and the parser's stacks), counted by an allocator that refuses
-    // the allocation that would go beyond it, and by the system's refusal of memory. The tree costs
-    // about 16 bytes per JSON value: a text of stored results (about 10 bytes per number) takes
-    // about 2.7 times its size in all, while hostile shapes (long arrays of zeros or empty objects,
-    // deep nesting, unclosed brackets) take 13 to 40 times theirs and are refused once the budget is
-    // spent. With the row and text limits below, which keep what a read fills to a few MB, reading
-    // never needs more (figures: bench/BvDocumentReadBench.cpp).
+    // The most memory reading one document may take outside its stored results: the text read
+    // outside them (counted as if it were kept) plus everything the JSON parser allocates for it
+    // (the tree and the parser's stacks), counted by an allocator that refuses the allocation that
+    // would go beyond it, and by the system's refusal of memory. The tree costs about 16 bytes per
+    // JSON value, so hostile shapes (long arrays of zeros or empty objects, deep nesting, unclosed
+    // brackets) take 13 to 40 times their size and are refused once the budget is spent. With the
+    // row and text limits below, which keep what a read fills to a few MB, reading never needs more
+    // (figures: bench/BvDocumentReadBench.cpp).
     static constexpr std::size_t maxReadBytes = std::size_t(1) << 30;
-    // Largest document text read or written (1 GiB): a text that alone fills the read budget.
-    static constexpr std::size_t maxDocumentBytes = maxReadBytes;
+    // The most memory the stored results may take once read (8 GiB): their arrays are parsed
+    // straight into the step records, so this is the records' own size; 100,000 nodes by 100 steps
+    // take about 3 GiB. Stored results beyond it are not read, the model is.
+    static constexpr std::size_t maxResultBytes = std::size_t(8) << 30;
+    // Largest document text read or written (64 GiB): a text that holds results of that memory in
+    // their longest form, to stop a stream that never ends.
+    static constexpr std::size_t maxDocumentBytes = std::size_t(64) << 30;
     // Most rows a file may hold per table; a file beyond one is refused, not built row by row.
     static constexpr std::size_t maxProducts = 100;
     static constexpr std::size_t maxSoilRows = 100;
@@ -52,35 +56,29 @@ public:
     // step. A value of the model that cannot be written (an enumeration outside its table:
     // BvException; a number that is not finite, a table or text above its limit:
     // std::runtime_error) raises before anything reaches out; a stream left failed raises
-    // std::runtime_error "BvDocumentSerializer::write: stream write failed". A result value that
-    // is not finite is written as null. Results that would make the document too large to open
-    // again are left out and the model is written alone: the text returned then says so
-    // ("Results were not saved: ...; run the analysis again after opening."); it is empty when
-    // everything was written.
+    // std::runtime_error "BvDocumentSerializer::write: stream write failed" (the text is streamed
+    // out in pieces of 64 KiB, so what reached out before stays). A result value that is not finite
+    // is written as null. Results that would make the document too large to open again are left
+    // out and the model is written alone: the text returned then says so ("Results were not saved:
+    // ...; run the analysis again after opening."); it is empty when everything was written.
     static std::string write(std::ostream& out, const BvDocumentContents& contents,
                              const BvMeshResultsSnapshot* results = nullptr);
 
     // Reads the whole stream and replaces contents with what it holds; a missing, mistyped or
-    // unknown value becomes its default. When results is not null it is emptied and filled from
-    // the "results" member (see readResults). Raises std::runtime_error with
-    // "BvDocumentSerializer::read: malformed JSON document", "... root is not a JSON object",
-    // "... file schema_version is newer than this application", "... document is too large or too
-    // deeply nested to read" (beyond the memory budget), or a message naming an oversized table,
-    // text or file, or a failed stream; contents and results are untouched when it raises.
+    // unknown value becomes its default. The text is read in pieces, never held whole. When results
+    // is not null it is emptied and filled from the first "results" member of the root, parsed
+    // straight into the snapshot: counts beyond the maxResult limits, or records beyond
+    // maxResultBytes, leave it empty with notLoadedReason set. A per-node array is taken only with
+    // exactly k values per node (a non-number element reads as NaN), a value array and its
+    // validity array only as a pair of exact lengths, and an integer outside the int range counts
+    // as no number; stored results never fail the read on their content. Raises
+    // std::runtime_error with "BvDocumentSerializer::read: malformed JSON document", "... root is
+    // not a JSON object", "... file schema_version is newer than this application", "... document
+    // is too large or too deeply nested to read" (beyond the memory budget), or a message naming an
+    // oversized table, text or file, or a failed stream; contents and results are untouched when it
+    // raises.
     static void read(std::istream& in, BvDocumentContents& contents,
                      BvMeshResultsSnapshot* results = nullptr);
-
-    // Adds the "results" member built from results to root, with the tree's allocator. A per-node
-    // value that is not finite is written as null; "complete": false is added only for the
-    // history of an unfinished run.
-    static void writeResults(rapidjson::Value& root, const BvMeshResultsSnapshot& results,
-                             rapidjson::Document::AllocatorType& allocator);
-    // Empties results and fills it from the "results" member of root; never fails on content.
-    // Counts beyond the maxResult limits leave it empty with notLoadedReason set. A per-node array
-    // is taken only with exactly k values per node (a non-number element reads as NaN), a value
-    // array and its validity array only as a pair of exact lengths, and an integer outside the
-    // int range counts as no number.
-    static void readResults(const BvJsonValue& root, BvMeshResultsSnapshot& results);
 
     // Saves through BvSaveFile: a temporary file in the same folder replaces path only once all of
     // it has reached the disk, so a failed save leaves the previous file byte for byte as it was

@@ -7,6 +7,7 @@
 #include "BvJsonMemoryBudget.h"
 #include "BvProductType.h"
 #include "BvProfileType.h"
+#include "BvResultsStreamReader.h"
 #include "BvSteelGrade.h"
 #include "BvThicknessType.h"
 #include "BvTrafficLoadScheme.h"
@@ -21,6 +22,7 @@
 #include <limits>
 #include <locale.h>
 #include <new>
+#include <optional>
 #include <rapidjson/reader.h>
 #include <stdexcept>
 #include <utility>
@@ -32,7 +34,12 @@ namespace
 {
 const char* const tooLarge = "BvDocumentSerializer::read: document is too large or too deeply nested to read";
 
+const char* const malformed = "BvDocumentSerializer::read: malformed JSON document";
+const std::string fileTooLarge = "BvDocumentSerializer::read: file is larger than " +
+                                 std::to_string(BvDocumentSerializer::maxDocumentBytes >> 30) + " GiB";
+
 std::atomic<std::size_t> readMemoryLimit{BvDocumentSerializer::maxReadBytes};
+std::atomic<std::size_t> readResultsLimit{BvDocumentSerializer::maxResultBytes};
 thread_local std::size_t lastReadPeak = 0;
 
 // The stream's remaining size when it can tell (a file, a string in memory), otherwise -1. The
@@ -57,51 +64,87 @@ std::streamoff remainingSize(std::istream& in)
     return end - start;
 }
 
-// Reads the stream to its end into a buffer that ends with a NUL (not part of the text). The
-// buffer is charged to the budget, so a text the budget cannot hold is refused while it is read;
-// one above maxDocumentBytes is refused before, when the stream can tell its size.
-std::vector<char> readText(std::istream& in, BvJsonMemoryBudget& budget)
+// The document text as the parser takes it: read from the stream in chunks, so the text is never
+// held whole. The chunks read outside the stored results are charged to the budget as if the text
+// were kept (the model part of a document is small, so a text that fills the budget is refused),
+// the stored results' text is not: their arrays are bounded on their own. A NUL byte ends the text
+// for the parser and is remembered, since JSON allows none outside escapes. Raises
+// std::runtime_error for a failed stream or a text longer than maxDocumentBytes, and
+// BvJsonBudgetExceeded when the charged text does not fit the budget.
+class ChunkedInput
 {
-    const auto refuseSize = []
-    { throw std::runtime_error("BvDocumentSerializer::read: file is larger than 1 GiB"); };
-    std::vector<char> text;
-    std::size_t charged = 0; // the capacity of text, as charged
-    // Makes room for size bytes and the NUL. The new buffer is charged before the old one is given
-    // back, since both exist while it is copied; it doubles while the budget allows, so a stream
-    // that cannot tell its size is still read in linear time.
-    const auto reserve = [&](std::size_t size)
+public:
+    using Ch = char;
+
+    ChunkedInput(std::istream& in, BvJsonMemoryBudget& budget)
+        : m_in(in), m_budget(budget), m_buffer(chunkBytes + 1)
     {
-        if (size > BvDocumentSerializer::maxDocumentBytes)
-            refuseSize();
-        std::size_t capacity = std::max(size + 1, 2 * charged);
-        capacity = std::min(capacity, BvDocumentSerializer::maxDocumentBytes + 1);
-        if (capacity > budget.limit() - budget.used())
-            capacity = size + 1;
-        budget.charge(capacity);
-        text.reserve(capacity); // exact for a vector
-        budget.release(charged);
-        charged = capacity;
-    };
-    const std::streamoff size = remainingSize(in);
-    if (size > std::streamoff(BvDocumentSerializer::maxDocumentBytes))
-        refuseSize();
-    if (size > 0)
-        reserve(static_cast<std::size_t>(size));
-    std::vector<char> chunk(1 << 16);
-    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
-    {
-        const size_t count = static_cast<size_t>(in.gcount());
-        if (text.size() + count + 1 > charged)
-            reserve(text.size() + count);
-        text.insert(text.end(), chunk.data(), chunk.data() + count);
+        m_current = m_last = m_buffer.data();
+        refill();
     }
-    if (in.bad())
-        throw std::runtime_error("BvDocumentSerializer::read: stream read failed");
-    if (text.size() + 1 > charged)
-        reserve(text.size());
-    text.push_back('\0');
-    return text;
-}
+
+    Ch Peek() const { return *m_current; }
+    Ch Take()
+    {
+        const Ch c = *m_current;
+        if (m_current < m_last)
+            ++m_current;
+        else if (!m_ended)
+            refill();
+        return c;
+    }
+    std::size_t Tell() const { return m_consumed + static_cast<std::size_t>(m_current - m_buffer.data()); }
+    // The parser only reads this stream.
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    std::size_t PutEnd(Ch*) { return 0; }
+
+    void setCharged(bool charged) { m_charged = charged; }
+    bool stoppedAtNul() const { return m_nul; }
+
+private:
+    static constexpr std::size_t chunkBytes = 64 * 1024;
+
+    void refill()
+    {
+        m_consumed += m_count;
+        m_in.read(m_buffer.data(), static_cast<std::streamsize>(chunkBytes));
+        m_count = static_cast<std::size_t>(m_in.gcount());
+        if (m_in.bad())
+            throw std::runtime_error("BvDocumentSerializer::read: stream read failed");
+        if (m_count > BvDocumentSerializer::maxDocumentBytes - m_consumed)
+            throw std::runtime_error(fileTooLarge);
+        if (m_charged)
+            m_budget.charge(m_count);
+        if (const void* nul = std::memchr(m_buffer.data(), '\0', m_count))
+        {
+            m_count = static_cast<std::size_t>(static_cast<const char*>(nul) - m_buffer.data());
+            m_nul = true;
+            m_ended = true;
+        }
+        m_current = m_buffer.data();
+        if (m_count < chunkBytes)
+        {
+            m_buffer[m_count] = '\0';
+            m_last = m_buffer.data() + m_count;
+            m_ended = true;
+        }
+        else
+            m_last = m_buffer.data() + m_count - 1;
+    }
+
+    std::istream& m_in;
+    BvJsonMemoryBudget& m_budget;
+    std::vector<char> m_buffer;
+    char* m_current = nullptr;
+    char* m_last = nullptr;
+    std::size_t m_count = 0;
+    std::size_t m_consumed = 0;
+    bool m_ended = false;
+    bool m_nul = false;
+    bool m_charged = true;
+};
 
 // Why a parse was stopped by the handler rather than by a syntax error.
 struct Refusal
@@ -109,78 +152,218 @@ struct Refusal
     std::string message;
 };
 
-// Passes the parser's events to the document but converts the numbers itself. RapidJSON's own
-// conversion reads some doubles one ulp off, lets values just beyond the double range in as
-// infinity, turns 1e-324 into NaN and has undefined behaviour on the way; here integers are
-// taken exactly, every other number is rounded correctly (independent of the process locale),
-// a number beyond the double range fails the parse and one below it becomes a signed zero.
-// It also refuses texts (strings and member names) longer than the document may hold.
-class NumberCheckingHandler
+// Converts a number of the text. RapidJSON's own conversion reads some doubles one ulp off, lets
+// values just beyond the double range in as infinity, turns 1e-324 into NaN and has undefined
+// behaviour on the way; here integers are taken exactly, every other number is rounded correctly
+// (independent of the process locale), a number beyond the double range is refused (false) and
+// one below it becomes a signed zero. text ends with a NUL after length characters or not.
+bool convertNumber(const char* text, std::size_t length, BvJsonNumber& number)
+{
+    const char* end = text + length;
+    const bool integral =
+        std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+    if (integral && text[0] == '-')
+    {
+        if (std::from_chars(text, end, number.i).ec == std::errc())
+        {
+            number.kind = BvJsonNumber::Signed;
+            return true;
+        }
+    }
+    else if (integral && std::from_chars(text, end, number.u).ec == std::errc())
+    {
+        number.kind = BvJsonNumber::Unsigned;
+        return true;
+    }
+    // Integers beyond 64 bits are numbers like any other.
+    number.kind = BvJsonNumber::Real;
+    const std::from_chars_result fast = std::from_chars(text, end, number.d);
+    if (fast.ec == std::errc() && fast.ptr == end)
+        return true;
+    // Out of range either way: strtod tells an underflow (a signed zero) from an overflow.
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+    std::string copy;
+    const char* terminated = text;
+    if (text[length] != '\0')
+    {
+        copy.assign(text, length);
+        terminated = copy.c_str();
+    }
+    char* parsedEnd = nullptr;
+    number.d = strtod_l(terminated, &parsedEnd, cLocale);
+    return parsedEnd == terminated + length && !std::isinf(number.d);
+}
+
+// Takes the parser's events: the first "results" member of the root object goes straight into the
+// results reader (or is passed over when the caller wants no results, as is a second one); every
+// other value goes into the document's tree. Numbers are converted by convertNumber, and texts
+// (strings and member names) longer than the document may hold are refused.
+class DocumentHandler
 {
 public:
-    NumberCheckingHandler(BvJsonDocument& document, Refusal& refusal)
-        : m_document(document), m_refusal(refusal)
+    DocumentHandler(BvJsonDocument& document, BvResultsStreamReader* results, ChunkedInput& input,
+                    Refusal& refusal)
+        : m_document(document), m_results(results), m_input(input), m_refusal(refusal)
     {
     }
 
     bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
-        const char* end = text + length;
-        const bool integral =
-            std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
-        if (integral && text[0] == '-')
-        {
-            int64_t value = 0;
-            if (std::from_chars(text, end, value).ec == std::errc())
-                return m_document.Int64(value);
-        }
-        else if (integral)
-        {
-            uint64_t value = 0;
-            if (std::from_chars(text, end, value).ec == std::errc())
-                return m_document.Uint64(value);
-        }
-        // Integers beyond 64 bits are numbers like any other. The parser hands over a copy of the
-        // number ended by a NUL, so it is converted in place (no second copy of a long number).
-        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
-        std::string copy;
-        const char* number = text;
-        if (text[length] != '\0')
-        {
-            copy.assign(text, length);
-            number = copy.c_str();
-        }
-        char* parsedEnd = nullptr;
-        const double value = strtod_l(number, &parsedEnd, cLocale);
-        if (parsedEnd != number + length || std::isinf(value))
+        BvJsonNumber number;
+        if (!convertNumber(text, length, number))
             return false;
-        return m_document.Double(value);
+        if (m_route == ToResults)
+        {
+            m_results->number(number);
+            return resultsEvent();
+        }
+        if (m_route == Skipping)
+            return skipScalar();
+        switch (number.kind)
+        {
+        case BvJsonNumber::Signed:
+            return m_document.Int64(number.i);
+        case BvJsonNumber::Unsigned:
+            return m_document.Uint64(number.u);
+        default:
+            return m_document.Double(number.d);
+        }
     }
 
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool value) { return m_document.Bool(value); }
-    bool Int(int value) { return m_document.Int(value); }
-    bool Uint(unsigned value) { return m_document.Uint(value); }
-    bool Int64(int64_t value) { return m_document.Int64(value); }
-    bool Uint64(uint64_t value) { return m_document.Uint64(value); }
-    bool Double(double value) { return m_document.Double(value); }
+    bool Null()
+    {
+        if (m_route != ToDocument)
+            return otherScalar();
+        return m_document.Null();
+    }
+    bool Bool(bool value)
+    {
+        if (m_route == ToResults)
+        {
+            m_results->boolean(value);
+            return resultsEvent();
+        }
+        if (m_route == Skipping)
+            return skipScalar();
+        return m_document.Bool(value);
+    }
+    // With numbers parsed as text, these do not come.
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
     bool String(const char* text, rapidjson::SizeType length, bool copy)
     {
-        return checkText(length) && m_document.String(text, length, copy);
+        if (!checkText(length))
+            return false;
+        if (m_route != ToDocument)
+            return otherScalar();
+        return m_document.String(text, length, copy);
     }
-    bool StartObject() { return m_document.StartObject(); }
+    bool StartObject() { return start(true); }
+    bool StartArray() { return start(false); }
     bool Key(const char* text, rapidjson::SizeType length, bool copy)
     {
         if (!checkText(length))
             return false;
         m_lastKey.assign(text, std::min<std::size_t>(length, 64));
+        if (m_route == ToResults)
+        {
+            m_results->key(text, length);
+            return true;
+        }
+        if (m_route == Skipping)
+            return true;
+        if (m_depth == 1 && length == 7 && std::memcmp(text, "results", 7) == 0)
+        {
+            // Not in the tree: the first goes to the results reader, a second is passed over.
+            ++m_rootMembersLeftOut;
+            m_route = !m_resultsMet && m_results ? ToResults : Skipping;
+            // The text of stored results is bounded by their arrays, a second member's is not.
+            m_input.setCharged(m_resultsMet);
+            m_resultsMet = true;
+            m_skipDepth = 0;
+            return true;
+        }
         return m_document.Key(text, length, copy);
     }
-    bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
-    bool StartArray() { return m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
+    bool EndObject(rapidjson::SizeType members)
+    {
+        if (m_route != ToDocument)
+            return end(true);
+        --m_depth;
+        return m_document.EndObject(m_depth == 0 ? members - m_rootMembersLeftOut : members);
+    }
+    bool EndArray(rapidjson::SizeType elements)
+    {
+        if (m_route != ToDocument)
+            return end(false);
+        --m_depth;
+        return m_document.EndArray(elements);
+    }
 
 private:
+    enum Route
+    {
+        ToDocument,
+        ToResults,
+        Skipping
+    };
+
+    bool start(bool object)
+    {
+        if (m_route == ToResults)
+        {
+            object ? m_results->startObject() : m_results->startArray();
+            return resultsEvent();
+        }
+        if (m_route == Skipping)
+        {
+            ++m_skipDepth;
+            return true;
+        }
+        ++m_depth;
+        return object ? m_document.StartObject() : m_document.StartArray();
+    }
+    bool end(bool object)
+    {
+        if (m_route == ToResults)
+        {
+            object ? m_results->endObject() : m_results->endArray();
+            return resultsEvent();
+        }
+        if (--m_skipDepth == 0)
+            backToDocument();
+        return true;
+    }
+    bool otherScalar()
+    {
+        if (m_route == ToResults)
+        {
+            m_results->otherScalar();
+            return resultsEvent();
+        }
+        return skipScalar();
+    }
+    bool skipScalar()
+    {
+        if (m_skipDepth == 0)
+            backToDocument();
+        return true;
+    }
+    bool resultsEvent()
+    {
+        if (m_results->finished())
+            backToDocument();
+        return true;
+    }
+    void backToDocument()
+    {
+        m_route = ToDocument;
+        m_input.setCharged(true);
+    }
+
     bool checkText(rapidjson::SizeType length)
     {
         if (length <= BvDocumentSerializer::maxTextBytes)
@@ -196,22 +379,29 @@ private:
     }
 
     BvJsonDocument& m_document;
+    BvResultsStreamReader* m_results;
+    ChunkedInput& m_input;
     Refusal& m_refusal;
     std::string m_lastKey; // the member name seen last, to name a refused text
+    Route m_route = ToDocument;
+    int m_depth = 0;     // of the values in the tree
+    int m_skipDepth = 0; // inside a value passed over
+    bool m_resultsMet = false;
+    rapidjson::SizeType m_rootMembersLeftOut = 0;
 };
 
-// Parses text (free of NUL bytes) into the parse's document; false on a syntax error, and on a
-// refusal, which is then in refusal. The iterative parser keeps deep nesting off the call stack.
-// Raises BvJsonBudgetExceeded when the parse needs more memory than its budget.
-bool parse(const char* text, BvJsonBudgetedParse& json, Refusal& refusal)
+// Parses the stream into the parse's document, the stored results into results (may be null);
+// false on a syntax error, and on a refusal, which is then in refusal. The iterative parser keeps
+// deep nesting off the call stack. Raises BvJsonBudgetExceeded when the parse needs more memory than
+// its budget, std::runtime_error when the stream fails or is too long.
+bool parse(ChunkedInput& input, BvJsonBudgetedParse& json, BvResultsStreamReader* results, Refusal& refusal)
 {
-    rapidjson::StringStream stream(text);
     bool parsed = false;
     auto generate = [&](BvJsonDocument& target)
     {
-        NumberCheckingHandler handler(target, refusal);
+        DocumentHandler handler(target, results, input, refusal);
         const unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-        parsed = !json.reader.Parse<flags>(stream, handler).IsError();
+        parsed = !json.reader.Parse<flags>(input, handler).IsError();
         return parsed;
     };
     json.document.Populate(generate);
@@ -497,151 +687,6 @@ void readModel(const Value* model, BvDocumentContents& contents)
     }
 }
 
-// Stored results ----------------------------------------------------------------------------
-
-// The elements of an array that take() converts, in order; take(element, value) returns false for
-// an element to skip. An absent array gives an empty vector.
-template <typename T, typename Take> std::vector<T> collect(const Value* array, Take take)
-{
-    std::vector<T> values;
-    if (!array)
-        return values;
-    values.reserve(array->Size());
-    T value{};
-    for (const Value& element : array->GetArray())
-    {
-        if (take(element, value))
-            values.push_back(value);
-    }
-    return values;
-}
-
-// Every element that is a number in the int range; other elements are skipped.
-std::vector<int> intArray(const Value* array)
-{
-    return collect<int>(array, toInt);
-}
-
-// Every element that is a number; other elements are skipped.
-std::vector<double> doubleArray(const Value* array)
-{
-    return collect<double>(array,
-                           [](const Value& element, double& value)
-                           {
-                               value = element.IsNumber() ? element.GetDouble() : 0.0;
-                               return element.IsNumber();
-                           });
-}
-
-// The array of key when it holds exactly k values for each of n nodes; a product that overflows
-// matches no array.
-const Value* exactArray(const Value* step, const char* key, std::size_t k, uint64_t n)
-{
-    const Value* array = arrayMember(step, key);
-    if (!array || n > std::numeric_limits<std::size_t>::max() / k)
-        return nullptr;
-    return array->Size() == k * n ? array : nullptr;
-}
-
-// k values per node; an element that is not a number (the writer's null for a value that was not
-// finite) reads as NaN.
-std::vector<double> nodeValues(const Value* array)
-{
-    return collect<double>(array,
-                           [](const Value& element, double& value)
-                           {
-                               value = element.IsNumber() ? element.GetDouble()
-                                                          : std::numeric_limits<double>::quiet_NaN();
-                               return true;
-                           });
-}
-
-// A value array and its validity mask are kept only together, each of its exact length, so every
-// pair is sized to the node count or empty.
-void readPair(const Value* step, const char* valueKey, const char* maskKey, std::size_t k, uint64_t n,
-              std::vector<double>& values, std::vector<bool>& mask)
-{
-    const Value* valueArray = exactArray(step, valueKey, k, n);
-    const Value* maskArray = exactArray(step, maskKey, 1, n);
-    if (!valueArray || !maskArray)
-        return;
-    values = nodeValues(valueArray);
-    mask.reserve(maskArray->Size());
-    for (const Value& element : maskArray->GetArray())
-        mask.push_back((element.IsInt64() && element.GetInt64() != 0) ||
-                       (element.IsUint64() && element.GetUint64() != 0));
-}
-
-BvHistoryRecord readStep(const Value* step, uint64_t n)
-{
-    BvHistoryRecord record;
-    record.stage = integer(step, "stage", 0);
-    record.step = integer(step, "step", 0);
-    record.lambda = number(step, "lambda", 0.0);
-    record.U = nodeValues(exactArray(step, "U", 6, n));
-    record.U_rel = nodeValues(exactArray(step, "U_rel", 6, n));
-    readPair(step, "stress", "hasStress", 14, n, record.stress, record.hasStress);
-    readPair(step, "beamForces", "hasBeamForces", 3, n, record.beamForces, record.hasBeamForces);
-    readPair(step, "beamStress", "hasBeamStress", 3, n, record.beamStress, record.hasBeamStress);
-    readPair(step, "interfaceTractions", "hasInterfaceTractions", 2, n, record.interfaceTractions,
-             record.hasInterfaceTractions);
-    readPair(step, "plasticStatus", "hasPlasticStatus", 2, n, record.plasticStatus, record.hasPlasticStatus);
-    readPair(step, "reaction", "hasReaction", 3, n, record.reaction, record.hasReaction);
-    return record;
-}
-
-BvMeshResultsElement readElement(const Value* object)
-{
-    const BvMeshResultsElement d;
-    BvMeshResultsElement record;
-    record.kind = integer(object, "kind", d.kind);
-    record.conn = intArray(arrayMember(object, "conn"));
-    record.stage = integer(object, "stage", d.stage);
-    record.flags = integer(object, "flags", d.flags);
-    record.thickness = integer(object, "thickness", d.thickness);
-    record.product_index = integer(object, "product_index", d.product_index);
-    record.concrete_product_index = integer(object, "concrete_product_index", d.concrete_product_index);
-    record.concrete_side = integer(object, "concrete_side", d.concrete_side);
-    record.top_layer_index = integer(object, "top_layer_index", d.top_layer_index);
-    return record;
-}
-
-BvMeshResultsInterface readInterface(const Value* object)
-{
-    BvMeshResultsInterface record;
-    record.conn = intArray(arrayMember(object, "conn"));
-    record.stage = integer(object, "stage", 0);
-    record.flags = integer(object, "flags", 0);
-    return record;
-}
-
-// Why stored results are too large to read, or empty when they are not; checked before any record
-// is built.
-std::string resultsTooLarge(const Value* results, uint64_t nodeCount)
-{
-    const auto over = [](const char* what, uint64_t count, std::size_t limit)
-    {
-        return count > limit ? "the stored results hold " + std::to_string(count) + " " + what +
-                                   ", more than the " + std::to_string(limit) + " this application reads"
-                             : std::string();
-    };
-    const auto size = [&](const Value* array) -> uint64_t { return array ? array->Size() : 0; };
-    const Value* nodes = objectMember(results, "nodes");
-    const uint64_t nodeArrays = std::max({nodeCount, size(arrayMember(nodes, "x")),
-                                          size(arrayMember(nodes, "y")), size(arrayMember(nodes, "stage"))});
-    for (const std::string& reason :
-         {over("nodes", nodeArrays, BvDocumentSerializer::maxResultNodes),
-          over("elements", size(arrayMember(results, "elements")), BvDocumentSerializer::maxResultElements),
-          over("interfaces", size(arrayMember(results, "interfaces")),
-               BvDocumentSerializer::maxResultInterfaces),
-          over("steps", size(arrayMember(results, "history")), BvDocumentSerializer::maxResultSteps)})
-    {
-        if (!reason.empty())
-            return reason;
-    }
-    return std::string();
-}
-
 // schema_version above 1 is refused; a missing or non-numeric one, and anything up to 1, is not.
 bool isNewerSchema(const Value& root)
 {
@@ -656,60 +701,39 @@ bool isNewerSchema(const Value& root)
 }
 } // namespace
 
-void BvDocumentSerializer::readResults(const BvJsonValue& root, BvMeshResultsSnapshot& results)
-{
-    results.clear();
-    const Value* member = objectMember(&root, "results");
-    if (!member)
-        return;
-    const uint64_t n = static_cast<uint64_t>(index(member, "node_count", 0));
-    const std::string tooLarge = resultsTooLarge(member, n);
-    if (!tooLarge.empty())
-    {
-        results.notLoadedReason = tooLarge;
-        return;
-    }
-    const Value* nodes = objectMember(member, "nodes");
-    results.nodeX = doubleArray(arrayMember(nodes, "x"));
-    results.nodeY = doubleArray(arrayMember(nodes, "y"));
-    results.nodeStage = intArray(arrayMember(nodes, "stage"));
-    readRows(arrayMember(member, "elements"), results.elements, readElement);
-    readRows(arrayMember(member, "interfaces"), results.interfaces, readInterface);
-    // The step arrays hold node_count blocks, and the file is written with node_count equal to the
-    // node list's length: when the two disagree no step array can be placed, so none is taken.
-    const uint64_t perNode = results.nodeX.size() == n ? n : std::numeric_limits<uint64_t>::max();
-    readRows(arrayMember(member, "history"), results.history,
-             [perNode](const Value* step) { return readStep(step, perNode); });
-    results.complete = boolean(member, "complete", true);
-}
-
 void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents,
                                 BvMeshResultsSnapshot* results)
 {
     BvDocumentContents fresh;
     BvMeshResultsSnapshot freshResults;
-    // One budget for the text and for everything the parser allocates; the row and text limits
-    // keep the contents small (see BvDocumentSerializer.h). Nothing is allocated yet here.
+    // One budget for the text outside the stored results and for everything the parser allocates;
+    // the row and text limits keep the contents small (see BvDocumentSerializer.h). Nothing is
+    // allocated yet here.
     BvJsonBudgetedParse json(readMemoryLimit.load());
     struct RecordPeak
     {
         const BvJsonMemoryBudget& budget;
         ~RecordPeak() { lastReadPeak = budget.peak(); }
     } recordPeak{json.budget};
+    std::optional<ChunkedInput> input;
     try
     {
-        const std::vector<char> text = readText(in, json.budget);
-        // JSON allows no NUL byte outside escapes, and the parser would take one for the end of
-        // the text and ignore what follows; parsing the checked text as a C string also keeps a
-        // byte-order mark from being skipped.
+        if (remainingSize(in) > std::streamoff(BvDocumentSerializer::maxDocumentBytes))
+            throw std::runtime_error(fileTooLarge);
+        std::optional<BvResultsStreamReader> resultsReader;
+        if (results)
+            resultsReader.emplace(readResultsLimit.load());
+        input.emplace(in, json.budget);
         Refusal refusal;
-        const bool parsed =
-            std::memchr(text.data(), '\0', text.size() - 1) == nullptr && parse(text.data(), json, refusal);
+        const bool parsed = parse(*input, json, resultsReader ? &*resultsReader : nullptr, refusal);
+        // JSON allows no NUL byte outside escapes; the parser took it for the end of the text.
+        if (input->stoppedAtNul())
+            throw std::runtime_error(malformed);
         if (!refusal.message.empty())
             throw std::runtime_error(refusal.message);
         const BvJsonDocument& document = json.document;
         if (!parsed)
-            throw std::runtime_error("BvDocumentSerializer::read: malformed JSON document");
+            throw std::runtime_error(malformed);
         if (!document.IsObject())
             throw std::runtime_error("BvDocumentSerializer::read: root is not a JSON object");
         if (isNewerSchema(document))
@@ -718,15 +742,15 @@ void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents,
         const Value* model = objectMember(&document, "model");
         checkTables(model);
 
-        // The stored results are read before the model and independently of it.
-        if (results)
-            readResults(document, freshResults);
+        // The stored results were read with the text, independently of the model.
+        if (resultsReader)
+            resultsReader->finish(freshResults);
         readModel(model, fresh);
     }
     catch (const std::bad_alloc&)
     {
         // The budget ran out, or the system refused memory: nothing has been touched.
-        throw std::runtime_error(tooLarge);
+        throw std::runtime_error(input && input->stoppedAtNul() ? malformed : tooLarge);
     }
     contents = std::move(fresh);
     if (results)
@@ -741,6 +765,16 @@ std::size_t BvDocumentReadLimit::memoryLimit()
 void BvDocumentReadLimit::setMemoryLimit(std::size_t bytes)
 {
     readMemoryLimit.store(bytes);
+}
+
+std::size_t BvDocumentReadLimit::resultsMemoryLimit()
+{
+    return readResultsLimit.load();
+}
+
+void BvDocumentReadLimit::setResultsMemoryLimit(std::size_t bytes)
+{
+    readResultsLimit.store(bytes);
 }
 
 std::size_t BvDocumentReadLimit::lastPeak()

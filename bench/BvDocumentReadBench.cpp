@@ -7,8 +7,8 @@
 // Every case is written to a file first; then a fresh child process reads it, so the peak resident
 // memory (ru_maxrss of that child, from wait4) belongs to that one read. "baseline" is a child that
 // reads nothing. "time" is the wall time of the read, "cpu" the child's user and system time (a
-// fairer figure on a loaded machine), "budget" what the reader counted against its budget (text and
-// parse, the most at once).
+// fairer figure on a loaded machine), "budget" what the reader counted against its budget (the text
+// outside the stored results and the parse, the most at once; stored results are counted apart).
 //
 // Usage: BvDocumentRead_bench [quick] [sizes=10,100,400] [steps=1,10,100] [nodes=100000]
 //                             [budget=MB, 0 for none] [limit-as=MB] [dir=folder] [keep]
@@ -17,6 +17,7 @@
 // does (4000000 KB is limit-as=3906). Big cases need free disk space in dir (default:
 // the system's temporary folder): 100 steps of 100,000 nodes are about 5 GB.
 
+#include "BvAllocatorSettings.h"
 #include "BvDocumentReadLimit.h"
 #include "BvDocumentSerializer.h"
 #include "DocumentText.h"
@@ -354,6 +355,7 @@ void runCase(const std::string& name, const std::string& path, const Options& op
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     Options options;
     const char* tmp = std::getenv("TMPDIR");
     options.dir = tmp && *tmp ? tmp : "/tmp";

@@ -4,10 +4,12 @@
 // memory of the process. Then the share of the solve spent in factorisation and the cost of one
 // Newton iteration against one bare factorisation of the model's final matrix.
 //
-// Usage: BvEndToEnd_bench [--defaults] <document.bcx>
+// Usage: BvEndToEnd_bench [--defaults] [--keep <copy.bcx>] <document.bcx>
 //   --defaults: the document's mesh sizes and analysis settings replaced by a new document's.
+//   --keep: a copy of the saved document with its results, to compare two builds byte for byte.
 // Run each document in its own process (peak memory is the process's), pinned with taskset for a
 // fixed number of cores, e.g. `OMP_NUM_THREADS=2 taskset -c 0,1 BvEndToEnd_bench doc.bcx`.
+#include "BvAllocatorSettings.h"
 #include "BvCacheCulvertVerification.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
@@ -22,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -75,7 +78,7 @@ public:
     int subSteps = 0;
 };
 
-int run(const std::string& path, bool defaults)
+int run(const std::string& path, bool defaults, const std::string& keep)
 {
     BvDocumentContents contents;
     const double open = seconds([&] { BvDocumentSerializer::readFile(path, contents); });
@@ -109,7 +112,8 @@ int run(const std::string& path, bool defaults)
     const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
     if (!domain)
     {
-        std::fprintf(stderr, "%s: the products did not build: %s\n", path.c_str(), buildMessages.str().c_str());
+        std::fprintf(stderr, "%s: the products did not build: %s\n", path.c_str(),
+                     buildMessages.str().c_str());
         return 1;
     }
 
@@ -197,6 +201,11 @@ int run(const std::string& path, bool defaults)
             BvDocumentSerializer::writeFile(saved, document.contents(), &snapshot);
         });
     const double fileMegabytes = QFileInfo(QString::fromStdString(saved)).size() / 1048576.0;
+    if (!keep.empty())
+    {
+        QFile::remove(QString::fromStdString(keep));
+        QFile::copy(QString::fromStdString(saved), QString::fromStdString(keep));
+    }
     bool restored = false;
     const double reopen = seconds(
         [&]
@@ -231,10 +240,11 @@ int run(const std::string& path, bool defaults)
                 factorisation * share, assemblyTime * share, matrixTime * share, solveTime * share,
                 (analysis - factorisation - assemblyTime - matrixTime - solveTime) * share);
     const double iteration = fullIterations ? iterationTime / fullIterations : 0.0;
-    std::printf("  one Newton iteration %.4f s; one bare factorisation %.4f s (numeric only %.4f s): ratio %.2f "
-                "(%.2f to the numeric one)\n",
-                iteration, bare, numeric, bare > 0.0 ? iteration / bare : 0.0,
-                numeric > 0.0 ? iteration / numeric : 0.0);
+    std::printf(
+        "  one Newton iteration %.4f s; one bare factorisation %.4f s (numeric only %.4f s): ratio %.2f "
+        "(%.2f to the numeric one)\n",
+        iteration, bare, numeric, bare > 0.0 ? iteration / bare : 0.0,
+        numeric > 0.0 ? iteration / numeric : 0.0);
     std::printf("  verification %.3f s (%zu steps), save %.3f s, reopen %.3f s (%s), file %.1f MiB, peak "
                 "memory %.0f MB\n",
                 verification, mesh->history.size(), save, reopen, restored ? "restored" : "NOT restored",
@@ -245,24 +255,28 @@ int run(const std::string& path, bool defaults)
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     QCoreApplication app(argc, argv);
     bool defaults = false;
+    std::string keep;
     std::string path;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--defaults") == 0)
             defaults = true;
+        else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+            keep = argv[++i];
         else
             path = argv[i];
     }
     if (path.empty())
     {
-        std::fprintf(stderr, "usage: BvEndToEnd_bench [--defaults] <document.bcx>\n");
+        std::fprintf(stderr, "usage: BvEndToEnd_bench [--defaults] [--keep <copy.bcx>] <document.bcx>\n");
         return 2;
     }
     try
     {
-        return run(path, defaults);
+        return run(path, defaults, keep);
     }
     catch (const std::exception& e)
     {

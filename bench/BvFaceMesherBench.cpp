@@ -5,6 +5,7 @@
 // several runs. Also prints the time of two parts of a meshing run on their own: the face validity
 // check, and the mesh-size field, made by netgen's OpenCASCADE pass and by our boundary pass.
 
+#include "BvAllocatorSettings.h"
 #include "BvFaceMesher.h"
 #include "BvGeometryUtils.h"
 #include "BvMesherBoundaryFlags.h"
@@ -227,6 +228,7 @@ bool run(const char* name, double fine, double soil)
 
 int main()
 {
+    BvAllocatorSettings::applyAtStartup();
     // Netgen's own notes go to std::cout; keep the figures readable.
     std::ostringstream netgenNotes;
     std::streambuf* const console = std::cout.rdbuf(netgenNotes.rdbuf());

@@ -14,6 +14,7 @@
 //                 first factorisation, solve and the whole run. Run it under taskset and with
 //                 OMP_NUM_THREADS set to compare thread splits.
 
+#include "BvAllocatorSettings.h"
 #include "BvAnalysisSettings.h"
 #include "BvBlasThreads.h"
 #include "BvBlockModel.h"
@@ -322,6 +323,7 @@ void threadRuns(const std::vector<int>& sizes)
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     setvbuf(stdout, nullptr, _IOLBF, 0);
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& arg : args)

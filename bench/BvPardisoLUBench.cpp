@@ -3,6 +3,7 @@
 // Each figure is the best of several alternating runs, in seconds. Run it on a quiet machine;
 // both run the BLAS with the program's fixed thread count, which the layer sets.
 
+#include "BvAllocatorSettings.h"
 #include "BvPardisoLU.h"
 
 #include <umfpack.h>
@@ -180,6 +181,7 @@ void run(const std::string& name, const RowMatrix& a)
 
 int main()
 {
+    BvAllocatorSettings::applyAtStartup();
     std::printf("BvPardisoLU against bare UMFPACK %d.%d (best of %d runs)\n", UMFPACK_MAIN_VERSION,
                 UMFPACK_SUB_VERSION, repeats);
     run("five-point convection-diffusion, 317 x 317 grid", convectionDiffusion(317));

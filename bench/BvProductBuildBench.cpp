@@ -6,6 +6,7 @@
 // without it, and "share" the part of the build that is not netgen's. Figures are those of the fastest of
 // three builds.
 
+#include "BvAllocatorSettings.h"
 #include "BvGeometryUtils.h"
 #include "BvProductBuilderPrivate.h"
 #include "BvProductBuilderPrivateA.h"
@@ -175,6 +176,7 @@ bool run(BvProductType::Value type, double fine, double soil, Figures& best)
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     QCoreApplication app(argc, argv);
     // Netgen's and the catalogues' notes go to std::cout; keep the figures readable.
     std::ostringstream notes;

@@ -5,6 +5,7 @@
 // block around a culvert ring with the real face mesher, since the catalogue builders are not
 // buildable yet. Each figure is the best of several runs.
 
+#include "BvAllocatorSettings.h"
 #include "BvDocumentData.h"
 #include "BvFaceMesher.h"
 #include "BvGeometryUtils.h"
@@ -255,6 +256,7 @@ size_t meshVertices(const BvProductBuildCache& cache)
 
 int main(int argc, char** argv)
 {
+    BvAllocatorSettings::applyAtStartup();
     QCoreApplication app(argc, argv);
     // Netgen's own notes go to std::cout; keep the figures readable.
     std::ostringstream netgenNotes;

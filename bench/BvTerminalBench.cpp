@@ -1,5 +1,6 @@
 // Cost per message of the message terminal over a long session, and delivery of messages written
 // from worker threads. Run by hand (QT_QPA_PLATFORM=offscreen); prints its figures.
+#include "BvAllocatorSettings.h"
 #include "BvTerminal.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ double writeBlock(int first, int count)
 
 int main(int argc, char* argv[])
 {
+    BvAllocatorSettings::applyAtStartup();
     QApplication app(argc, argv);
     auto terminal = std::make_unique<BvTerminal>();
     terminal->resize(800, 300);
@@ -58,10 +60,12 @@ int main(int argc, char* argv[])
     timer.start();
     std::vector<std::thread> writers;
     for (int t = 0; t < 4; ++t)
-        writers.emplace_back([t] {
-            for (int i = 0; i < 5000; ++i)
-                std::clog << ("thread " + std::to_string(t) + " message " + std::to_string(i));
-        });
+        writers.emplace_back(
+            [t]
+            {
+                for (int i = 0; i < 5000; ++i)
+                    std::clog << ("thread " + std::to_string(t) + " message " + std::to_string(i));
+            });
     for (std::thread& writer : writers)
         writer.join();
     QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 // time per primitive of snapping, edge making, chaining and wrapping, with every option off and all
 // on, and the peak memory per primitive. Run by hand; each measurement runs in its own child process
 // so that peak memory is its own, and the fastest of three runs is kept.
+#include "BvAllocatorSettings.h"
 #include "HxOccPdfShapeBuilder.h"
 
 #include <TopoDS_Compound.hxx>
@@ -153,6 +154,7 @@ Figure measure(size_t count, const HxOccPdfBuildOptions& options)
 
 int main()
 {
+    BvAllocatorSettings::applyAtStartup();
     std::printf(
         "primitives  options  snap µs/prim  edges µs/prim  chain µs/prim  wrap µs/prim  total µs/prim  "
         "peak B/prim\n");

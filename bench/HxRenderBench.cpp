@@ -8,6 +8,7 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" ./HxRender_bench [frame.png]
 // The optional path receives the 100k frame as a PNG.
 
+#include "BvAllocatorSettings.h"
 #include "HxBndBox.h"
 #include "HxManager.h"
 #include "HxMaterial.h"
@@ -125,6 +126,7 @@ boost::shared_ptr<HxShape> resultMesh(int triangles, const boost::shared_ptr<HxT
 
 int main(int argc, char* argv[])
 {
+    BvAllocatorSettings::applyAtStartup();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     auto scene = boost::make_shared<HxTestScene>();

@@ -418,10 +418,16 @@ bool BvNonlinearSolver::iterate()
         times.stage = mesh.currentStage;
         times.equations = static_cast<int>(mesh.U.size());
         Clock::time_point start = Clock::now();
+        // When the last increment already passes the check below, this iteration builds and solves
+        // no system: its forces (which also update the material state) are all it gathers.
+        const double nU = mesh.dU.norm();
+        const bool incrementPasses = i > 0 && nU < tolU;
+        const int flags =
+            incrementPasses ? BvElement::ForceBit : BvElement::StiffnessBit | BvElement::ForceBit;
         clearBuffers();
         mesh.R.setZero();
-        assembleElements(BvElement::StiffnessBit | BvElement::ForceBit);
-        assembleConstraints(BvElement::StiffnessBit | BvElement::ForceBit);
+        assembleElements(flags);
+        assembleConstraints(flags);
         assembleLoads(BvElement::ForceBit);
         if (cancelRequested())
             return false;
@@ -429,9 +435,8 @@ bool BvNonlinearSolver::iterate()
         times.assembly = secondsSince(start);
 
         const double nR = mesh.R.norm();
-        const double nU = mesh.dU.norm();
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
-        if (nR < tolR || (i > 0 && nU < tolU))
+        if (nR < tolR || incrementPasses)
         {
             m_times.push_back(times);
             mesh.lastIterations = i;

@@ -199,15 +199,15 @@ TEST(BvDocumentSerializer_readMemory, realDocumentsNeedAFewTimesTheirSize)
     EXPECT_LE(BvDocumentReadLimit::lastPeak(), 4 * largestText.size());
 }
 
-// A stream that says it is larger than 1 GiB is refused before a byte is read; one that cannot say
-// and never ends is refused once its text fills the budget, not read on forever.
+// A stream that says it is larger than the largest document is refused before a byte is read; one
+// that cannot say and never ends is refused once its text fills the budget, not read on forever.
 TEST(BvDocumentSerializer_readMemory, oversizedStreamsAreRefusedEarly)
 {
     {
         ClaimingBuffer buffer(std::streamoff(BvDocumentSerializer::maxDocumentBytes) + 1, ' ');
         std::istream in(&buffer);
         BvDocumentContents contents = markedContents();
-        EXPECT_EQ(readError(in, contents), "BvDocumentSerializer::read: file is larger than 1 GiB");
+        EXPECT_EQ(readError(in, contents), "BvDocumentSerializer::read: file is larger than 64 GiB");
         EXPECT_EQ(buffer.delivered(), 0u);
         expectUntouched(contents);
     }

@@ -7,6 +7,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 #include <sstream>
 #include <string>
 
@@ -41,6 +44,149 @@ BvMeshResultsSnapshot smallSnapshot()
     step.stress.assign(28, 3.0e5);
     step.hasStress = {true, false};
     s.history = {step};
+    return s;
+}
+
+// The document text as the writer made it before it streamed the results: the whole document as
+// one RapidJSON tree, pretty-printed with four spaces and single-line arrays; the model part is
+// taken from the writer's text without results.
+std::string treeWriterText(const BvDocumentContents& contents, const BvMeshResultsSnapshot& results)
+{
+    using rapidjson::Value;
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseFullPrecisionFlag>(writeText(contents).c_str());
+    auto& a = document.GetAllocator();
+    const auto numbers = [&a](const std::vector<double>& values)
+    {
+        Value array(rapidjson::kArrayType);
+        for (double v : values)
+            array.PushBack(std::isfinite(v) ? Value(v) : Value(rapidjson::kNullType), a);
+        return array;
+    };
+    const auto integers = [&a](const auto& values)
+    {
+        Value array(rapidjson::kArrayType);
+        for (auto v : values)
+            array.PushBack(Value(static_cast<int>(v)), a);
+        return array;
+    };
+    Value nodes(rapidjson::kObjectType);
+    nodes.AddMember("x", numbers(results.nodeX), a);
+    nodes.AddMember("y", numbers(results.nodeY), a);
+    nodes.AddMember("stage", integers(results.nodeStage), a);
+    Value elements(rapidjson::kArrayType);
+    for (const BvMeshResultsElement& e : results.elements)
+    {
+        Value o(rapidjson::kObjectType);
+        o.AddMember("kind", e.kind, a);
+        o.AddMember("conn", integers(e.conn), a);
+        o.AddMember("stage", e.stage, a);
+        o.AddMember("flags", e.flags, a);
+        if (e.kind == 0)
+            o.AddMember("thickness", e.thickness, a);
+        o.AddMember("product_index", e.product_index, a);
+        o.AddMember("concrete_product_index", e.concrete_product_index, a);
+        o.AddMember("concrete_side", e.concrete_side, a);
+        o.AddMember("top_layer_index", e.top_layer_index, a);
+        elements.PushBack(o, a);
+    }
+    Value interfaces(rapidjson::kArrayType);
+    for (const BvMeshResultsInterface& f : results.interfaces)
+    {
+        Value o(rapidjson::kObjectType);
+        o.AddMember("conn", integers(f.conn), a);
+        o.AddMember("stage", f.stage, a);
+        o.AddMember("flags", f.flags, a);
+        interfaces.PushBack(o, a);
+    }
+    Value history(rapidjson::kArrayType);
+    for (const BvHistoryRecord& r : results.history)
+    {
+        Value o(rapidjson::kObjectType);
+        o.AddMember("stage", r.stage, a);
+        o.AddMember("step", r.step, a);
+        o.AddMember("lambda", std::isfinite(r.lambda) ? Value(r.lambda) : Value(rapidjson::kNullType), a);
+        const auto values = [&](const char* key, const std::vector<double>& v)
+        {
+            if (!v.empty())
+                o.AddMember(rapidjson::StringRef(key), numbers(v), a);
+        };
+        const auto flags = [&](const char* key, const std::vector<bool>& v)
+        {
+            if (!v.empty())
+                o.AddMember(rapidjson::StringRef(key), integers(v), a);
+        };
+        values("U", r.U);
+        values("U_rel", r.U_rel);
+        values("stress", r.stress);
+        flags("hasStress", r.hasStress);
+        values("beamForces", r.beamForces);
+        flags("hasBeamForces", r.hasBeamForces);
+        values("beamStress", r.beamStress);
+        flags("hasBeamStress", r.hasBeamStress);
+        values("interfaceTractions", r.interfaceTractions);
+        flags("hasInterfaceTractions", r.hasInterfaceTractions);
+        values("plasticStatus", r.plasticStatus);
+        flags("hasPlasticStatus", r.hasPlasticStatus);
+        values("reaction", r.reaction);
+        flags("hasReaction", r.hasReaction);
+        history.PushBack(o, a);
+    }
+    Value member(rapidjson::kObjectType);
+    member.AddMember("node_count", Value(static_cast<uint64_t>(results.nodeX.size())), a);
+    member.AddMember("nodes", nodes, a);
+    member.AddMember("elements", elements, a);
+    member.AddMember("interfaces", interfaces, a);
+    member.AddMember("history", history, a);
+    if (!results.complete)
+        member.AddMember("complete", false, a);
+    document.AddMember("results", member, a);
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    writer.SetFormatOptions(rapidjson::kFormatSingleLineArray);
+    document.Accept(writer);
+    return buffer.GetString();
+}
+
+// Every odd value a history can hold: non-finite values and factor, signed zeros, the smallest and
+// largest doubles, ids at the ends of the int range, all arrays of a step, an unfinished run.
+BvMeshResultsSnapshot oddSnapshot()
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double huge = std::numeric_limits<double>::max();
+    BvMeshResultsSnapshot s = smallSnapshot();
+    s.nodeX = {-0.0, tiny};
+    s.nodeY = {huge, -2.2250738585072014e-308};
+    s.nodeStage = {std::numeric_limits<int>::max(), std::numeric_limits<int>::min()};
+    BvMeshResultsElement triangle;
+    triangle.conn = {1999999, 0, 1, 2147483647, -1, 0};
+    triangle.flags = 0x7fffffff;
+    triangle.top_layer_index = 99;
+    s.elements.push_back(triangle);
+    BvHistoryRecord& step = s.history[0];
+    step.lambda = nan;
+    step.U = {nan, inf, -inf, -0.0, tiny, -tiny, huge, -huge, 1e-310, 0.1, 1.0 / 3.0, 123456789012345678.0};
+    step.beamForces = {1e300, -1e-300, 0.5, 2.0, 3.0, 4.0};
+    step.hasBeamForces = {false, true};
+    step.beamStress = step.beamForces;
+    step.hasBeamStress = {true, true};
+    step.interfaceTractions = {0.0, -0.0, 7.0, 8.0};
+    step.hasInterfaceTractions = {true, false};
+    step.plasticStatus = {2.0, 17.0, 0.0, 0.0};
+    step.hasPlasticStatus = {true, false};
+    step.reaction = {-1.5e5, 2.5e5, 0.0, 0.0, 0.0, 0.0};
+    step.hasReaction = {true, false};
+    BvHistoryRecord second = step;
+    second.stage = 3;
+    second.step = 1;
+    second.lambda = -inf;
+    second.stress.clear();
+    second.hasStress.clear();
+    s.history.push_back(second);
+    s.complete = false;
     return s;
 }
 
@@ -122,6 +268,35 @@ TEST(BvDocumentSerializer_results, roundTripKeepsEveryBitAndTheCompleteMark)
         EXPECT_TRUE(b.beamForces.empty() && b.hasBeamForces.empty());
         // Written once more, the text is the same.
         EXPECT_EQ(writeText(BvDocumentContents(), &read), text);
+    }
+}
+
+// Regression guard for the streaming writer: its text is byte for byte what the whole-tree writer
+// made of the same history.
+TEST(BvDocumentSerializer_results, streamedTextIsTheTreeWritersText)
+{
+    BvMeshResultsSnapshot noMesh = smallSnapshot();
+    noMesh.elements.clear();
+    noMesh.interfaces.clear();
+    BvMeshResultsSnapshot emptyStep = smallSnapshot();
+    emptyStep.history[0] = BvHistoryRecord();
+    BvDocumentContents named;
+    named.customer = "Ä \"quoted\" \\ tab\t";
+    const struct
+    {
+        const char* name;
+        BvDocumentContents contents;
+        BvMeshResultsSnapshot results;
+    } cases[] = {
+        {"small", BvDocumentContents(), smallSnapshot()},
+        {"odd values", named, oddSnapshot()},
+        {"no elements or interfaces", BvDocumentContents(), noMesh},
+        {"a step without arrays", BvDocumentContents(), emptyStep},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(writeText(c.contents, &c.results), treeWriterText(c.contents, c.results));
     }
 }
 
@@ -211,6 +386,53 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
              EXPECT_TRUE(s.history.empty());
              EXPECT_NE(s.notLoadedReason.find("nodes"), std::string::npos) << s.notLoadedReason;
          }},
+        // The streaming reader's own paths: order, lengths met on the way, nested values, repeats.
+        {"members in any order: step arrays are placed once the node list is known",
+         "{\"history\": [{\"U\": " + u12 + "}], \"nodes\": {\"x\": [0, 1]}, \"node_count\": 2}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_EQ(s.history[0].U, std::vector<double>(12, 0.5));
+         }},
+        {"step array longer than the node count is dropped",
+         oneStep("\"U\": " + repeated("0.5", 13) + ", \"U_rel\": " + u12),
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_TRUE(s.history[0].U.empty());
+             EXPECT_EQ(s.history[0].U_rel.size(), 12u);
+         }},
+        {"nested values are elements that are not numbers",
+         "{\"node_count\": 2, \"nodes\": {\"x\": [0, [5, 6], 1], \"stage\": [{}, 0, 0]}, \"history\": "
+         "[{\"U\": [[1], {\"a\": [2]}, " +
+             repeated("0.5", 10).substr(1) + ", \"stress\": " + stress28 + ", \"hasStress\": [[1], 1]}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_EQ(s.nodeX, (std::vector<double>{0.0, 1.0}));
+             EXPECT_EQ(s.nodeStage, (std::vector<int>{0, 0}));
+             ASSERT_EQ(s.history.size(), 1u);
+             ASSERT_EQ(s.history[0].U.size(), 12u);
+             EXPECT_TRUE(std::isnan(s.history[0].U[0]) && std::isnan(s.history[0].U[1]));
+             EXPECT_EQ(s.history[0].U[2], 0.5);
+             EXPECT_EQ(s.history[0].hasStress, (std::vector<bool>{false, true}));
+         }},
+        {"the first of two same-named members counts",
+         "{\"node_count\": 2, \"node_count\": 7, \"nodes\": {\"x\": [0, 1], \"x\": [5]}, \"history\": "
+         "[{\"stage\": 4, \"stage\": 5, \"U\": " +
+             u12 + ", \"U\": [1]}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_EQ(s.nodeX, (std::vector<double>{0.0, 1.0}));
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_EQ(s.history[0].stage, 4);
+             EXPECT_EQ(s.history[0].U.size(), 12u);
+         }},
+        {"a second results member is passed over", oneStep("\"U\": " + u12) + ", \"results\": [1]",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_EQ(s.history.size(), 1u);
+             EXPECT_EQ(s.history[0].U.size(), 12u);
+         }},
         {"too many steps are refused before any record",
          "{\"history\": " + repeated("0", BvDocumentSerializer::maxResultSteps + 1) + "}",
          [](const BvMeshResultsSnapshot& s)
@@ -245,19 +467,58 @@ TEST(BvDocumentSerializer_results, refusedResultsStillReadTheModel)
 
 TEST(BvDocumentSerializer_results, resultsTooLargeToOpenAgainAreLeftOutOfTheSave)
 {
-    // Under a small read budget the results would make a file that cannot be opened again: the
-    // model is saved alone and the note says why.
+    // Under a small results memory limit the results would make a file that cannot be opened
+    // again: the model is saved alone and the note says why.
     BvMeshResultsSnapshot results = smallSnapshot();
     results.history.resize(400, results.history[0]);
-    const std::size_t previous = BvDocumentReadLimit::memoryLimit();
-    BvDocumentReadLimit::setMemoryLimit(256 * 1024);
+    const std::size_t previous = BvDocumentReadLimit::resultsMemoryLimit();
+    BvDocumentReadLimit::setResultsMemoryLimit(256 * 1024);
     std::ostringstream out;
     const std::string note = BvDocumentSerializer::write(out, BvDocumentContents(), &results);
-    BvDocumentReadLimit::setMemoryLimit(previous);
+    BvDocumentReadLimit::setResultsMemoryLimit(previous);
     EXPECT_EQ(out.str(), writeText(BvDocumentContents()));
     EXPECT_EQ(note.rfind("Results were not saved: ", 0), 0u) << note;
     EXPECT_NE(note.find("; run the analysis again after opening."), std::string::npos);
 
     std::ostringstream small;
     EXPECT_EQ(BvDocumentSerializer::write(small, BvDocumentContents(), &results), "");
+}
+
+// The records of stored results have their own memory limit: beyond it they are not loaded, and the
+// model is read as usual.
+TEST(BvDocumentSerializer_results, resultsBeyondTheirMemoryLimitAreNotLoaded)
+{
+    BvMeshResultsSnapshot results = smallSnapshot();
+    results.history.resize(400, results.history[0]);
+    BvDocumentContents contents;
+    contents.gammaGeneric = 2.5;
+    const std::string text = writeText(contents, &results);
+    const std::size_t previous = BvDocumentReadLimit::resultsMemoryLimit();
+    BvDocumentReadLimit::setResultsMemoryLimit(64 * 1024);
+    BvMeshResultsSnapshot read;
+    const BvDocumentContents model = readText(text, &read);
+    BvDocumentReadLimit::setResultsMemoryLimit(previous);
+    EXPECT_EQ(model.gammaGeneric, 2.5);
+    EXPECT_TRUE(read.history.empty() && read.nodeX.empty() && read.elements.empty());
+    EXPECT_EQ(read.notLoadedReason,
+              "the stored results need more than the 65536 bytes of memory this application reads them into");
+}
+
+// Regression: the text of stored results counted against the document's read budget, so results of
+// a fine model were refused, or not saved at all. It counts against nothing now but the records'
+// own limit, also when the caller asks for the model only.
+TEST(BvDocumentSerializer_results, resultsTextIsNotChargedToTheDocumentBudget)
+{
+    BvMeshResultsSnapshot results = smallSnapshot();
+    results.history.resize(2000, results.history[0]);
+    const std::string text = writeText(BvDocumentContents(), &results);
+    ASSERT_GT(text.size(), 1000000u);
+    const std::size_t previous = BvDocumentReadLimit::memoryLimit();
+    BvDocumentReadLimit::setMemoryLimit(256 * 1024);
+    BvMeshResultsSnapshot read;
+    EXPECT_NO_THROW(readText(text, &read));
+    EXPECT_NO_THROW(readText(text));
+    BvDocumentReadLimit::setMemoryLimit(previous);
+    EXPECT_EQ(read.history.size(), 2000u);
+    EXPECT_EQ(writeText(BvDocumentContents(), &read), text);
 }

@@ -1,6 +1,8 @@
 // GoogleTest entry for every test executable. It creates the Qt application object first and
 // points the settings store, the standard locations and HOME at a private temporary folder, so no
 // test reads or writes the user's real settings.
+#include "BvAllocatorSettings.h"
+
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -30,6 +32,7 @@ extern "C" const char* __lsan_default_options()
 
 int main(int argc, char* argv[])
 {
+    BvAllocatorSettings::applyAtStartup();
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
