@@ -411,6 +411,7 @@ bool BvNonlinearSolver::iterate()
 
         const double nR = mesh.R.norm();
         const double nU = mesh.dU.norm();
+        m_lastResidual = nR;
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
         if (nR < tolR || (i > 0 && nU < tolU))
         {
