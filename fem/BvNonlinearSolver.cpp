@@ -211,6 +211,8 @@ bool BvNonlinearSolver::runStages()
                 f = fNew;
             }
 
+            log(compose("   End of step ", i, "/", S, ": final ||R|| = ", m_lastResidual, " (tolR = ", tolR,
+                        ")"));
             BvHistoryRecord record;
             record.stage = mesh.currentStage;
             record.step = i;

@@ -153,6 +153,8 @@ private:
     bool m_patternKnown = false;
     std::unique_ptr<BvPardisoLU> m_lu;
     bool m_implexActive = false;
+    // ||R|| at the last convergence check.
+    double m_lastResidual = 0.0;
     BvProgressMonitorInterface* m_monitor = nullptr;
     std::atomic<bool> m_assemblyCancelled{false};
     std::vector<IterationTimes> m_times;

@@ -435,6 +435,7 @@ bool BvNonlinearSolver::iterate()
         times.assembly = secondsSince(start);
 
         const double nR = mesh.R.norm();
+        m_lastResidual = nR;
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
         if (nR < tolR || incrementPasses)
         {

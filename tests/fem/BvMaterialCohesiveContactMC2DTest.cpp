@@ -90,6 +90,55 @@ TEST(BvMaterialCohesiveContactMC2D, implicitTangentFollowsTheBranch)
     }
 }
 
+// In every contact state the tangent is the derivative of the traction the point hands out: central
+// differences of the traction over the jump agree to 1e-6 of the penalty stiffness. The IMPL-EX rows
+// start from the committed sliding step of the hand calculation above and extrapolate with g = 0.5.
+TEST(BvMaterialCohesiveContactMC2D, tangentMatchesDifferencesInEveryState)
+{
+    struct Case
+    {
+        const char* name;
+        bool implex;
+        double dt, dn;
+    };
+    const Case cases[] = {
+        {"closed, sticking", false, 0.0005, -0.002},
+        {"closed, sliding forward", false, 0.005, -0.002},
+        {"closed, sliding backward", false, -0.005, -0.002},
+        {"open", false, 0.001, 0.001},
+        {"implex, extrapolated slip", true, 0.008, -0.002},
+        {"implex, closing", true, 0.004, -0.003},
+    };
+    const double h = 1e-9;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto contact = makeContact(c.implex);
+        if (c.implex)
+        {
+            contact->setLoadIncrement(0.1);
+            contact->setStrain(jump(0.005, -0.002));
+            contact->commit();
+            contact->setLoadIncrement(0.05);
+        }
+        const Eigen::VectorXd at = jump(c.dt, c.dn);
+        ASSERT_TRUE(contact->setStrain(at));
+        const Eigen::MatrixXd tangent = contact->tangent();
+        Eigen::MatrixXd reference(2, 2);
+        for (int k = 0; k < 2; ++k)
+        {
+            Eigen::VectorXd plus = at, minus = at;
+            plus[k] += h;
+            minus[k] -= h;
+            contact->setStrain(plus);
+            const Eigen::VectorXd tPlus = contact->stress();
+            contact->setStrain(minus);
+            reference.col(k) = (tPlus - contact->stress()) / (2.0 * h);
+        }
+        EXPECT_LT((tangent - reference).norm(), 1e-6 * 1000.0);
+    }
+}
+
 // A closed sticking interface: sigma_n = kn delta_n, tau = tau_n + kt * (delta_t - delta_t,n).
 TEST(BvMaterialCohesiveContactMC2D, sticksElasticallyWhileClosed)
 {
