@@ -2,9 +2,10 @@
 // the envelope usage factor and the largest |M| of the sheet at the last step, with the time taken.
 // Used to choose the sample documents' mesh sizes against a fine-mesh reference.
 //
-// Usage: BvMeshConvergence_bench <document.bcx> <fine>/<soil> [<fine>/<soil> ...]
+// Usage: BvMeshConvergence_bench [--tolU=<m>] [--steps=<n>] <document.bcx> <fine>/<soil> ...
 //   e.g. BvMeshConvergence_bench doc.bcx 0.03/0.2 0.06/0.4
-// The document's own analysis settings are kept; only the mesh sizes change.
+// The document's own analysis settings are kept unless an option replaces one; only the mesh sizes
+// change between runs.
 #include "BvCacheCulvertVerification.h"
 #include "BvCulvertVerification.h"
 #include "BvDocumentContents.h"
@@ -86,19 +87,38 @@ int runOne(const BvDocumentContents& original, double fine, double soil)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 3)
+    int first = 1;
+    double tolU = 0.0;
+    int steps = 0;
+    for (; first < argc && std::string(argv[first]).rfind("--", 0) == 0; ++first)
+        if (std::sscanf(argv[first], "--tolU=%lf", &tolU) != 1 &&
+            std::sscanf(argv[first], "--steps=%d", &steps) != 1)
+        {
+            std::fprintf(stderr, "unknown option %s\n", argv[first]);
+            return 2;
+        }
+    if (argc - first < 2)
     {
-        std::fprintf(stderr, "usage: BvMeshConvergence_bench <document.bcx> <fine>/<soil> ...\n");
+        std::fprintf(
+            stderr,
+            "usage: BvMeshConvergence_bench [--tolU=<m>] [--steps=<n>] <document.bcx> <fine>/<soil> ...\n");
         return 2;
     }
+    const char* const path = argv[first];
     try
     {
         BvDocumentContents contents;
-        BvDocumentSerializer::readFile(argv[1], contents);
-        std::printf("%s (document mesh %.3f/%.3f)\n", QFileInfo(argv[1]).fileName().toStdString().c_str(),
-                    contents.meshSizeFine, contents.meshSizeSoil);
+        BvDocumentSerializer::readFile(path, contents);
+        if (tolU > 0.0)
+            contents.analysisSettings.tolU = tolU;
+        if (steps > 0)
+            contents.analysisSettings.numSteps = steps;
+        std::printf("%s (document mesh %.3f/%.3f, tolU %g, %d steps per stage)\n",
+                    QFileInfo(path).fileName().toStdString().c_str(), contents.meshSizeFine,
+                    contents.meshSizeSoil, contents.analysisSettings.tolU,
+                    contents.analysisSettings.numSteps);
         int failures = 0;
-        for (int i = 2; i < argc; ++i)
+        for (int i = first + 1; i < argc; ++i)
         {
             double fine = 0.0, soil = 0.0;
             if (std::sscanf(argv[i], "%lf/%lf", &fine, &soil) != 2)
@@ -112,7 +132,7 @@ int main(int argc, char** argv)
     }
     catch (const std::exception& e)
     {
-        std::fprintf(stderr, "%s: %s\n", argv[1], e.what());
+        std::fprintf(stderr, "%s: %s\n", path, e.what());
         return 1;
     }
 }
