@@ -115,16 +115,17 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
         document.setProductData(row);
     }
     setSoil(document);
-    // Coarse enough to analyse in about a second, fine enough that every ring keeps a dozen or more
-    // beams and no product refuses it (the fine size stays under the plate interval: 0.16, 0.2 and
+    // Coarse enough to analyse in seconds, fine enough that every ring keeps a dozen or more beams
+    // and no product refuses it (the fine size stays under the plate interval: 0.16, 0.2 and
     // 0.235 m): the structure size follows the smallest corrugation profile of the battery (its
-    // rings are the smallest).
+    // rings are the smallest). A soil size of 0.8 m keeps the envelope usage factors within a few
+    // per cent of a new document's mesh (0.06/0.4 m) on most samples; 1.5 m fell up to 23 % short.
     int smallest = BvProfileType::K200;
     for (const BvProductType::Value type : sample.products)
         smallest = std::min(smallest, profileOf(type));
     const double fine[] = {0.06, 0.15, 0.2}; // K70, K100, K200 [m]
     document.setMeshSizeFine(fine[smallest]);
-    document.setMeshSizeSoil(smallest == BvProfileType::K100 ? 1.5 : 0.8);
+    document.setMeshSizeSoil(0.8);
     // Four steps per stage: with the wheels pressing only where they stand, two steps left the
     // Newton iteration of the open arch cycling in the load stage.
     document.setNumSteps(4);
