@@ -15,6 +15,8 @@
 #include "BvTopLayerBuilder.h"
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
 
 namespace
 {
@@ -112,8 +114,33 @@ void BvProductBuildCache::buildTopLayers()
     m_topLayersRefused = false;
     if (!m_mergedDomain || !m_document)
         return;
-    m_topLayersRefused = !BvTopLayerBuilder::build(*m_mergedDomain, m_skyline, topLayerThicknesses(),
-                                                   m_document->meshSizeFine(), m_document->meshSizeSoil());
+    std::vector<std::pair<double, double>> laid;
+    m_topLayersRefused =
+        !BvTopLayerBuilder::build(*m_mergedDomain, m_skyline, topLayerThicknesses(),
+                                  m_document->meshSizeFine(), m_document->meshSizeSoil(), &laid);
+    const bool layered = !m_document->topLayers().empty() && m_skyline.size() >= 2;
+    // A built product whose surface the layers leave partly bare is invalid: its pavement and the
+    // loads on that stretch are missing. The others are valid again.
+    for (std::size_t k = 0; k < m_builders.size(); ++k)
+    {
+        const boost::shared_ptr<BvProductBuilder>& b = m_builders[k];
+        if (!b)
+            continue;
+        double ox, oy, sL, sR, bottom, top, stL, stR;
+        b->offset(ox, oy);
+        b->extents(sL, sR, bottom, top, stL, stR);
+        double gapFrom = 0.0, gapTo = 0.0;
+        if (!layered || !BvTopLayerBuilder::firstUncovered(laid, sL + ox, sR + ox, gapFrom, gapTo))
+        {
+            postBuildError(k, QString());
+            continue;
+        }
+        std::ostringstream text;
+        text << "Product " << k + 1 << ": the top layers do not cover its surface between x = " << gapFrom
+             << " m and x = " << gapTo << " m";
+        std::cerr << text.str();
+        postBuildError(k, QString::fromStdString(text.str()));
+    }
 }
 
 void BvProductBuildCache::assignStages()

@@ -134,6 +134,18 @@ void BvProductBuilderCommon::validateParameters()
     checkCatalogueValues(layout);
     checkGroupValues();
 
+    // The sheet is laid in plates of whole intervals and each plate is cut into beams no longer than
+    // the fine mesh size, so up to the plate interval every plate gets at least one beam per
+    // interval: on the catalogue's tightest arcs (0.5 m corners, 0.235 m intervals; the C rings cap
+    // their beams at 20 degrees themselves) a beam spans at most 27 degrees. Beyond it the arcs turn into
+    // polygons (one chord per plate in the end), and the ground-surface search, which looks half the fine
+    // mesh size off the surface, reaches the flanks, the sheet and the layers below.
+    if (!(p.fineMeshSize <= p.intervalLength))
+        refuse(BvStringUtils::concat("Fine mesh size ", p.fineMeshSize,
+                                     " m is too coarse to follow this product: at most its plate interval, ",
+                                     p.intervalLength, " m"),
+               "validateParameters");
+
     // The thinnest soil that holds one layer of elements. A NaN soil value is repaired like a small one.
     const double L = std::max(p.minMeshSize, 4.0 * p.lapOffsetUnit);
     const char* const fitText = " m (to fit at least one layer of mesh)";

@@ -175,8 +175,10 @@ void layRun(BvMesherDomain& domain, const std::vector<SurfaceEdge>& run,
 
 bool BvTopLayerBuilder::build(BvMesherDomain& domain, const std::vector<std::pair<double, double>>& skyline,
                               const std::vector<double>& thicknesses, double fineMeshSize,
-                              double soilMeshSize)
+                              double soilMeshSize, std::vector<std::pair<double, double>>* laid)
 {
+    if (laid)
+        laid->clear();
     if (skyline.size() < 2 || thicknesses.empty())
         return true;
 
@@ -229,6 +231,33 @@ bool BvTopLayerBuilder::build(BvMesherDomain& domain, const std::vector<std::pai
         }
     }
     for (const std::vector<SurfaceEdge>& run : chainRuns(edges))
+    {
         layRun(domain, run, skyline, levels, owner);
+        if (laid)
+            laid->emplace_back(run.front().xa, run.back().xb);
+    }
     return true;
+}
+
+bool BvTopLayerBuilder::firstUncovered(const std::vector<std::pair<double, double>>& laid, double from,
+                                       double to, double& gapFrom, double& gapTo)
+{
+    double reached = from;
+    for (const std::pair<double, double>& range : laid)
+    {
+        if (range.first > reached + chainTolerance && reached < to - chainTolerance)
+        {
+            gapFrom = reached;
+            gapTo = std::min(range.first, to);
+            return true;
+        }
+        reached = std::max(reached, range.second);
+    }
+    if (reached < to - chainTolerance)
+    {
+        gapFrom = reached;
+        gapTo = to;
+        return true;
+    }
+    return false;
 }

@@ -26,6 +26,12 @@ public:
     // in one grid per unbroken run of edges; a gap between runs is reported on std::cerr and an edge
     // overlapping its run is left out. Returns false, adding nothing and writing the reason to
     // std::cerr, when a thickness is not a finite number above 0 or the grid would exceed the bounds.
+    // laid, when given, receives the x ranges the layers cover, one per run, left to right.
     static bool build(BvMesherDomain& domain, const std::vector<std::pair<double, double>>& skyline,
-                      const std::vector<double>& thicknesses, double fineMeshSize, double soilMeshSize);
+                      const std::vector<double>& thicknesses, double fineMeshSize, double soilMeshSize,
+                      std::vector<std::pair<double, double>>* laid = nullptr);
+    // The first stretch of [from, to] longer than chainTolerance that no range of laid (left to right,
+    // as build gives them) covers, in gapFrom and gapTo; false when the ranges cover it all.
+    static bool firstUncovered(const std::vector<std::pair<double, double>>& laid, double from, double to,
+                               double& gapFrom, double& gapTo);
 };

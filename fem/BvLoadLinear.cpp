@@ -14,6 +14,14 @@ BvLoadLinear::BvLoadLinear(int id, const std::vector<boost::shared_ptr<BvNode>>&
                                     std::to_string(nodes.size()));
 }
 
+BvLoadLinear::BvLoadLinear(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes,
+                           const std::array<double, 3>& weights, double qx, double qy,
+                           const boost::shared_ptr<BvMesh>& mesh)
+    : BvLoadLinear(id, nodes, qx, qy, mesh)
+{
+    m_weights = weights;
+}
+
 BvLoadLinear::~BvLoadLinear() = default;
 
 const BvElement::DofList& BvLoadLinear::dofs() const
@@ -38,6 +46,21 @@ const BvElementResult& BvLoadLinear::compute(int what)
     if (!(what & ForceBit) || !isActive())
         return result;
 
+    const Eigen::Vector3d w =
+        ramp() *
+        (m_weights ? Eigen::Vector3d((*m_weights)[0], (*m_weights)[1], (*m_weights)[2]) : wholeEdgeWeights());
+
+    result.force.resize(6);
+    for (int i = 0; i < 3; ++i)
+    {
+        result.force[2 * i] = w[i] * qx;
+        result.force[2 * i + 1] = w[i] * qy;
+    }
+    return result;
+}
+
+Eigen::Vector3d BvLoadLinear::wholeEdgeWeights() const
+{
     const BvNode& n0 = *nodes[0];
     const BvNode& n1 = *nodes[1];
     const BvNode& n2 = *nodes[2];
@@ -60,13 +83,5 @@ const BvElementResult& BvLoadLinear::compute(int what)
         const double J = std::abs((xi + 0.5) * L - 2.0 * xi * s2);
         w += J * Eigen::Vector3d(xi * (xi - 1.0) / 2.0, xi * (xi + 1.0) / 2.0, 1.0 - xi * xi);
     }
-    w *= ramp();
-
-    result.force.resize(6);
-    for (int i = 0; i < 3; ++i)
-    {
-        result.force[2 * i] = w[i] * qx;
-        result.force[2 * i + 1] = w[i] * qy;
-    }
-    return result;
+    return w;
 }

@@ -61,17 +61,20 @@ public:
     // The loads of the assembly (BvMeshLoads.cpp). Each load function takes the next free load id
     // and advances it by one per load added; log lines go to std::cout, one write each.
     // The quadratic edges of the uppermost triangles (the last top layer, or the soil without one)
-    // that lie on the skyline raised by the top layers, within half the fine mesh size.
+    // that lie on the skyline raised by the top layers, within half the fine mesh size and a quarter
+    // of the last top layer's thickness.
     static void collectTopFreeEdges(const BvMesherDomain& domain, const BvDocumentData& document,
                                     const BvPolylinePoints& skyline, std::vector<BvTopFreeEdge>& edges);
     // One self-weight load per element; a concrete footing's weight starts with the latest stage
     // of its concrete-soil interfaces.
     void addSelfWeightLoads(int& nextLoadId, const BvDocumentData& document);
-    // The distributed-load profile on the edges, scaled so that it carries exactly the profile's
-    // integral over the model width, times the generic load factor.
+    // The distributed-load profile, times the generic load factor, on the part of each edge it
+    // covers as consistent nodal forces (BvEdgeLoadWeights), scaled so that it carries exactly the
+    // profile's integral over the model width (a scale of 1 when the edges cover that width).
     void addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, const BvDocumentData& document,
                             const BvPolylinePoints& skyline, const std::vector<BvTopFreeEdge>& edges);
-    // Each line load spread uniformly over every edge touching its window.
+    // Each line load P spread as the pressure P / width over its window, on the part of each edge
+    // under the window as consistent nodal forces; a part of the window off the edges carries nothing.
     void addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const BvDocumentData& document,
                       const BvPolylinePoints& skyline, const std::vector<BvTopFreeEdge>& edges);
     // The stage of the surface loads: after the last soil layer, or after the top layers.

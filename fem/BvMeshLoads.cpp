@@ -3,10 +3,12 @@
 #include "BvMesh.h"
 
 #include "BvDocumentData.h"
+#include "BvEdgeLoadWeights.h"
 #include "BvLoadLinear.h"
 #include "BvLoadSelfWeight.h"
 #include "BvMesherDomain.h"
 
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <iostream>
@@ -25,14 +27,59 @@ const BvMesherDomain::node& domainNode(const BvMesherDomain& domain, std::int64_
     return domain.nodes[static_cast<size_t>(position)];
 }
 
-// A uniform vertical traction qy [N/m] on the edge's two end nodes and midside node, from stage on.
+// A surface load on one edge: its vertical traction per plan length at its peak [Pa] and the
+// edge's nodal weights [m] of the load's shape relative to that peak.
+struct PartialTraction
+{
+    double peak = 0.0;
+    BvEdgeLoadWeights::Weights weights = {0.0, 0.0, 0.0};
+
+    // The plan integral of the traction over the edge [N/m].
+    double total() const { return peak * (weights[0] + weights[1] + weights[2]); }
+};
+
+// The pieces of a load over one edge; peak 0 when none covers it.
+PartialTraction partialTraction(const BvTopFreeEdge& edge,
+                                const std::vector<BvEdgeLoadWeights::Piece>& pieces)
+{
+    PartialTraction traction;
+    const double lo = std::min(edge.xA, edge.xB);
+    const double hi = std::max(edge.xA, edge.xB);
+    for (const BvEdgeLoadWeights::Piece& p : pieces)
+    {
+        if (!(std::min(p.x1, hi) > std::max(p.x0, lo)))
+            continue;
+        // The value of largest magnitude on the covered part lies at one of its ends.
+        const double slope = (p.q1 - p.q0) / (p.x1 - p.x0);
+        for (const double x : {std::max(p.x0, lo), std::min(p.x1, hi)})
+        {
+            const double q = p.q0 + slope * (x - p.x0);
+            if (std::abs(q) > std::abs(traction.peak))
+                traction.peak = q;
+        }
+    }
+    if (traction.peak == 0.0)
+        return traction;
+    std::vector<BvEdgeLoadWeights::Piece> shape = pieces;
+    for (BvEdgeLoadWeights::Piece& p : shape)
+    {
+        p.q0 /= traction.peak;
+        p.q1 /= traction.peak;
+    }
+    traction.weights = BvEdgeLoadWeights::integrate(edge.xA, edge.xB, edge.xMid, shape);
+    return traction;
+}
+
+// A vertical traction of peak qy [N/m per plan metre] with the given nodal weights on the edge's two
+// end nodes and midside node, from stage on.
 void addEdgeLoad(BvMesh& model, int& nextLoadId, const BvMesherDomain& domain, const BvTopFreeEdge& edge,
-                 double qy, int stage)
+                 const BvEdgeLoadWeights::Weights& weights, double qy, int stage)
 {
     const std::vector<boost::shared_ptr<BvNode>> nodes = {model.node(domainNode(domain, edge.nodeA).id),
                                                           model.node(domainNode(domain, edge.nodeB).id),
                                                           model.node(domainNode(domain, edge.nodeMid).id)};
-    auto load = boost::make_shared<BvLoadLinear>(nextLoadId++, nodes, 0.0, qy, model.shared_from_this());
+    auto load =
+        boost::make_shared<BvLoadLinear>(nextLoadId++, nodes, weights, 0.0, qy, model.shared_from_this());
     load->stage = stage;
     model.addLoad(load);
 }
@@ -55,9 +102,15 @@ void BvMesh::collectTopFreeEdges(const BvMesherDomain& domain, const BvDocumentD
     edges.clear();
     if (skyline.size() < 2)
         return;
-    const double tol = 0.5 * document.meshSizeFine();
     const double H = document.topLayersTotalHeight();
     const int topCount = static_cast<int>(document.topLayers().size());
+    // The surface's own nodes lie on the raised skyline. The tolerance stays at a quarter of the last
+    // top layer's thickness, well clear of that layer's lower face, so that a layer thinner than the
+    // fine mesh size is not loaded on both faces (edges on its flanks have no plan width and take no
+    // surface load).
+    double tol = 0.5 * document.meshSizeFine();
+    if (topCount > 0)
+        tol = std::min(tol, 0.25 * document.topLayers().back().height);
 
     // (smaller, larger) corner position -> (triangles sharing the edge, midside position).
     std::map<std::pair<std::int64_t, std::int64_t>, std::pair<int, std::int64_t>> corners;
@@ -222,18 +275,32 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
         return;
     }
 
-    // Mean pressure of each edge by Simpson's rule over its ends and midside node.
-    std::vector<std::pair<const BvTopFreeEdge*, double>> kept;
+    // The profile's pieces over the model width, in battery coordinates.
+    std::vector<BvEdgeLoadWeights::Piece> pieces;
+    const std::vector<BvDistributedProfilePoint>& points = load.points;
+    if (points.size() == 1)
+        pieces.push_back({x0, x0 + width, points[0].sigma, points[0].sigma});
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+    {
+        const double a = std::max(points[i].x, 0.0);
+        const double b = std::min(points[i + 1].x, width);
+        if (!(a < b) || !(points[i + 1].x > points[i].x))
+            continue;
+        const double slope = (points[i + 1].sigma - points[i].sigma) / (points[i + 1].x - points[i].x);
+        pieces.push_back({x0 + a, x0 + b, points[i].sigma + slope * (a - points[i].x),
+                          points[i].sigma + slope * (b - points[i].x)});
+    }
+
+    // Each edge takes the consistent nodal forces of the part of the profile above it.
+    std::vector<std::pair<const BvTopFreeEdge*, PartialTraction>> kept;
     double sum = 0.0;
     for (const BvTopFreeEdge& edge : edges)
     {
-        const double t = (profileValueAt(load, x0, edge.xA) + 4.0 * profileValueAt(load, x0, edge.xMid) +
-                          profileValueAt(load, x0, edge.xB)) /
-                         6.0;
-        if (t != 0.0)
+        const PartialTraction traction = partialTraction(edge, pieces);
+        if (traction.peak != 0.0)
         {
-            kept.emplace_back(&edge, t);
-            sum += t * edge.length;
+            kept.emplace_back(&edge, traction);
+            sum += traction.total();
         }
     }
     if (sum == 0.0)
@@ -246,11 +313,13 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
         return;
     }
 
+    // 1 up to round-off when the edges cover the model width.
     const double scale = expected / sum;
     int added = 0;
-    for (const std::pair<const BvTopFreeEdge*, double>& item : kept)
+    for (const auto& item : kept)
     {
-        addEdgeLoad(*this, nextLoadId, domain, *item.first, -item.second * scale * gamma, stage);
+        addEdgeLoad(*this, nextLoadId, domain, *item.first, item.second.weights,
+                    -item.second.peak * scale * gamma, stage);
         ++added;
     }
     std::ostringstream line;
@@ -284,16 +353,20 @@ void BvMesh::addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const B
         }
         if (P == 0.0)
             continue;
+        // The wheel presses gamma P / w on the plan window [start, end], on the part of each edge under it.
         const double start = x0 + x - w / 2.0;
         const double end = x0 + x + w / 2.0;
-        std::vector<const BvTopFreeEdge*> selected;
+        const std::vector<BvEdgeLoadWeights::Piece> window = {{start, end, 1.0, 1.0}};
+        std::vector<std::pair<const BvTopFreeEdge*, PartialTraction>> selected;
         double covered = 0.0;
         for (const BvTopFreeEdge& edge : edges)
-            if (std::max(edge.xA, edge.xB) >= start && std::min(edge.xA, edge.xB) <= end)
-            {
-                selected.push_back(&edge);
-                covered += edge.length;
-            }
+        {
+            const double part = BvEdgeLoadWeights::coveredLength(edge.xA, edge.xB, start, end);
+            if (!(part > 0.0))
+                continue;
+            selected.emplace_back(&edge, partialTraction(edge, window));
+            covered += part;
+        }
         if (selected.empty() || covered <= 0.0)
         {
             std::ostringstream line;
@@ -303,10 +376,10 @@ void BvMesh::addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const B
             log(line);
             continue;
         }
-        const double Q = gamma * P / covered;
-        for (const BvTopFreeEdge* edge : selected)
+        const double Q = gamma * P / w;
+        for (const auto& item : selected)
         {
-            addEdgeLoad(*this, nextLoadId, domain, *edge, -Q, stage);
+            addEdgeLoad(*this, nextLoadId, domain, *item.first, item.second.weights, -Q, stage);
             ++added;
         }
         std::ostringstream line;

@@ -37,12 +37,12 @@ const Sample samples[] = {
     {"K200-E-fill-only.bcx"},
     {"K100-R-asphalt-SW2.bcx"},
     {"K200-R-ballast-LM71.bcx"},
-    {"K200-RA-LM2.bcx"},
+    {"K200-RA-asphalt-LM2.bcx"},
     {"K200-TC-asphalt-LM1.bcx"},
     {"K200-TR-SW0.bcx"},
     {"K200-HPA-on-footings-asphalt-LM1.bcx"},
     {"K200-LPA-on-footings-SW2.bcx"},
-    {"K200-HPE-on-footings-LM2.bcx"},
+    {"K200-HPE-on-footings-asphalt-LM2.bcx"},
     {"K200-A-open-arch-generic-line-load.bcx"},
 };
 
@@ -107,7 +107,7 @@ class BvSampleDocuments : public EndToEnd::Fixture, public ::testing::WithParamI
 };
 
 // Open → build every product → assemble → solve with the document's own settings (the samples keep
-// two steps per stage, one initial sub-step and tolerances tighter than a new document's) → verify
+// four steps per stage, one initial sub-step and tolerances tighter than a new document's) → verify
 // → save with results → reopen.
 TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
 {

@@ -370,6 +370,37 @@ TEST(BvProductBuildCache, refusedTopLayersLeaveNoSurfaceShapes)
     settle();
     EXPECT_NE(testing::internal::GetCapturedStderr().find("No top layer is laid"), std::string::npos);
     EXPECT_EQ(b.cache->productShapes().size(), 2u); // the products' own shapes only
-    for (const BvMesherDomain::triangle_quadratic_element& t : b.cache->mesherDomain()->triangleQuadraticElements)
+    for (const BvMesherDomain::triangle_quadratic_element& t :
+         b.cache->mesherDomain()->triangleQuadraticElements)
         EXPECT_FALSE(t.flags & BvMesherDomain::TopLayerTriangle);
+}
+
+// A product whose surface the top layers leave partly bare is shown invalid, naming the stretch; a
+// battery whose layers cover every surface is valid. Two blocks of different cover (tops at 3 and
+// 4 m) meet at x = 3: the skyline runs straight from one product's anchor (x = 1) to the next one's
+// (x = 5), off both flat surfaces, and the 2 m surface edges on either side of the joint stay bare.
+TEST(BvProductBuildCache, productWithoutTopLayerOverPartOfItsSurfaceIsInvalid)
+{
+    Battery b(2);
+    b.document.setTopLayerCount(1);
+    settle();
+    EXPECT_TRUE(b.document.productBuildError(0).isEmpty()) << b.document.productBuildError(0).toStdString();
+    EXPECT_TRUE(b.document.productBuildError(1).isEmpty()) << b.document.productBuildError(1).toStdString();
+
+    testing::internal::CaptureStderr();
+    setCover(b.document, 1, 2.0);
+    settle();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    const std::string first =
+        "Product 1: the top layers do not cover its surface between x = 1 m and x = 3 m";
+    const std::string second =
+        "Product 2: the top layers do not cover its surface between x = 3 m and x = 5 m";
+    EXPECT_EQ(b.document.productBuildError(0).toStdString(), first);
+    EXPECT_EQ(b.document.productBuildError(1).toStdString(), second);
+    EXPECT_NE(terminal.find(first), std::string::npos) << terminal;
+
+    setCover(b.document, 1, 1.0);
+    settle();
+    EXPECT_TRUE(b.document.productBuildError(0).isEmpty());
+    EXPECT_TRUE(b.document.productBuildError(1).isEmpty());
 }

@@ -291,7 +291,7 @@ TEST(BvProductBuilderParameters, derivedValuesFollowTheGroupRules)
 
     // The smaller mesh size, whichever it is.
     const auto a = newBuilder(BvProductType::A_200);
-    a->setMeshSizes(0.5, 0.2);
+    a->setMeshSizes(0.23, 0.2);
     a->setParameters(
         rowAt(BvProductType::A_200, folder.install(BvProductType::A_200, {BuilderTest::rowA()})));
     EXPECT_EQ(a->privateData()->minMeshSize, 0.2);

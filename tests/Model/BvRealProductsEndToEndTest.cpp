@@ -77,8 +77,9 @@ void buildSolveAndBalance(const std::vector<BvProductType::Value>& types)
     document.setNumLayers(2);
     document.setTopLayerCount(1);
     document.setTrafficScheme(BvTrafficLoadScheme::LM2);
-    // Coarse meshes keep the solve to a few seconds.
-    document.setMeshSizeFine(0.3);
+    // Coarse meshes keep the solve to a few seconds: the fine size just under the K200 plate
+    // interval (0.235 m), the coarsest these products take.
+    document.setMeshSizeFine(0.23);
     document.setMeshSizeSoil(1.5);
     BvDocumentContents contents = document.contents();
     contents.analysisSettings.numSteps = 1;
@@ -181,10 +182,9 @@ TEST(BvProductBuilderC, ringIsBeddedInTheStructureStage)
         BvProductType::Value type;
         double fineMeshSize; // [m]
     } cases[] = {{BvProductType::C_70, 0.06},
-                 {BvProductType::C_70, 0.3},
-                 {BvProductType::C_70, 1.0},
-                 {BvProductType::C_100, 0.3},
-                 {BvProductType::C_200, 1.0}};
+                 {BvProductType::C_70, 0.15}, // the coarsest each profile takes: under its plate interval
+                 {BvProductType::C_100, 0.19},
+                 {BvProductType::C_200, 0.23}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(std::to_string(c.type) + " at " + std::to_string(c.fineMeshSize) + " m");

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
 namespace
 {
 BvDomainSketch::Xy at(double x, double y)
@@ -127,6 +131,22 @@ TEST(BvMesh_collectTopFreeEdges, edgesOnTheRaisedSkylineOnly)
         }
     }
     {
+        // A top layer thinner than the fine mesh size (0.02 m against 0.06 m): its lower edges lie
+        // within half the fine mesh size of the surface but are not on it, and are not collected.
+        BvDocumentContents contents = document.contents();
+        contents.topLayers.resize(1);
+        contents.topLayers[0].height = 0.02;
+        BvDocumentData thin;
+        thin.setContents(contents);
+        BvDomainSketch sketch = soilStrip();
+        sketch.rectangle(0, 1, 4, 1.02, 2, 1, 0x80, 4, 0);
+        std::vector<BvTopFreeEdge> edges;
+        BvMesh::collectTopFreeEdges(sketch.domain, thin, flatSurface, edges);
+        ASSERT_EQ(edges.size(), 2u);
+        for (const BvTopFreeEdge& e : edges)
+            EXPECT_EQ(sketch.domain.nodes[e.nodeMid].y, 1.02);
+    }
+    {
         // A triangle touching the surface with its apex only gives no edge.
         BvDomainSketch sketch;
         sketch.triangle(at(0, 0), at(2, 0), at(1, 1), 2, 2);
@@ -206,11 +226,11 @@ TEST(BvMesh_addDistributedLoad, skippedOrWarnedWithoutLoads)
          "[BvMesh::build] Distributed load: expected_total = 0, skipped (profile fully outside the model or "
          "all "
          "sigma zero)."},
-        // Between the samples at 1, 1.5 and 2 m: every edge samples zero.
-        {"profile between samples",
-         {{1.1, 5}, {1.4, 5}},
-         flatSurface,
-         "[BvMesh::build] WARNING: distributed load: expected_total = 1.5 but no edge sampled a non-zero "
+        // The surface runs on to 8 m but the meshed strip ends at 4 m: no edge lies under the profile.
+        {"profile over no edge",
+         {{5, 100}, {6, 100}},
+         {{0.0, 1.0}, {8.0, 1.0}},
+         "[BvMesh::build] WARNING: distributed load: expected_total = 100 but no edge sampled a non-zero "
          "sigma. "
          "Load not applied \u2014 consider refining the mesh or widening the profile."},
         {"no top-free edge",
@@ -232,7 +252,7 @@ TEST(BvMesh_addDistributedLoad, skippedOrWarnedWithoutLoads)
     }
 }
 
-// Each wheel: gamma P spread uniformly over every edge touching [x - w/2, x + w/2].
+// Each wheel: the pressure gamma P / w on the parts of the edges under [x - w/2, x + w/2].
 TEST(BvMesh_addLineLoads, wheelCases)
 {
     struct Case
@@ -247,7 +267,7 @@ TEST(BvMesh_addLineLoads, wheelCases)
          {1.5, 10000, 0.4},
          flatSurface,
          1,
-         "[BvMesh::build] Line-load wheel index 0: x=1.5, P=10000, w=0.4, gamma=1.5, Wnum=1, Q=15000, 1 "
+         "[BvMesh::build] Line-load wheel index 0: x=1.5, P=10000, w=0.4, gamma=1.5, Wnum=0.4, Q=37500, 1 "
          "edge(s), "
          "applied_total = 15000.[BvMesh::build] Line loads: 1 BvLoadLinear instance(s) added at stage 4 "
          "(1-based) "
@@ -257,7 +277,8 @@ TEST(BvMesh_addLineLoads, wheelCases)
          {3.0, 8000, 0.4},
          {{-1.0, 1.0}, {4.0, 1.0}},
          2,
-         "[BvMesh::build] Line-load wheel index 0: x=3, P=8000, w=0.4, gamma=1.5, Wnum=2, Q=6000, 2 edge(s), "
+         "[BvMesh::build] Line-load wheel index 0: x=3, P=8000, w=0.4, gamma=1.5, Wnum=0.4, Q=30000, 2 "
+         "edge(s), "
          "applied_total = 12000.[BvMesh::build] Line loads: 2 BvLoadLinear instance(s) added at stage 4 "
          "(1-based) "
          "for 1 wheel(s)."},
@@ -303,6 +324,125 @@ TEST(BvMesh_addLineLoads, wheelCases)
             EXPECT_NEAR(loadTotalY(*model), -1.5 * c.wheel.P, 1e-12 * c.wheel.P) << c.name;
         }
     }
+}
+
+namespace
+{
+// Vertical resultant of the model's loads, all acting in full, and its first moment about x = 0.
+struct Resultant
+{
+    double force = 0.0;
+    double moment = 0.0;
+};
+
+Resultant loadResultant(BvMesh& model)
+{
+    model.currentStage = 1000;
+    Resultant r;
+    for (const auto& item : model.loads)
+    {
+        const BvElement::DofList dofs = item.second->dofs();
+        const Eigen::VectorXd force = item.second->compute(BvElement::ForceBit).force;
+        for (size_t k = 0; k < dofs.size(); ++k)
+            if (dofs[k].second == BvNode::Uy)
+            {
+                const double f = force[static_cast<Eigen::Index>(k)];
+                r.force += f;
+                r.moment += f * item.second->nodes[static_cast<size_t>(dofs[k].first)]->x;
+            }
+    }
+    return r;
+}
+
+// The closed-form plan integrals of a piecewise-linear profile (sigma = c + s x on each segment)
+// over the model width [0, width], and of a wheel: P at its centre.
+Resultant exactLoad(const std::vector<BvDistributedProfilePoint>& profile,
+                    const std::vector<BvLineLoadPoint>& wheels, double width)
+{
+    Resultant r;
+    if (profile.size() == 1)
+    {
+        r.force -= profile[0].sigma * width;
+        r.moment -= profile[0].sigma * width * width / 2.0;
+    }
+    for (size_t i = 0; i + 1 < profile.size(); ++i)
+    {
+        const BvDistributedProfilePoint& p = profile[i];
+        const BvDistributedProfilePoint& q = profile[i + 1];
+        const double a = std::max(p.x, 0.0), b = std::min(q.x, width);
+        if (!(a < b))
+            continue;
+        const double s = (q.sigma - p.sigma) / (q.x - p.x), c = p.sigma - s * p.x;
+        r.force -= c * (b - a) + s * (b * b - a * a) / 2.0;
+        r.moment -= c * (b * b - a * a) / 2.0 + s * (b * b * b - a * a * a) / 3.0;
+    }
+    for (const BvLineLoadPoint& w : wheels)
+    {
+        r.force -= w.P;
+        r.moment -= w.P * w.x;
+    }
+    return r;
+}
+} // namespace
+
+// Every surface load acts exactly where it is defined, whatever the mesh: the resultant and its
+// first moment of the loads on a coarse mesh (4/3 m edges, wider than the wheels), a fine one
+// (0.1 m) and two products meshed apart (0.85 m and 0.46 m edges, meeting at x = 1.7) equal the
+// closed-form integrals of the load's definition. Loads that end inside an edge, wheels narrower
+// than an edge and loads across the joint of the two products are among the rows.
+TEST(BvMesh_surfaceLoads, resultantAndMomentExactOnAnyMesh)
+{
+    struct Mesh
+    {
+        const char* name;
+        std::function<void(BvDomainSketch&)> draw;
+    } meshes[] = {
+        {"coarse", [](BvDomainSketch& s) { s.rectangle(0, 0, 4, 1, 3, 1, 2, 2); }},
+        {"fine", [](BvDomainSketch& s) { s.rectangle(0, 0, 4, 1, 40, 1, 2, 2); }},
+        {"two products",
+         [](BvDomainSketch& s)
+         {
+             s.rectangle(0, 0, 1.7, 1, 2, 1, 2, 2);
+             s.rectangle(1.7, 0, 4, 1, 5, 1, 2, 2);
+         }},
+    };
+    struct Load
+    {
+        const char* name;
+        std::vector<BvDistributedProfilePoint> profile;
+        std::vector<BvLineLoadPoint> wheels;
+    } loads[] = {
+        {"wheel narrower than an edge", {}, {{1.2, 10000, 0.2}}},
+        {"wheels over an edge end and the joint", {}, {{1.33, 8000, 0.4}, {1.75, 5000, 0.35}}},
+        {"strip ending inside edges", {{1.1, 20000}, {2.45, 20000}}, {}},
+        {"generic profile partly outside", {{-1, 0}, {2, 3000}, {5, 1000}}, {}},
+        {"road: uniform pressure and axle line loads", {{0, 9000}}, {{2.0, 30000, 0.4}, {3.2, 30000, 0.4}}},
+        {"railway SW: steps inside edges",
+         {{0.5, 53200}, {1.5, 53200}, {1.501, 0}, {2.3, 0}, {2.301, 53200}, {3.3, 53200}},
+         {}},
+        {"railway LM71: profile and sleepers",
+         {{-99990, 80000}, {0.6, 80000}, {0.601, 0}, {3.0, 0}, {3.001, 80000}, {100016, 80000}},
+         {{0.8, 125000, 0.2}, {1.4, 62500, 0.2}, {2.4, 125000, 0.2}}},
+    };
+    for (const Mesh& mesh : meshes)
+        for (const Load& load : loads)
+        {
+            SCOPED_TRACE(std::string(mesh.name) + " mesh, " + load.name);
+            BvDocumentData document;
+            document.setSelfWeight(false);
+            setProfile(document, load.profile);
+            document.setLineLoadPoints(std::vector<BvLineLoadPoint>(load.wheels));
+            BvDomainSketch sketch;
+            mesh.draw(sketch);
+            const auto model = BvMesh::create();
+            VantrelTest::StreamCapture capture(std::cout);
+            model->build(sketch.domain, document, flatSurface);
+            const Resultant actual = loadResultant(*model);
+            const Resultant exact = exactLoad(load.profile, load.wheels, 4.0);
+            const double gamma = document.gammaGeneric();
+            EXPECT_NEAR(actual.force, gamma * exact.force, 1e-9 * std::abs(gamma * exact.force));
+            EXPECT_NEAR(actual.moment, gamma * exact.moment, 1e-9 * std::abs(gamma * exact.moment));
+        }
 }
 
 // A corner footing's weight starts with its latest concrete-soil interface: element stage 1

@@ -114,7 +114,7 @@ void requestCatalogueRing(BvDocumentData& data)
     BvProductData row = data.products()[0];
     row.category = BvProductType::C_200;
     row.product_index = 0;
-    data.setMeshSizeFine(0.4);
+    data.setMeshSizeFine(0.23);
     data.setMeshSizeSoil(2.0);
     data.setProductData(row);
 }

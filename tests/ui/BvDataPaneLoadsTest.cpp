@@ -352,7 +352,7 @@ TEST_F(LoadsPageTest, pickingLM1PlacesTheFirstAxleOverTheFirstProduct)
         row.product_index = 0;
     }
     contents.products[0].soil_width_left = 3.0;
-    contents.meshSizeFine = 0.3;
+    contents.meshSizeFine = 0.2;
     contents.meshSizeSoil = 1.5;
     contents.roadLoadParams.x0 = -1.0;
     documentData().setContents(contents);

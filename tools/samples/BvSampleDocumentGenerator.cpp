@@ -33,6 +33,8 @@ struct Sample
     const char* name;
     std::vector<BvProductType::Value> products;
     std::function<void(BvDocumentData&)> loads;
+    // Soil cover over each product [m]; 1 m where not given.
+    std::vector<double> covers = {};
 };
 
 int profileOf(BvProductType::Value type)
@@ -109,20 +111,24 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
         row.applyProfileDefaults();
         row.thickness = BvThicknessType::forProfile(row.profile).front();
         row.product_index = 0;
-        row.soil_height = 1.0;
+        row.soil_height = i < sample.covers.size() ? sample.covers[i] : 1.0;
         document.setProductData(row);
     }
     setSoil(document);
-    // Coarse enough to analyse in about a second, fine enough that every ring keeps a dozen or more
-    // beams: the structure size follows the smallest corrugation profile of the battery (its rings
-    // are the smallest).
+    // Coarse enough to analyse in seconds, fine enough that every ring keeps a dozen or more beams
+    // and no product refuses it (the fine size stays under the plate interval: 0.16, 0.2 and
+    // 0.235 m): the structure size follows the smallest corrugation profile of the battery (its
+    // rings are the smallest). A soil size of 0.8 m keeps the envelope usage factors within a few
+    // per cent of a new document's mesh (0.06/0.4 m) on most samples; 1.5 m fell up to 23 % short.
     int smallest = BvProfileType::K200;
     for (const BvProductType::Value type : sample.products)
         smallest = std::min(smallest, profileOf(type));
-    const double fine[] = {0.06, 0.15, 0.3}; // K70, K100, K200 [m]
+    const double fine[] = {0.06, 0.15, 0.2}; // K70, K100, K200 [m]
     document.setMeshSizeFine(fine[smallest]);
-    document.setMeshSizeSoil(smallest == BvProfileType::K70 ? 0.8 : 1.5);
-    document.setNumSteps(2);
+    document.setMeshSizeSoil(0.8);
+    // Four steps per stage: with the wheels pressing only where they stand, two steps left the
+    // Newton iteration of the open arch cycling in the load stage.
+    document.setNumSteps(4);
     document.setNumInitialSubSteps(1);
     document.setToleranceR(1.0);
     document.setToleranceU(1e-4);
@@ -135,57 +141,85 @@ const std::vector<Sample>& samples()
 {
     using T = BvProductType::Value;
     static const std::vector<Sample> list = {
-        {"K70-C-pipe-generic-strip-and-line-load", {T::C_70},
+        {"K70-C-pipe-generic-strip-and-line-load",
+         {T::C_70},
          [](BvDocumentData& d)
          {
              d.setTrafficScheme(BvTrafficLoadScheme::Generic);
              d.setDistributedProfilePoints({{1.5, 20e3}, {2.5, 20e3}});
-             d.setLineLoadPoints({{2.2, 50e3, 0.4}});
+             d.setLineLoadPoints({{2.2, 50e3, 1.0}});
          }},
-        {"K100-C-and-K100-R-battery-SW0", {T::C_100, T::R_100},
+        {"K100-C-and-K100-R-battery-SW0",
+         {T::C_100, T::R_100},
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 1.0); }},
-        {"K200-C-and-K200-E-battery-asphalt-LM2", {T::C_200, T::E_200},
+        // The ring's cover makes up for the oval's greater height (2 x 1.773901 against 2 x 1.57 m):
+        // both surfaces meet at one height, so the pavement runs on over the joint.
+        {"K200-C-and-K200-E-battery-asphalt-LM2",
+         {T::C_200, T::E_200},
          [](BvDocumentData& d)
          {
              asphalt(d);
              road(d, BvTrafficLoadScheme::LM2, 2.8);
-         }},
+         },
+         {1.407802, 1.0}},
         {"K100-E-LM1", {T::E_100}, [](BvDocumentData& d) { road(d, BvTrafficLoadScheme::LM1, 2.0); }},
         {"K200-E-fill-only", {T::E_200}, [](BvDocumentData&) {}},
-        {"K100-R-asphalt-SW2", {T::R_100},
+        {"K100-R-asphalt-SW2",
+         {T::R_100},
          [](BvDocumentData& d)
          {
              asphalt(d);
              railway(d, BvTrafficLoadScheme::RailwaySW2, 0.5);
          }},
-        {"K200-R-ballast-LM71", {T::R_200},
+        {"K200-R-ballast-LM71",
+         {T::R_200},
          [](BvDocumentData& d)
          {
              ballast(d);
              railway(d, BvTrafficLoadScheme::RailwayLM71, 1.0);
          }},
-        {"K200-RA-LM2", {T::RA_200}, [](BvDocumentData& d) { road(d, BvTrafficLoadScheme::LM2, 3.0); }},
-        {"K200-TC-asphalt-LM1", {T::TC_200},
+        // Road wheels reach the fill through a pavement: on bare fill the LM2 wheel pressure (some
+        // 650 kPa factored over 0.35 m) exceeds the fill's bearing capacity.
+        {"K200-RA-asphalt-LM2",
+         {T::RA_200},
+         [](BvDocumentData& d)
+         {
+             asphalt(d);
+             road(d, BvTrafficLoadScheme::LM2, 3.0);
+         }},
+        {"K200-TC-asphalt-LM1",
+         {T::TC_200},
          [](BvDocumentData& d)
          {
              asphalt(d);
              road(d, BvTrafficLoadScheme::LM1, 2.5);
          }},
-        {"K200-TR-SW0", {T::TR_200}, [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 2.0); }},
-        {"K200-HPA-on-footings-asphalt-LM1", {T::HPA_200},
+        {"K200-TR-SW0",
+         {T::TR_200},
+         [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 2.0); }},
+        {"K200-HPA-on-footings-asphalt-LM1",
+         {T::HPA_200},
          [](BvDocumentData& d)
          {
              asphalt(d);
              road(d, BvTrafficLoadScheme::LM1, 3.5);
          }},
-        {"K200-LPA-on-footings-SW2", {T::LPA_200},
+        {"K200-LPA-on-footings-SW2",
+         {T::LPA_200},
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW2, 1.0); }},
-        {"K200-HPE-on-footings-LM2", {T::HPE_200}, [](BvDocumentData& d) { road(d, BvTrafficLoadScheme::LM2, 2.5); }},
-        {"K200-A-open-arch-generic-line-load", {T::A_200},
+        {"K200-HPE-on-footings-asphalt-LM2",
+         {T::HPE_200},
+         [](BvDocumentData& d)
+         {
+             asphalt(d);
+             road(d, BvTrafficLoadScheme::LM2, 2.5);
+         }},
+        {"K200-A-open-arch-generic-line-load",
+         {T::A_200},
          [](BvDocumentData& d)
          {
              d.setTrafficScheme(BvTrafficLoadScheme::Generic);
-             d.setLineLoadPoints({{2.9, 80e3, 0.6}});
+             d.setLineLoadPoints({{2.9, 80e3, 2.0}});
          }},
     };
     return list;
@@ -205,8 +239,8 @@ int main(int argc, char** argv)
         for (const Sample& sample : samples())
         {
             BvDocumentData document;
-            const std::string note =
-                BvDocumentSerializer::writeFile(folder + "/" + sample.name + ".bcx", build(document, sample).contents());
+            const std::string note = BvDocumentSerializer::writeFile(folder + "/" + sample.name + ".bcx",
+                                                                     build(document, sample).contents());
             if (!note.empty())
                 std::cerr << sample.name << ": " << note << "\n";
         }
