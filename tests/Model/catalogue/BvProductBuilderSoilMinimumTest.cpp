@@ -91,7 +91,7 @@ TEST_P(BvProductBuilderSoilMinimum, rowBuildsAtTheSoilItIsCorrectedTo)
     }
     catch (const BvException& e)
     {
-        FAIL() << "at " << row.soil_height << " m: " << e.what() << errors.text();
+        FAIL() << "at " << row.soil_height << " m: " << e.what() << "\n" << errors.text();
     }
     ASSERT_TRUE(builder->mesherDomain());
     EXPECT_FALSE(builder->mesherDomain()->triangleQuadraticElements.empty());
