@@ -1,5 +1,6 @@
 #include "BvProductDomainBuilder.h"
 
+#include "BvClearanceRefinement.h"
 #include "BvException.h"
 #include "BvFaceMesher.h"
 #include "BvGeometryUtils.h"
@@ -272,6 +273,13 @@ Polyline closedCopy(const Polyline& line)
     return closed;
 }
 
+// The block lines of a closed product, split where they run close to the structure; a thin soil
+// cover or width would otherwise leave the face mesher a strip it cannot fill.
+Polylines refineNear(const Polylines& blockLines, const Polylines& structure)
+{
+    return BvClearanceRefinement::refine(blockLines, structure, BvClearanceRefinement::defaultRatio);
+}
+
 Polylines pick(const Polylines& lines, std::initializer_list<size_t> positions)
 {
     Polylines picked;
@@ -386,13 +394,14 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::closedRing(const std::
 {
     DomainRun run(className, index);
     const size_t n = run.addStructure(centreline, true);
-    const Polyline outline = run.joinOutline(soilLines, 7, "soil contour");
+    const Polylines lines = refineNear(soilLines, {centreline});
+    const Polyline outline = run.joinOutline(lines, 7, "soil contour");
     run.meshFace({closedCopy(outline), clockwise(closedCopy(centreline))}, BvMesherDomain::SoilTriangle,
                  "soil");
     run.convert();
     run.tieInterfaces();
     run.requireOneInterfacePerLine();
-    run.setFixities(n, pick(soilLines, {2, 5, 0, 1, 6}), pick(soilLines, {0, 1, 6}));
+    run.setFixities(n, pick(lines, {2, 5, 0, 1, 6}), pick(lines, {0, 1, 6}));
     return run.domain;
 }
 
@@ -443,11 +452,12 @@ boost::shared_ptr<BvMesherDomain> BvProductDomainBuilder::footing(const std::str
     Polylines fixX, fixY;
     if (input.closed)
     {
-        const Polyline outer = run.joinOutline(input.soilOutline, 7, "soil contour");
+        const Polylines lines = refineNear(input.soilOutline, input.innerOutline);
+        const Polyline outer = run.joinOutline(lines, 7, "soil contour");
         const Polyline inner = run.joinOutline(input.innerOutline, 7, "structure contour");
         run.meshFace({closedCopy(outer), clockwise(closedCopy(inner))}, BvMesherDomain::SoilTriangle, "soil");
-        fixX = pick(input.soilOutline, {2, 5, 0, 1, 6});
-        fixY = pick(input.soilOutline, {0, 1, 6});
+        fixX = pick(lines, {2, 5, 0, 1, 6});
+        fixY = pick(lines, {0, 1, 6});
     }
     else
     {

@@ -47,12 +47,15 @@ function(vantrel_add_library name kind)
   endif()
 endfunction()
 
-# vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] [OWN_MAIN] GLOBS <pattern>... DEPS <target>...)
+# vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] [OWN_MAIN] [SHARDS <n>] GLOBS <pattern>...
+#                  DEPS <target>...)
 # One GoogleTest executable registered as one CTest test. GUI tests get a QApplication on the
 # offscreen platform; OPENGL tests run on the virtual X server that the test script starts. OWN_MAIN
-# tests bring their own main (for example to build the application object themselves).
+# tests bring their own main (for example to build the application object themselves). SHARDS n
+# registers n CTest tests <name>_1 .. <name>_n instead, each running every n-th GoogleTest test, so
+# that a long table of cases runs in groups side by side.
 function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT" "GLOBS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT;SHARDS" "GLOBS;DEPS" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_GLOBS)
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
@@ -72,7 +75,6 @@ function(vantrel_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   vantrel_configure_target(${name})
-  add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
@@ -82,5 +84,15 @@ function(vantrel_add_test name)
   if(ARG_OPENGL)
     list(APPEND env "QT_QPA_PLATFORM=xcb")
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}")
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    math(EXPR index "${shard} - 1")
+    add_test(NAME ${name}_${shard} COMMAND ${name})
+    set_tests_properties(${name}_${shard} PROPERTIES LABELS "${ARG_LABEL}" TIMEOUT ${ARG_TIMEOUT}
+                         ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()

@@ -40,6 +40,9 @@ bool BvNonlinearSolver::run(BvProgressMonitorInterface* monitor)
         throw;
     }
     setProgress(1.0);
+    // A sub-step that was rejected and cut back left its failure text; a completed run reports none.
+    if (result)
+        m_mesh->errorText.clear();
     return result;
 }
 

@@ -44,10 +44,11 @@ public:
     BvNonlinearSolver(const BvNonlinearSolver&) = delete;
     BvNonlinearSolver& operator=(const BvNonlinearSolver&) = delete;
 
-    // The whole analysis. True when every stage was completed; false with the reason in the model's
-    // errorText when a sub-step could not be completed, the run was cancelled or there was nothing
-    // to solve. The records of completed steps stay in the history. monitor is lent, may be null and
-    // is called from this thread only. Exceptions of the model's objects pass through.
+    // The whole analysis. True, with the model's errorText empty, when every stage was completed;
+    // false with the reason in errorText when a sub-step could not be completed, the run was
+    // cancelled or there was nothing to solve. The records of completed steps stay in the history.
+    // monitor is lent, may be null and is called from this thread only. Exceptions of the model's
+    // objects pass through.
     bool run(BvProgressMonitorInterface* monitor);
 
     // One entry per Newton iteration of the last run, for profiling.

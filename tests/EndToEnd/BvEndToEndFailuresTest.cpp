@@ -41,16 +41,10 @@ const FailureCase failureCases[] = {
     // the law is made.
     {"soilRowTheSoilLawCannotTake", "K100-E-LM1.bcx",
      [](BvDocumentContents& c) { c.soilMaterials[1].phi = 95.0; }, Failure::Analysis,
-     "Analysis failed:\nBvMesh::build: soil row 1 \"Side fill\": phi = 95 must lie strictly between 0 and 90 degrees."},
-    // A thin soil strip with coarse soil segments, a measured netgen failure.
-    {"soilFaceTheMesherCannotMesh", "K200-R-ballast-LM71.bcx",
-     [](BvDocumentContents& c)
-     {
-         c.products[0].soil_height = 0.06;
-         c.products[0].soil_width_left = c.products[0].soil_width_right = 0.06;
-         c.meshSizeFine = 0.06;
-         c.meshSizeSoil = 2.0;
-     },
+     "Analysis failed:\nBvMesh::build: soil row 1 \"Side fill\": phi = 95 must lie strictly between 0 and 90 "
+     "degrees."},
+    // A structure mesh size that would ask for millions of elements, refused by the parameter check.
+    {"meshTooFineToBuild", "K200-R-ballast-LM71.bcx", [](BvDocumentContents& c) { c.meshSizeFine = 1e-5; },
      Failure::Build, "The mesh has not been built yet. Configure the model in the Geometry task first."},
     {"cancelledInTheSecondStage", "K100-C-and-K100-R-battery-SW0.bcx", [](BvDocumentContents&) {},
      Failure::Cancel, "Analysis cancelled by user."},
@@ -116,7 +110,8 @@ TEST_P(BvEndToEndFailures, endWithTheirMessageAndKeepTheFile)
         ASSERT_TRUE(openAndBuild(path.toStdString()));
         EXPECT_EQ(notLoaded.title.toStdString(), "Results not loaded");
         EXPECT_EQ(notLoaded.text.toStdString(), c.message);
-        EXPECT_NE(err.text().find("BvMeshResultsIO::reconstruct - element 0 has 5 node ids, expected 6\n"), std::string::npos)
+        EXPECT_NE(err.text().find("BvMeshResultsIO::reconstruct - element 0 has 5 node ids, expected 6\n"),
+                  std::string::npos)
             << err.text();
         const BvMesh& mesh = *manager().activeDocument()->model().mesh;
         EXPECT_TRUE(mesh.history.empty());
@@ -144,8 +139,9 @@ TEST_P(BvEndToEndFailures, endWithTheirMessageAndKeepTheFile)
         EXPECT_EQ(run.report.toStdString(), c.message);
         // The builder's exception as the cache records it: message, function, source line.
         EXPECT_EQ(manager().documentData().productBuildError(0).toStdString().rfind(
-                      "Bv exception: BvProductBuilder_R_200::buildFemMesh: the soil face could not be meshed\n", 0),
-                  0u);
+                      "Bv exception: Mesh too fine for this product (more than 500000 elements)\n", 0),
+                  0u)
+            << manager().documentData().productBuildError(0).toStdString();
         EXPECT_FALSE(cache.mesherDomain());
         EXPECT_TRUE(mesh.nodes.empty() && mesh.history.empty());
         EXPECT_FALSE(manager().activeDocument()->isModified());

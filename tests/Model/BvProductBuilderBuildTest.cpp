@@ -241,9 +241,33 @@ TEST(BvProductBuilderBuild, skylineChecksRefuseLowAndCuttingSkylines)
     }
 }
 
-// Measured netgen failures on validated rows: thin soil strips with coarse soil segments. The
-// build fails with the domain's message and keeps no half-made domain.
+// A soil face the mesher refuses makes the build fail with the domain's message and keeps no
+// half-made domain. (The thin soil strips under coarse soil segments that netgen once gave up on
+// now build; see BvProductBuilderSoilMinimum.) Here a user preset states "Luce max" 0.6 m short of
+// the ring it describes, so the block's sides, 0.06 m beside the stated span, cut the ring.
 TEST(BvProductBuilderBuild, mesherFailureIsABuildError)
+{
+    PresetFolder folder;
+    BvProductData row = BuilderTest::rowAt(
+        BvProductType::R_200,
+        folder.install(BvProductType::R_200, {BuilderTest::rowR1().with("Luce max", "1.594238")}));
+    row.soil_height = 1.0;
+    row.soil_width_left = row.soil_width_right = 0.06;
+    const boost::shared_ptr<BvProductBuilder> builder =
+        BvProductBuilderFactory::instance().createBuilder(BvProductType::R_200);
+    builder->index = 2;
+    builder->setMeshSizes(0.06, 0.4);
+    builder->setParameters(row);
+    VantrelTest::StreamCapture errors(std::cerr);
+    EXPECT_EQ(BuilderTest::messageOf([&] { builder->build(); }),
+              "BvProductBuilder_R_200::buildFemMesh: the soil face could not be meshed");
+    EXPECT_FALSE(builder->privateData()->built);
+    EXPECT_FALSE(builder->mesherDomain());
+}
+
+// Regression: thin soil strips under coarse soil segments, validated rows on which netgen gave up
+// before the block lines were split near the structure.
+TEST(BvProductBuilderBuild, thinSoilStripsUnderCoarseSoilSegmentsBuild)
 {
     struct Case
     {
@@ -266,9 +290,10 @@ TEST(BvProductBuilderBuild, mesherFailureIsABuildError)
                 r.soil_width_left = r.soil_width_right = c.width;
             },
             c.fine, c.soil);
-        EXPECT_EQ(b.error, "BvProductBuilder_R_200::buildFemMesh: the soil face could not be meshed");
-        EXPECT_FALSE(data(b).built);
-        EXPECT_FALSE(b.builder->mesherDomain());
+        EXPECT_EQ(b.error, "");
+        EXPECT_TRUE(data(b).built);
+        ASSERT_TRUE(b.builder->mesherDomain());
+        EXPECT_FALSE(b.builder->mesherDomain()->triangleQuadraticElements.empty());
     }
 }
 

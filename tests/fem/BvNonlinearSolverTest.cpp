@@ -332,8 +332,25 @@ TEST(BvNonlinearSolver_stepControl, failedSubStepsAreRetriedWithHalvedFactor)
     const int failed = static_cast<int>(run.monitor.linesStartingWith("      Reducing factor").size());
     EXPECT_EQ(model.spring->revertCalls, failed);
     EXPECT_EQ(model.spring->commitCalls, static_cast<int>(factors.size()) - failed);
-    // A success keeps the text of the last failed attempt, as the caller ignores it then.
-    EXPECT_EQ(model.mesh->errorText, "Error in linear solve");
+    // The failed attempts' "Error in linear solve" is not left behind by the completed run.
+    EXPECT_EQ(model.mesh->errorText, "");
+}
+
+TEST(BvNonlinearSolver_stepControl, successAfterANewtonFailureLeavesNoErrorText)
+{
+    // Regression: a completed run kept the Newton-Raphson failure of a sub-step it had rejected and
+    // cut back. The stiffening spring needs more than four iterations for the whole load at once,
+    // fewer for a part of it.
+    SpringModel model(1e3, 500.0);
+    model.spring->c = 4e6;
+    SolverRun run(model.mesh);
+    run.solver.maxIter = 4;
+    run.solver.targetIterations = 4;
+    run.solver.tolR = 1e-9;
+    run.solver.tolU = 1e-14;
+    ASSERT_TRUE(run()) << model.mesh->errorText;
+    EXPECT_GE(run.monitor.linesStartingWith("      Reducing factor (NR non-convergence)").size(), 1u);
+    EXPECT_EQ(model.mesh->errorText, "");
 }
 
 TEST(BvNonlinearSolver_stepControl, failureBelowTheFloorKeepsTheEarlierRecords)
