@@ -47,17 +47,50 @@ function(vantrel_add_library name kind)
   endif()
 endfunction()
 
-# vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] [OWN_MAIN] GLOBS <pattern>... DEPS <target>...)
+# Test code is compiled for a quick build rather than a quick run: the suite's time is spent in the
+# libraries, which keep the build type's -O2. Applies to optimised builds only (RelWithDebInfo,
+# Release); Debug and the sanitizer builds compile tests as they compile everything else.
+set(VANTREL_TEST_CXX_FLAGS "-O1" CACHE STRING "Compile options for test code in optimised builds")
+
+# Warnings, sanitizers and the test code's compile options for a test executable or test library.
+function(vantrel_configure_test_target target)
+  vantrel_configure_target(${target})
+  if(NOT VANTREL_SANITIZE)
+    separate_arguments(flags UNIX_COMMAND "${VANTREL_TEST_CXX_FLAGS}")
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${flags}>")
+  endif()
+endfunction()
+
+# vantrel_add_test_support(<name> SOURCES <file>... DEPS <target>...)
+# Helpers that several test executables share (fixtures, fake builders), compiled once into a static
+# library; the folder of the first source becomes its public include folder.
+function(vantrel_add_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  list(GET ARG_SOURCES 0 first)
+  get_filename_component(folder ${first} ABSOLUTE)
+  get_filename_component(folder ${folder} DIRECTORY)
+  target_include_directories(${name} PUBLIC ${folder})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vantrel_configure_test_target(${name})
+endfunction()
+
+# vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] [OWN_MAIN] GLOBS <pattern>... DEPS <target>...
+#                  [EXCLUDE <regex>])
 # One GoogleTest executable registered as one CTest test. GUI tests get a QApplication on the
 # offscreen platform; OPENGL tests run on the virtual X server that the test script starts. OWN_MAIN
-# tests bring their own main (for example to build the application object themselves).
+# tests bring their own main (for example to build the application object themselves). EXCLUDE
+# drops globbed sources that a test support library already compiles.
 function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT" "GLOBS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT;EXCLUDE" "GLOBS;DEPS" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_GLOBS)
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
     list(APPEND sources ${found})
   endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -71,7 +104,7 @@ function(vantrel_add_test name)
     target_link_libraries(${name} PRIVATE vantrel_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  vantrel_configure_target(${name})
+  vantrel_configure_test_target(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
