@@ -1,6 +1,11 @@
 # Third-party packages, all from Debian 12 (see tools/debian-packages.txt).
 
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets OpenGL Network PrintSupport Concurrent Svg Test)
+# Qt's test module defines the build folder for QFINDTESTDATA, which we do not use; the absolute path
+# in every test's command line would keep ccache from sharing objects between checkouts.
+get_target_property(qt_test_definitions Qt5::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER qt_test_definitions EXCLUDE REGEX "^QT_TESTCASE_BUILDDIR=")
+set_target_properties(Qt5::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${qt_test_definitions}")
 find_package(Boost 1.74 REQUIRED COMPONENTS filesystem)
 find_package(Eigen3 3.4 REQUIRED NO_MODULE)
 find_package(OpenMP REQUIRED COMPONENTS CXX)

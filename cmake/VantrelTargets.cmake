@@ -47,20 +47,52 @@ function(vantrel_add_library name kind)
   endif()
 endfunction()
 
+# Test code is compiled for a quick build rather than a quick run: the suite's time is spent in the
+# libraries, which keep the build type's -O2. Applies to optimised builds only (RelWithDebInfo,
+# Release); Debug and the sanitizer builds compile tests as they compile everything else.
+set(VANTREL_TEST_CXX_FLAGS "-O1" CACHE STRING "Compile options for test code in optimised builds")
+
+# Warnings, sanitizers and the test code's compile options for a test executable or test library.
+function(vantrel_configure_test_target target)
+  vantrel_configure_target(${target})
+  if(NOT VANTREL_SANITIZE)
+    separate_arguments(flags UNIX_COMMAND "${VANTREL_TEST_CXX_FLAGS}")
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo,Release>:${flags}>")
+  endif()
+endfunction()
+
+# vantrel_add_test_support(<name> SOURCES <file>... DEPS <target>...)
+# Helpers that several test executables share (fixtures, fake builders), compiled once into a static
+# library; the folder of the first source becomes its public include folder.
+function(vantrel_add_test_support name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  list(GET ARG_SOURCES 0 first)
+  get_filename_component(folder ${first} ABSOLUTE)
+  get_filename_component(folder ${folder} DIRECTORY)
+  target_include_directories(${name} PUBLIC ${folder})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  vantrel_configure_test_target(${name})
+endfunction()
+
 # vantrel_add_test(<name> LABEL <label> [GUI] [OPENGL] [OWN_MAIN] [SHARDS <n>] GLOBS <pattern>...
-#                  DEPS <target>...)
+#                  DEPS <target>... [EXCLUDE <regex>])
 # One GoogleTest executable registered as one CTest test. GUI tests get a QApplication on the
 # offscreen platform; OPENGL tests run on the virtual X server that the test script starts. OWN_MAIN
-# tests bring their own main (for example to build the application object themselves). SHARDS n
-# registers n CTest tests <name>_1 .. <name>_n instead, each running every n-th GoogleTest test, so
-# that a long table of cases runs in groups side by side.
+# tests bring their own main (for example to build the application object themselves). EXCLUDE
+# drops globbed sources that a test support library already compiles. SHARDS n registers n CTest
+# tests <name>_1 .. <name>_n instead, each running every n-th GoogleTest test, so that a long table
+# of cases runs in groups side by side.
 function(vantrel_add_test name)
-  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT;SHARDS" "GLOBS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;OPENGL;OWN_MAIN" "LABEL;TIMEOUT;SHARDS;EXCLUDE" "GLOBS;DEPS" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_GLOBS)
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
     list(APPEND sources ${found})
   endforeach()
+  if(ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${ARG_EXCLUDE}")
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -74,7 +106,7 @@ function(vantrel_add_test name)
     target_link_libraries(${name} PRIVATE vantrel_test_main_core)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
-  vantrel_configure_target(${name})
+  vantrel_configure_test_target(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 600)
   endif()
