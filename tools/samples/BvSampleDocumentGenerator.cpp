@@ -149,9 +149,13 @@ const std::vector<Sample>& samples()
              d.setDistributedProfilePoints({{1.5, 20e3}, {2.5, 20e3}});
              d.setLineLoadPoints({{2.2, 50e3, 1.0}});
          }},
+        // The ring's cover makes up for the pipe-arch's greater height (1.764 against 2.553612 m):
+        // both soil tops meet at one height, so the two soil blocks share every node of their
+        // common side.
         {"K100-C-and-K100-R-battery-SW0",
          {T::C_100, T::R_100},
-         [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 1.0); }},
+         [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 1.0); },
+         {1.789612, 1.0}},
         // The ring's cover makes up for the oval's greater height (2 x 1.773901 against 2 x 1.57 m):
         // both surfaces meet at one height, so the pavement runs on over the joint.
         {"K200-C-and-K200-E-battery-asphalt-LM2",
