@@ -7,12 +7,14 @@
 #include "BvEquilibriumCheck.h"
 #include "BvHistoryRecord.h"
 #include "BvMesh.h"
+#include "BvMesherDomain.h"
 #include "BvNode.h"
 #include "BvProductBuildCache.h"
 #include "BvProductBuilder.h"
 #include "BvProductType.h"
 #include "BvVerificationCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -125,6 +127,25 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     {
         EXPECT_TRUE(document.productBuildError(k).isEmpty()) << document.productBuildError(k).toStdString();
         ASSERT_TRUE(cache.builder(k)) << "product " << k;
+    }
+
+    // The soil is one body: below the surface only the model's two outer sides are held
+    // horizontally (nodes on the laying plane are held both ways). A common side of two products
+    // left unshared would stay a fixed, frictionless wall inside the soil.
+    const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
+    ASSERT_TRUE(domain);
+    double left = domain->nodes.front().x;
+    double right = left;
+    for (const BvMesherDomain::node& n : domain->nodes)
+    {
+        left = std::min(left, n.x);
+        right = std::max(right, n.x);
+    }
+    for (const BvMesherDomain::node& n : domain->nodes)
+    {
+        const bool outerSide = std::abs(n.x - left) < 1e-6 || std::abs(n.x - right) < 1e-6;
+        EXPECT_FALSE(n.fixX && !n.fixY && !outerSide)
+            << "node " << n.id << " at (" << n.x << ", " << n.y << ") held horizontally inside the soil";
     }
 
     const auto run = runAnalysis();
