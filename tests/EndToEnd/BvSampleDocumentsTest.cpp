@@ -35,7 +35,7 @@ const Sample samples[] = {
     {"K70-C-pipe-generic-strip-and-line-load.bcx"},
     {"K100-C-and-K100-R-battery-SW0.bcx"},
     {"K200-C-and-K200-E-battery-asphalt-LM2.bcx"},
-    {"K100-E-LM1.bcx"},
+    {"K100-E-asphalt-LM1.bcx"},
     {"K200-E-fill-only.bcx"},
     {"K100-R-asphalt-SW2.bcx"},
     {"K200-R-ballast-LM71.bcx"},

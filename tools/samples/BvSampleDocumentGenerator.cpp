@@ -172,10 +172,17 @@ const std::vector<Sample>& samples()
              road(d, BvTrafficLoadScheme::LM2, 2.8);
          },
          {1.407802, 1.0}},
-        {"K100-E-LM1",
+        // Road wheels stand on a pavement, as in every road sample: on bare fill the LM1 tandem
+        // yields the fill beneath its 0.4 m contact, the usage factor then follows the mesh under
+        // the wheels, and meshes finer than 0.15/0.8 m took over ten minutes to analyse.
+        {"K100-E-asphalt-LM1",
          {T::E_100},
-         {0.15, 0.8},
-         [](BvDocumentData& d) { road(d, BvTrafficLoadScheme::LM1, 2.0); }},
+         {0.1, 0.5},
+         [](BvDocumentData& d)
+         {
+             asphalt(d);
+             road(d, BvTrafficLoadScheme::LM1, 2.0);
+         }},
         {"K200-E-fill-only", {T::E_200}, {0.2, 0.8}, [](BvDocumentData&) {}},
         {"K100-R-asphalt-SW2",
          {T::R_100},
@@ -193,8 +200,8 @@ const std::vector<Sample>& samples()
              ballast(d);
              railway(d, BvTrafficLoadScheme::RailwayLM71, 1.0);
          }},
-        // Road wheels reach the fill through a pavement: on bare fill the LM2 wheel pressure (some
-        // 650 kPa factored over 0.35 m) exceeds the fill's bearing capacity.
+        // On bare fill the LM2 wheel pressure (some 650 kPa factored over 0.35 m) exceeds the fill's
+        // bearing capacity.
         {"K200-RA-asphalt-LM2",
          {T::RA_200},
          {0.2, 0.5},
