@@ -146,7 +146,7 @@ const std::vector<Sample>& samples()
     static const std::vector<Sample> list = {
         {"K70-C-pipe-generic-strip-and-line-load",
          {T::C_70},
-         {0.04, 0.2},
+         {0.05, 0.2},
          [](BvDocumentData& d)
          {
              d.setTrafficScheme(BvTrafficLoadScheme::Generic);
