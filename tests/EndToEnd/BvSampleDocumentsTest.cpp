@@ -167,7 +167,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     // weight, so no stage ends at its first residual check with its load unbalanced; their
     // displacement tolerance (tolU 0.1 mm) lets a step end while frictional contact keeps the
     // residual at tens to hundreds of N/m: the final residual is held to 5e-3 of the stage's
-    // vertical load (measured up to 2.4e-3).
+    // vertical load (measured up to 3.4e-3).
     const std::map<int, double> residual = EndToEnd::finalResiduals(run.log);
     for (const auto& [stage, record] : lastOfStage)
     {
@@ -187,7 +187,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     // Ring compression: the sheet carries the fill above it as hoop thrust, N of the order of
     // gamma_sw * gamma * H * span / 2 (gamma_sw the self-weight load factor, gamma the cover fill's
     // unit weight, H the cover). The mean over the sheet lies above that crown value, as the fill
-    // beside the ring presses harder than the cover; accepted: 0.5 to 2 times it (measured 0.96 to
+    // beside the ring presses harder than the cover; accepted: 0.5 to 2 times it (measured 0.99 to
     // 1.41 over the samples).
     const int fillStage = document.numLayers() + 1;
     ASSERT_EQ(lastOfStage.count(fillStage), 1u);

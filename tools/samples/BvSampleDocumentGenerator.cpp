@@ -232,7 +232,7 @@ const std::vector<Sample>& samples()
          }},
         {"K200-LPA-on-footings-SW2",
          {T::LPA_200},
-         {0.2, 0.5},
+         {0.2, 0.8},
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW2, 1.0); }},
         {"K200-HPE-on-footings-asphalt-LM2",
          {T::HPE_200},
