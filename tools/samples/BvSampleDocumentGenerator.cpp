@@ -224,7 +224,7 @@ const std::vector<Sample>& samples()
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 2.0); }},
         {"K200-HPA-on-footings-asphalt-LM1",
          {T::HPA_200},
-         {0.1, 0.5},
+         {0.15, 0.6},
          [](BvDocumentData& d)
          {
              asphalt(d);
