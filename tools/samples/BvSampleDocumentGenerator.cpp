@@ -141,11 +141,11 @@ const std::vector<Sample>& samples()
     // Each sample's mesh sizes (fine/soil, m) are coarse ones whose envelope usage factor lies within
     // 1.5 % of a fine-mesh reference (0.03/0.2 m; 0.015/0.1 m for the K70 pipe, whose result still
     // moved between 0.06 and 0.03 m), measured with BvMeshConvergence_bench, and that analyse in a
-    // few seconds. The K200 HPA is the exception: its peak, in the corner arc, still rises as the
-    // structure size falls (1.139, 1.150 and 1.168 at 0.06, 0.03 and 0.02 m), and its sample lies
-    // 2 to 3.5 % under those runs; meshes fine enough to gain a per cent take the analysis past
-    // ten seconds. The fine size stays under the plate interval (0.16, 0.2 and 0.235 m for K70,
-    // K100 and K200) of the battery's smallest profile.
+    // few seconds. The K200 HPA converges slowest: its peak, in the corner arc, rises from 1.139
+    // (0.06/0.4 m) and 1.150 (0.03/0.2 m) to 1.160 (0.015/0.1 m), and its sample lies 2.8 % under
+    // that; the meshes that gain a per cent (0.1/0.5 m) outlast the end-to-end tests' 30 s wait for
+    // an analysis on a loaded machine. The fine size stays under the plate interval (0.16, 0.2 and
+    // 0.235 m for K70, K100 and K200) of the battery's smallest profile.
     static const std::vector<Sample> list = {
         {"K70-C-pipe-generic-strip-and-line-load",
          {T::C_70},
@@ -186,7 +186,7 @@ const std::vector<Sample>& samples()
              asphalt(d);
              road(d, BvTrafficLoadScheme::LM1, 2.0);
          }},
-        {"K200-E-fill-only", {T::E_200}, {0.2, 0.8}, [](BvDocumentData&) {}},
+        {"K200-E-fill-only", {T::E_200}, {0.15, 0.6}, [](BvDocumentData&) {}},
         {"K100-R-asphalt-SW2",
          {T::R_100},
          {0.15, 0.8},
