@@ -82,7 +82,6 @@ int runOne(const BvDocumentContents& original, double fine, double soil, bool wh
     };
     const std::vector<int> products = BvCulvertVerification::nodeProducts(model);
     std::map<int, Extremes> perProduct;
-    Extremes overall;
     for (std::size_t n = 0; n < products.size(); ++n)
     {
         if (products[n] < 0)
@@ -96,13 +95,15 @@ int runOne(const BvDocumentContents& original, double fine, double soil, bool wh
         if (n < last.hasBeamForces.size() && last.hasBeamForces[n])
             e.moment = std::max(e.moment, std::abs(last.beamForces[3 * n + 1]));
     }
+    double envelope = 0.0;
+    double moment = 0.0;
     for (const auto& [product, e] : perProduct)
     {
-        overall.envelope = std::max(overall.envelope, e.envelope);
-        overall.moment = std::max(overall.moment, e.moment);
+        envelope = std::max(envelope, e.envelope);
+        moment = std::max(moment, e.moment);
     }
     std::printf("  %.3f/%.3f  %7zu nodes  envelope UF %.4f  max |M| %9.1f N*m/m  %6.1f s\n", fine, soil,
-                domain->nodes.size(), overall.envelope, overall.moment, seconds);
+                domain->nodes.size(), envelope, moment, seconds);
     if (perProduct.size() > 1 || where)
         for (const auto& [product, e] : perProduct)
         {
