@@ -2,10 +2,11 @@
 // the envelope usage factor and the largest |M| of the sheet at the last step, with the time taken.
 // Used to choose the sample documents' mesh sizes against a fine-mesh reference.
 //
-// Usage: BvMeshConvergence_bench [--tolU=<m>] [--steps=<n>] <document.bcx> <fine>/<soil> ...
+// Usage: BvMeshConvergence_bench [--tolU=<m>] [--steps=<n>] [--where] <document.bcx> <fine>/<soil> ...
 //   e.g. BvMeshConvergence_bench doc.bcx 0.03/0.2 0.06/0.4
 // The document's own analysis settings are kept unless an option replaces one; only the mesh sizes
-// change between runs.
+// change between runs. A battery, or --where, also prints each product's largest usage factor with
+// its governing check and position.
 #include "BvCacheCulvertVerification.h"
 #include "BvCulvertVerification.h"
 #include "BvDocumentContents.h"
@@ -14,6 +15,7 @@
 #include "BvHeadlessAnalysis.h"
 #include "BvMesh.h"
 #include "BvMesherDomain.h"
+#include "BvNode.h"
 #include "BvProductBuildCache.h"
 #include "BvVerificationCheck.h"
 
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -32,7 +35,7 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-int runOne(const BvDocumentContents& original, double fine, double soil)
+int runOne(const BvDocumentContents& original, double fine, double soil, bool where)
 {
     BvDocumentContents contents = original;
     contents.meshSizeFine = fine;
@@ -69,16 +72,51 @@ int runOne(const BvDocumentContents& original, double fine, double soil)
     std::vector<BvCulvertVerification::UsageFactors> usage;
     std::vector<bool> valid;
     BvCacheCulvertVerification::evaluate(model, last, document, cache, usage, valid);
+    // Per product: the largest envelope usage factor with its node, governing check and position,
+    // and the largest |M|, so that a change between meshes can be traced to its place.
+    struct Extremes
+    {
+        double envelope = 0.0;
+        int node = -1;
+        double moment = 0.0;
+    };
+    const std::vector<int> products = BvCulvertVerification::nodeProducts(model);
+    std::map<int, Extremes> perProduct;
+    for (std::size_t n = 0; n < products.size(); ++n)
+    {
+        if (products[n] < 0)
+            continue;
+        Extremes& e = perProduct[products[n]];
+        if (n < usage.size() && valid[n] && usage[n][BvVerificationCheck::Envelope] > e.envelope)
+        {
+            e.envelope = usage[n][BvVerificationCheck::Envelope];
+            e.node = static_cast<int>(n);
+        }
+        if (n < last.hasBeamForces.size() && last.hasBeamForces[n])
+            e.moment = std::max(e.moment, std::abs(last.beamForces[3 * n + 1]));
+    }
     double envelope = 0.0;
-    for (std::size_t n = 0; n < usage.size(); ++n)
-        if (valid[n])
-            envelope = std::max(envelope, usage[n][BvVerificationCheck::Envelope]);
     double moment = 0.0;
-    for (std::size_t n = 0; n < last.hasBeamForces.size(); ++n)
-        if (last.hasBeamForces[n])
-            moment = std::max(moment, std::abs(last.beamForces[3 * n + 1]));
+    for (const auto& [product, e] : perProduct)
+    {
+        envelope = std::max(envelope, e.envelope);
+        moment = std::max(moment, e.moment);
+    }
     std::printf("  %.3f/%.3f  %7zu nodes  envelope UF %.4f  max |M| %9.1f N*m/m  %6.1f s\n", fine, soil,
                 domain->nodes.size(), envelope, moment, seconds);
+    if (perProduct.size() > 1 || where)
+        for (const auto& [product, e] : perProduct)
+        {
+            if (e.node < 0)
+                continue;
+            const BvNode& node = *model.nodes.at(e.node);
+            int governing = 0;
+            for (int c = 1; c < BvVerificationCheck::Envelope; ++c)
+                if (usage[e.node][c] > usage[e.node][governing])
+                    governing = c;
+            std::printf("      product %d  UF %.4f (V%d at x %.3f, y %.3f m)  max |M| %9.1f N*m/m\n", product,
+                        e.envelope, governing + 1, node.x, node.y, e.moment);
+        }
     std::fflush(stdout);
     return 0;
 }
@@ -90,18 +128,20 @@ int main(int argc, char** argv)
     int first = 1;
     double tolU = 0.0;
     int steps = 0;
+    bool where = false;
     for (; first < argc && std::string(argv[first]).rfind("--", 0) == 0; ++first)
-        if (std::sscanf(argv[first], "--tolU=%lf", &tolU) != 1 &&
-            std::sscanf(argv[first], "--steps=%d", &steps) != 1)
+        if (std::string(argv[first]) == "--where")
+            where = true;
+        else if (std::sscanf(argv[first], "--tolU=%lf", &tolU) != 1 &&
+                 std::sscanf(argv[first], "--steps=%d", &steps) != 1)
         {
             std::fprintf(stderr, "unknown option %s\n", argv[first]);
             return 2;
         }
     if (argc - first < 2)
     {
-        std::fprintf(
-            stderr,
-            "usage: BvMeshConvergence_bench [--tolU=<m>] [--steps=<n>] <document.bcx> <fine>/<soil> ...\n");
+        std::fprintf(stderr, "usage: BvMeshConvergence_bench [--tolU=<m>] [--steps=<n>] [--where] "
+                             "<document.bcx> <fine>/<soil> ...\n");
         return 2;
     }
     const char* const path = argv[first];
@@ -126,7 +166,7 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "not a pair of mesh sizes: %s\n", argv[i]);
                 return 2;
             }
-            failures += runOne(contents, fine, soil);
+            failures += runOne(contents, fine, soil, where);
         }
         return failures == 0 ? 0 : 1;
     }

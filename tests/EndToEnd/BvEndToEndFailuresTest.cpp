@@ -39,7 +39,7 @@ struct FailureCase
 const FailureCase failureCases[] = {
     // A friction angle the soil law cannot take: the model build refuses the row by name before
     // the law is made.
-    {"soilRowTheSoilLawCannotTake", "K100-E-LM1.bcx",
+    {"soilRowTheSoilLawCannotTake", "K100-E-asphalt-LM1.bcx",
      [](BvDocumentContents& c) { c.soilMaterials[1].phi = 95.0; }, Failure::Analysis,
      "Analysis failed:\nBvMesh::build: soil row 1 \"Side fill\": phi = 95 must lie strictly between 0 and 90 "
      "degrees."},

@@ -7,12 +7,14 @@
 #include "BvEquilibriumCheck.h"
 #include "BvHistoryRecord.h"
 #include "BvMesh.h"
+#include "BvMesherDomain.h"
 #include "BvNode.h"
 #include "BvProductBuildCache.h"
 #include "BvProductBuilder.h"
 #include "BvProductType.h"
 #include "BvVerificationCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -33,7 +35,7 @@ const Sample samples[] = {
     {"K70-C-pipe-generic-strip-and-line-load.bcx"},
     {"K100-C-and-K100-R-battery-SW0.bcx"},
     {"K200-C-and-K200-E-battery-asphalt-LM2.bcx"},
-    {"K100-E-LM1.bcx"},
+    {"K100-E-asphalt-LM1.bcx"},
     {"K200-E-fill-only.bcx"},
     {"K100-R-asphalt-SW2.bcx"},
     {"K200-R-ballast-LM71.bcx"},
@@ -127,6 +129,25 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
         ASSERT_TRUE(cache.builder(k)) << "product " << k;
     }
 
+    // The soil is one body: below the surface only the model's two outer sides are held
+    // horizontally (nodes on the laying plane are held both ways). A common side of two products
+    // left unshared would stay a fixed, frictionless wall inside the soil.
+    const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
+    ASSERT_TRUE(domain);
+    double left = domain->nodes.front().x;
+    double right = left;
+    for (const BvMesherDomain::node& n : domain->nodes)
+    {
+        left = std::min(left, n.x);
+        right = std::max(right, n.x);
+    }
+    for (const BvMesherDomain::node& n : domain->nodes)
+    {
+        const bool outerSide = std::abs(n.x - left) < 1e-6 || std::abs(n.x - right) < 1e-6;
+        EXPECT_FALSE(n.fixX && !n.fixY && !outerSide)
+            << "node " << n.id << " at (" << n.x << ", " << n.y << ") held horizontally inside the soil";
+    }
+
     const auto run = runAnalysis();
     ASSERT_EQ(run.report.toStdString(), "Analysis completed successfully.")
         << run.log.right(2000).toStdString();
@@ -146,7 +167,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     // weight, so no stage ends at its first residual check with its load unbalanced; their
     // displacement tolerance (tolU 0.1 mm) lets a step end while frictional contact keeps the
     // residual at tens to hundreds of N/m: the final residual is held to 5e-3 of the stage's
-    // vertical load (measured up to 2.4e-3).
+    // vertical load (measured up to 3.4e-3).
     const std::map<int, double> residual = EndToEnd::finalResiduals(run.log);
     for (const auto& [stage, record] : lastOfStage)
     {
@@ -166,7 +187,7 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     // Ring compression: the sheet carries the fill above it as hoop thrust, N of the order of
     // gamma_sw * gamma * H * span / 2 (gamma_sw the self-weight load factor, gamma the cover fill's
     // unit weight, H the cover). The mean over the sheet lies above that crown value, as the fill
-    // beside the ring presses harder than the cover; accepted: 0.5 to 2 times it (measured 0.96 to
+    // beside the ring presses harder than the cover; accepted: 0.5 to 2 times it (measured 0.99 to
     // 1.41 over the samples).
     const int fillStage = document.numLayers() + 1;
     ASSERT_EQ(lastOfStage.count(fillStage), 1u);

@@ -3,12 +3,12 @@
 //
 // Every document is edited through BvDocumentData's setters, as the program's panes do, and written
 // by the serializer's file path, as the program's Save does, so the files are what a user's save
-// produces. The mesh sizes are coarse so that the end-to-end tests analyse all of them in seconds.
-// The residual tolerance (1 N/m) lies far below the weight of the lightest ring (K70 C "C-1",
-// about 216 N/m with its load factor): a tolerance above a stage's whole load ends that stage at
-// its first residual check, without a solve, with the load unbalanced. The displacement tolerance
-// (0.1 mm) ends the steps where frictional contact keeps the residual from falling further. The
-// suite runs this program and compares its output with the checked-in files byte for byte.
+// produces. The residual tolerance (1 N/m) lies far below the weight of the lightest ring (K70 C
+// "C-1", about 216 N/m with its load factor): a tolerance above a stage's whole load ends that
+// stage at its first residual check, without a solve, with the load unbalanced. The displacement
+// tolerance (0.1 mm) ends the steps where frictional contact keeps the residual from falling
+// further. The suite runs this program and compares its output with the checked-in files byte for
+// byte.
 //
 // Usage: vantrel_sample_generator <output folder>
 #include "BvDocumentData.h"
@@ -19,7 +19,6 @@
 #include "BvThicknessType.h"
 #include "BvTrafficLoadScheme.h"
 
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
@@ -28,10 +27,18 @@
 
 namespace
 {
+// Mesh sizes of one sample [m]: structure (fine) and soil.
+struct MeshSizes
+{
+    double fine;
+    double soil;
+};
+
 struct Sample
 {
     const char* name;
     std::vector<BvProductType::Value> products;
+    MeshSizes mesh;
     std::function<void(BvDocumentData&)> loads;
     // Soil cover over each product [m]; 1 m where not given.
     std::vector<double> covers = {};
@@ -115,17 +122,8 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
         document.setProductData(row);
     }
     setSoil(document);
-    // Coarse enough to analyse in seconds, fine enough that every ring keeps a dozen or more beams
-    // and no product refuses it (the fine size stays under the plate interval: 0.16, 0.2 and
-    // 0.235 m): the structure size follows the smallest corrugation profile of the battery (its
-    // rings are the smallest). A soil size of 0.8 m keeps the envelope usage factors within a few
-    // per cent of a new document's mesh (0.06/0.4 m) on most samples; 1.5 m fell up to 23 % short.
-    int smallest = BvProfileType::K200;
-    for (const BvProductType::Value type : sample.products)
-        smallest = std::min(smallest, profileOf(type));
-    const double fine[] = {0.06, 0.15, 0.2}; // K70, K100, K200 [m]
-    document.setMeshSizeFine(fine[smallest]);
-    document.setMeshSizeSoil(0.8);
+    document.setMeshSizeFine(sample.mesh.fine);
+    document.setMeshSizeSoil(sample.mesh.soil);
     // Four steps per stage: with the wheels pressing only where they stand, two steps left the
     // Newton iteration of the open arch cycling in the load stage.
     document.setNumSteps(4);
@@ -140,32 +138,58 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
 const std::vector<Sample>& samples()
 {
     using T = BvProductType::Value;
+    // Each sample's mesh sizes (fine/soil, m) are coarse ones whose envelope usage factor lies within
+    // 1.5 % of a fine-mesh reference (0.03/0.2 m; 0.015/0.1 m for the K70 pipe, whose result still
+    // moved between 0.06 and 0.03 m), measured with BvMeshConvergence_bench, and that analyse in a
+    // few seconds. The K200 HPA converges slowest: its peak, in the corner arc, rises from 1.139
+    // (0.06/0.4 m) and 1.150 (0.03/0.2 m) to 1.160 (0.015/0.1 m), and its sample lies 2.8 % under
+    // that; the meshes that gain a per cent (0.1/0.5 m) outlast the end-to-end tests' 30 s wait for
+    // an analysis on a loaded machine. The fine size stays under the plate interval (0.16, 0.2 and
+    // 0.235 m for K70, K100 and K200) of the battery's smallest profile.
     static const std::vector<Sample> list = {
         {"K70-C-pipe-generic-strip-and-line-load",
          {T::C_70},
+         {0.05, 0.2},
          [](BvDocumentData& d)
          {
              d.setTrafficScheme(BvTrafficLoadScheme::Generic);
              d.setDistributedProfilePoints({{1.5, 20e3}, {2.5, 20e3}});
              d.setLineLoadPoints({{2.2, 50e3, 1.0}});
          }},
+        // The ring's cover makes up for the pipe-arch's greater height (1.764 against 2.553612 m):
+        // both soil tops meet at one height, so the two soil blocks share every node of their
+        // common side.
         {"K100-C-and-K100-R-battery-SW0",
          {T::C_100, T::R_100},
-         [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 1.0); }},
+         {0.15, 0.8},
+         [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 1.0); },
+         {1.789612, 1.0}},
         // The ring's cover makes up for the oval's greater height (2 x 1.773901 against 2 x 1.57 m):
         // both surfaces meet at one height, so the pavement runs on over the joint.
         {"K200-C-and-K200-E-battery-asphalt-LM2",
          {T::C_200, T::E_200},
+         {0.15, 0.8},
          [](BvDocumentData& d)
          {
              asphalt(d);
              road(d, BvTrafficLoadScheme::LM2, 2.8);
          },
          {1.407802, 1.0}},
-        {"K100-E-LM1", {T::E_100}, [](BvDocumentData& d) { road(d, BvTrafficLoadScheme::LM1, 2.0); }},
-        {"K200-E-fill-only", {T::E_200}, [](BvDocumentData&) {}},
+        // Road wheels stand on a pavement, as in every road sample: on bare fill the LM1 tandem
+        // yields the fill beneath its 0.4 m contact, the usage factor then follows the mesh under
+        // the wheels, and meshes finer than 0.15/0.8 m took over ten minutes to analyse.
+        {"K100-E-asphalt-LM1",
+         {T::E_100},
+         {0.1, 0.5},
+         [](BvDocumentData& d)
+         {
+             asphalt(d);
+             road(d, BvTrafficLoadScheme::LM1, 2.0);
+         }},
+        {"K200-E-fill-only", {T::E_200}, {0.15, 0.6}, [](BvDocumentData&) {}},
         {"K100-R-asphalt-SW2",
          {T::R_100},
+         {0.15, 0.8},
          [](BvDocumentData& d)
          {
              asphalt(d);
@@ -173,15 +197,17 @@ const std::vector<Sample>& samples()
          }},
         {"K200-R-ballast-LM71",
          {T::R_200},
+         {0.2, 0.8},
          [](BvDocumentData& d)
          {
              ballast(d);
              railway(d, BvTrafficLoadScheme::RailwayLM71, 1.0);
          }},
-        // Road wheels reach the fill through a pavement: on bare fill the LM2 wheel pressure (some
-        // 650 kPa factored over 0.35 m) exceeds the fill's bearing capacity.
+        // On bare fill the LM2 wheel pressure (some 650 kPa factored over 0.35 m) exceeds the fill's
+        // bearing capacity.
         {"K200-RA-asphalt-LM2",
          {T::RA_200},
+         {0.2, 0.5},
          [](BvDocumentData& d)
          {
              asphalt(d);
@@ -189,6 +215,7 @@ const std::vector<Sample>& samples()
          }},
         {"K200-TC-asphalt-LM1",
          {T::TC_200},
+         {0.2, 0.8},
          [](BvDocumentData& d)
          {
              asphalt(d);
@@ -196,9 +223,11 @@ const std::vector<Sample>& samples()
          }},
         {"K200-TR-SW0",
          {T::TR_200},
+         {0.2, 0.8},
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 2.0); }},
         {"K200-HPA-on-footings-asphalt-LM1",
          {T::HPA_200},
+         {0.15, 0.6},
          [](BvDocumentData& d)
          {
              asphalt(d);
@@ -206,9 +235,11 @@ const std::vector<Sample>& samples()
          }},
         {"K200-LPA-on-footings-SW2",
          {T::LPA_200},
+         {0.2, 0.8},
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW2, 1.0); }},
         {"K200-HPE-on-footings-asphalt-LM2",
          {T::HPE_200},
+         {0.2, 0.8},
          [](BvDocumentData& d)
          {
              asphalt(d);
@@ -216,6 +247,7 @@ const std::vector<Sample>& samples()
          }},
         {"K200-A-open-arch-generic-line-load",
          {T::A_200},
+         {0.2, 0.5},
          [](BvDocumentData& d)
          {
              d.setTrafficScheme(BvTrafficLoadScheme::Generic);
