@@ -52,6 +52,12 @@ endfunction()
 # Release); Debug and the sanitizer builds compile tests as they compile everything else.
 set(VANTREL_TEST_CXX_FLAGS "-O1" CACHE STRING "Compile options for test code in optimised builds")
 
+# The files of one test executable are compiled together, in batches of this many: each test file
+# alone re-parses GoogleTest, Qt and Eigen, which costs more than its own code. 0 puts all of an
+# executable's files into one batch; VANTREL_UNITY_TESTS=OFF compiles every file on its own.
+option(VANTREL_UNITY_TESTS "Compile the files of each test executable together (unity build)" ON)
+set(VANTREL_TEST_UNITY_BATCH_SIZE "0" CACHE STRING "Test files per unity batch (0: all of an executable)")
+
 # Warnings, sanitizers and the test code's compile options for a test executable or test library.
 function(vantrel_configure_test_target target)
   vantrel_configure_target(${target})
@@ -97,6 +103,12 @@ function(vantrel_add_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  if(VANTREL_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTREL_TEST_UNITY_BATCH_SIZE})
+    # Every included test file counts as a header of the batch file, so GCC would warn about each
+    # fixture in an anonymous namespace that a test derives from.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt5::Test)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
