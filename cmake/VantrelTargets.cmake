@@ -13,13 +13,31 @@ function(vantrel_configure_target target)
   endif()
 endfunction()
 
+# Unity builds: the files of every test executable, and of the libraries that ask for it, are
+# compiled together in batches, since a file alone spends most of its time parsing Qt, GoogleTest and
+# Eigen rather than compiling its own code. File-local names must then be unique within the target.
+# The engine's libraries, whose code computes the numbers the report prints, are compiled file by
+# file, so that no helper of one file can silently take part in another's overload resolution.
+option(VANTREL_UNITY_BUILD "Compile test executables and the widget libraries in unity batches" ON)
+set(VANTREL_UNITY_BATCH_SIZE "0" CACHE STRING "Files per unity batch (0: all of a target)")
+
+function(vantrel_enable_unity_build target)
+  if(VANTREL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTREL_UNITY_BATCH_SIZE})
+    # Every file of a batch counts as a header of it, so GCC would warn about each class in an
+    # anonymous namespace that another class derives from (test fixtures, mostly).
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # vantrel_add_library(<name> <SHARED|STATIC> GLOBS <pattern>... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...]
-#                     [INCLUDE_DIRS ...] [DEFINES ...] [EXCLUDE <regex>])
-# DEFINES are private compile definitions (for example the export macro of a shared library).
+#                     [INCLUDE_DIRS ...] [DEFINES ...] [EXCLUDE <regex>] [UNITY])
+# DEFINES are private compile definitions (for example the export macro of a shared library). UNITY
+# compiles the library in unity batches.
 # Sources are found by the glob patterns (relative to the calling folder). A library whose folder has
 # no sources yet becomes an INTERFACE target so dependants can already link it.
 function(vantrel_add_library name kind)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "GLOBS;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "EXCLUDE" "GLOBS;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;DEFINES" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_GLOBS)
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
@@ -40,6 +58,9 @@ function(vantrel_add_library name kind)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
     vantrel_configure_target(${name})
+    if(ARG_UNITY)
+      vantrel_enable_unity_build(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${ARG_INCLUDE_DIRS})
@@ -51,12 +72,6 @@ endfunction()
 # libraries, which keep the build type's -O2. Applies to optimised builds only (RelWithDebInfo,
 # Release); Debug and the sanitizer builds compile tests as they compile everything else.
 set(VANTREL_TEST_CXX_FLAGS "-O1" CACHE STRING "Compile options for test code in optimised builds")
-
-# The files of one test executable are compiled together, in batches of this many: each test file
-# alone re-parses GoogleTest, Qt and Eigen, which costs more than its own code. 0 puts all of an
-# executable's files into one batch; VANTREL_UNITY_TESTS=OFF compiles every file on its own.
-option(VANTREL_UNITY_TESTS "Compile the files of each test executable together (unity build)" ON)
-set(VANTREL_TEST_UNITY_BATCH_SIZE "0" CACHE STRING "Test files per unity batch (0: all of an executable)")
 
 # Warnings, sanitizers and the test code's compile options for a test executable or test library.
 function(vantrel_configure_test_target target)
@@ -103,12 +118,7 @@ function(vantrel_add_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  if(VANTREL_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTREL_TEST_UNITY_BATCH_SIZE})
-    # Every included test file counts as a header of the batch file, so GCC would warn about each
-    # fixture in an anonymous namespace that a test derives from.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
-  endif()
+  vantrel_enable_unity_build(${name})
   if(ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt5::Test)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
