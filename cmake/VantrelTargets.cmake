@@ -18,8 +18,10 @@ endfunction()
 # Eigen rather than compiling its own code. File-local names must then be unique within the target.
 # The engine's libraries, whose code computes the numbers the report prints, are compiled file by
 # file, so that no helper of one file can silently take part in another's overload resolution.
+# Batches of 16 files keep every compile step under half a minute and an edit's rebuild short; one
+# batch per target would save a few per cent more of a clean build.
 option(VANTREL_UNITY_BUILD "Compile test executables and the widget libraries in unity batches" ON)
-set(VANTREL_UNITY_BATCH_SIZE "0" CACHE STRING "Files per unity batch (0: all of a target)")
+set(VANTREL_UNITY_BATCH_SIZE "16" CACHE STRING "Files per unity batch (0: all of a target)")
 
 function(vantrel_enable_unity_build target)
   if(VANTREL_UNITY_BUILD)
