@@ -27,8 +27,9 @@ function(vantrel_enable_unity_build target)
   if(VANTREL_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTREL_UNITY_BATCH_SIZE})
     # Every file of a batch counts as a header of it, so GCC would warn about each class in an
-    # anonymous namespace that another class derives from (test fixtures, mostly).
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    # anonymous namespace that another class derives from (test fixtures, mostly). Clang has no such
+    # warning and would warn about the unknown option instead.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
