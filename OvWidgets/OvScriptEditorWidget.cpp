@@ -43,7 +43,7 @@ std::string editorText(const OvScintillaEdit* editor)
     return std::string(bytes.constData(), static_cast<size_t>(std::max(0, bytes.size() - 1)));
 }
 
-QString qs(const std::string& text)
+QString toQString(const std::string& text)
 {
     return QString::fromStdString(text);
 }
@@ -53,7 +53,7 @@ QString fileLines(const std::vector<std::string>& fileNames)
 {
     QString text;
     for (size_t i = 0; i < fileNames.size() && i < 5; ++i)
-        text += "\"" + qs(fileNames[i]).toHtmlEscaped() + "\"<br>";
+        text += "\"" + toQString(fileNames[i]).toHtmlEscaped() + "\"<br>";
     if (fileNames.size() > 5)
         text += QCoreApplication::translate("OvScriptEditorWidget", "...<br>and other %1 documents<br>.")
                     .arg(fileNames.size() - 5);
@@ -359,7 +359,7 @@ QStringList OvScriptEditorWidget::saveAllItems()
     for (const EditorItem& item : m_editors)
     {
         if (!saveItem(item, false))
-            unsaved << qs(item.document->fileName());
+            unsaved << toQString(item.document->fileName());
     }
     return unsaved;
 }
@@ -426,7 +426,7 @@ void OvScriptEditorWidget::onRun()
         return;
     }
     if (hasActiveEditor())
-        emit runRequested(runProgram(qs(getActiveEditor().document->fileName())));
+        emit runRequested(runProgram(toQString(getActiveEditor().document->fileName())));
 }
 
 void OvScriptEditorWidget::onTabClicked(int index)
@@ -592,5 +592,5 @@ const OvScriptEditorWidget::EditorItem& OvScriptEditorWidget::getActiveEditor() 
 
 QString OvScriptEditorWidget::tabText(const OvScriptDocument& document) const
 {
-    return QString("[%1] %2").arg(document.id()).arg(qs(document.documentName()));
+    return QString("[%1] %2").arg(document.id()).arg(toQString(document.documentName()));
 }

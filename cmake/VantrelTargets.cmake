@@ -13,13 +13,34 @@ function(vantrel_configure_target target)
   endif()
 endfunction()
 
+# Unity builds: the files of every test executable, and of the libraries that ask for it, are
+# compiled together in batches, since a file alone spends most of its time parsing Qt, GoogleTest and
+# Eigen rather than compiling its own code. File-local names must then be unique within the target.
+# The engine's libraries, whose code computes the numbers the report prints, are compiled file by
+# file, so that no helper of one file can silently take part in another's overload resolution.
+# Batches of 16 files keep every compile step under half a minute and an edit's rebuild short; one
+# batch per target would save a few per cent more of a clean build.
+option(VANTREL_UNITY_BUILD "Compile test executables and the widget libraries in unity batches" ON)
+set(VANTREL_UNITY_BATCH_SIZE "16" CACHE STRING "Files per unity batch (0: all of a target)")
+
+function(vantrel_enable_unity_build target)
+  if(VANTREL_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VANTREL_UNITY_BATCH_SIZE})
+    # Every file of a batch counts as a header of it, so GCC would warn about each class in an
+    # anonymous namespace that another class derives from (test fixtures, mostly). Clang has no such
+    # warning and would warn about the unknown option instead.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # vantrel_add_library(<name> <SHARED|STATIC> GLOBS <pattern>... [PUBLIC_DEPS ...] [PRIVATE_DEPS ...]
-#                     [INCLUDE_DIRS ...] [DEFINES ...] [EXCLUDE <regex>])
-# DEFINES are private compile definitions (for example the export macro of a shared library).
+#                     [INCLUDE_DIRS ...] [DEFINES ...] [EXCLUDE <regex>] [UNITY])
+# DEFINES are private compile definitions (for example the export macro of a shared library). UNITY
+# compiles the library in unity batches.
 # Sources are found by the glob patterns (relative to the calling folder). A library whose folder has
 # no sources yet becomes an INTERFACE target so dependants can already link it.
 function(vantrel_add_library name kind)
-  cmake_parse_arguments(ARG "" "EXCLUDE" "GLOBS;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "UNITY" "EXCLUDE" "GLOBS;PUBLIC_DEPS;PRIVATE_DEPS;INCLUDE_DIRS;DEFINES" ${ARGN})
   set(sources)
   foreach(pattern IN LISTS ARG_GLOBS)
     file(GLOB found CONFIGURE_DEPENDS ${pattern})
@@ -40,6 +61,9 @@ function(vantrel_add_library name kind)
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
     vantrel_configure_target(${name})
+    if(ARG_UNITY)
+      vantrel_enable_unity_build(${name})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${ARG_INCLUDE_DIRS})
@@ -97,6 +121,7 @@ function(vantrel_add_test name)
     return()
   endif()
   add_executable(${name} ${sources})
+  vantrel_enable_unity_build(${name})
   if(ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock Qt5::Test)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)

@@ -92,8 +92,6 @@ void main()
 }
 )";
 
-const int floatsPerVertex = HxGLFunctions::floatsPerVertex;
-
 void setIdentity(double* m)
 {
     Eigen::Map<Eigen::Matrix4d> matrix(m);
@@ -369,7 +367,8 @@ void HxRenderingPipeline::drawImmediate(Primitive kind, unsigned glMode, const f
         return;
     QOpenGLFunctions_3_3_Core* gl = HxGLFunctions::current();
     m_immediateBuffer->bind();
-    m_immediateBuffer->allocate(vertices, vertexCount * floatsPerVertex * static_cast<int>(sizeof(float)));
+    m_immediateBuffer->allocate(vertices, vertexCount * HxGLFunctions::floatsPerVertex *
+                                              static_cast<int>(sizeof(float)));
     HxGLFunctions::setVertexLayout(*gl);
     gl->glDrawArrays(glMode, 0, vertexCount);
     m_immediateBuffer->release();

@@ -18,8 +18,6 @@ enum Kind
     PointKind
 };
 
-const int floatsPerVertex = HxGLFunctions::floatsPerVertex;
-
 // The indices to draw, or false when one lies outside the vertex list.
 bool collectIndices(const HxShapePart& part, int kind, std::vector<std::uint32_t>& indices, unsigned& glMode)
 {
@@ -170,10 +168,10 @@ bool HxShapeRenderer::upload(GpuPart& gpu)
         return true;
     }
     std::vector<float> vertices;
-    vertices.reserve(part.vertices().size() * floatsPerVertex);
+    vertices.reserve(part.vertices().size() * HxGLFunctions::floatsPerVertex);
     for (const HxVertex& v : part.vertices())
     {
-        const double values[floatsPerVertex] = {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v};
+        const double values[HxGLFunctions::floatsPerVertex] = {v.x, v.y, v.z, v.nx, v.ny, v.nz, v.u, v.v};
         for (double value : values)
             vertices.push_back(static_cast<float>(value));
     }

@@ -17,20 +17,7 @@ const std::string malformed = "BvDocumentSerializer::read: malformed JSON docume
 const std::string notObject = "BvDocumentSerializer::read: root is not a JSON object";
 const std::string newer = "BvDocumentSerializer::read: file schema_version is newer than this application";
 
-// The refusal message of read, or "" when it succeeds. contents is read into.
-std::string readError(const std::string& text, BvDocumentContents& contents)
-{
-    std::istringstream in(text);
-    try
-    {
-        BvDocumentSerializer::read(in, contents);
-        return "";
-    }
-    catch (const std::runtime_error& e)
-    {
-        return e.what();
-    }
-}
+using DocumentTest::readError;
 
 BvDocumentContents readModel(const std::string& model)
 {

@@ -22,25 +22,7 @@ namespace
 {
 const std::string tooLarge = "BvDocumentSerializer::read: document is too large or too deeply nested to read";
 
-// The refusal message of read, or "" when it succeeds.
-std::string readError(std::istream& in, BvDocumentContents& contents)
-{
-    try
-    {
-        BvDocumentSerializer::read(in, contents);
-        return "";
-    }
-    catch (const std::runtime_error& e)
-    {
-        return e.what();
-    }
-}
-
-std::string readError(const std::string& text, BvDocumentContents& contents)
-{
-    std::istringstream in(text);
-    return readError(in, contents);
-}
+using DocumentTest::readError;
 
 std::string repeated(const std::string& piece, std::size_t count)
 {

@@ -198,7 +198,8 @@ BvMeshResultsSnapshot readResults(const std::string& results)
     return snapshot;
 }
 
-std::string repeated(const std::string& item, std::size_t count)
+// A JSON array of count copies of item.
+std::string jsonArrayOf(const std::string& item, std::size_t count)
 {
     std::string text;
     text.reserve(item.size() * count + 2);
@@ -303,8 +304,8 @@ TEST(BvDocumentSerializer_results, streamedTextIsTheTreeWritersText)
 // What the reader makes of damaged or hostile "results" members.
 TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
 {
-    const std::string u12 = repeated("0.5", 12);
-    const std::string stress28 = repeated("1", 28);
+    const std::string u12 = jsonArrayOf("0.5", 12);
+    const std::string stress28 = jsonArrayOf("1", 28);
     struct Case
     {
         const char* name;
@@ -312,7 +313,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
         std::function<void(const BvMeshResultsSnapshot&)> check;
     };
     const Case cases[] = {
-        {"short U is dropped", oneStep("\"U\": " + repeated("0.5", 11) + ", \"U_rel\": " + u12),
+        {"short U is dropped", oneStep("\"U\": " + jsonArrayOf("0.5", 11) + ", \"U_rel\": " + u12),
          [](const BvMeshResultsSnapshot& s)
          {
              ASSERT_EQ(s.history.size(), 1u);
@@ -333,7 +334,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
          [](const BvMeshResultsSnapshot& s)
          { EXPECT_TRUE(s.history[0].stress.empty() && s.history[0].hasStress.empty()); }},
         {"mask reads integers other than 0 as true",
-         oneStep("\"reaction\": " + repeated("2", 6) + ", \"hasReaction\": [2, 0.5]"),
+         oneStep("\"reaction\": " + jsonArrayOf("2", 6) + ", \"hasReaction\": [2, 0.5]"),
          [](const BvMeshResultsSnapshot& s) {
              EXPECT_EQ(s.history[0].hasReaction, (std::vector<bool>{true, false}));
          }},
@@ -395,7 +396,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
              EXPECT_EQ(s.history[0].U, std::vector<double>(12, 0.5));
          }},
         {"step array longer than the node count is dropped",
-         oneStep("\"U\": " + repeated("0.5", 13) + ", \"U_rel\": " + u12),
+         oneStep("\"U\": " + jsonArrayOf("0.5", 13) + ", \"U_rel\": " + u12),
          [](const BvMeshResultsSnapshot& s)
          {
              ASSERT_EQ(s.history.size(), 1u);
@@ -405,7 +406,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
         {"nested values are elements that are not numbers",
          "{\"node_count\": 2, \"nodes\": {\"x\": [0, [5, 6], 1], \"stage\": [{}, 0, 0]}, \"history\": "
          "[{\"U\": [[1], {\"a\": [2]}, " +
-             repeated("0.5", 10).substr(1) + ", \"stress\": " + stress28 + ", \"hasStress\": [[1], 1]}]}",
+             jsonArrayOf("0.5", 10).substr(1) + ", \"stress\": " + stress28 + ", \"hasStress\": [[1], 1]}]}",
          [](const BvMeshResultsSnapshot& s)
          {
              EXPECT_EQ(s.nodeX, (std::vector<double>{0.0, 1.0}));
@@ -434,7 +435,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
              EXPECT_EQ(s.history[0].U.size(), 12u);
          }},
         {"too many steps are refused before any record",
-         "{\"history\": " + repeated("0", BvDocumentSerializer::maxResultSteps + 1) + "}",
+         "{\"history\": " + jsonArrayOf("0", BvDocumentSerializer::maxResultSteps + 1) + "}",
          [](const BvMeshResultsSnapshot& s)
          {
              EXPECT_TRUE(s.history.empty());
@@ -442,7 +443,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
                        "the stored results hold 100001 steps, more than the 100000 this application reads");
          }},
         {"too many elements are refused before any record",
-         "{\"elements\": " + repeated("0", BvDocumentSerializer::maxResultElements + 1) + "}",
+         "{\"elements\": " + jsonArrayOf("0", BvDocumentSerializer::maxResultElements + 1) + "}",
          [](const BvMeshResultsSnapshot& s)
          {
              EXPECT_TRUE(s.elements.empty());

@@ -19,11 +19,7 @@ namespace
 using DocumentTest::readText;
 using DocumentTest::writeText;
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using DocumentTest::fileBytes;
 
 QString goldenPath()
 {

@@ -21,11 +21,7 @@
 
 namespace
 {
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
+using DocumentTest::fileBytes;
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {

@@ -1,6 +1,10 @@
 #include "DocumentTestHelpers.h"
 
+#include "BvDocumentSerializer.h"
+
+#include <QFile>
 #include <cmath>
+#include <sstream>
 
 namespace DocumentTest
 {
@@ -16,6 +20,31 @@ namespace
 } // namespace
 
 #define EXPECT_SAME_DOUBLE(a, b) EXPECT_PRED_FORMAT2(sameDouble, a, b)
+
+std::string readError(std::istream& in, BvDocumentContents& contents)
+{
+    try
+    {
+        BvDocumentSerializer::read(in, contents);
+        return "";
+    }
+    catch (const std::runtime_error& e)
+    {
+        return e.what();
+    }
+}
+
+std::string readError(const std::string& text, BvDocumentContents& contents)
+{
+    std::istringstream in(text);
+    return readError(in, contents);
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
 
 BvDocumentContents nonDefaultContents()
 {

@@ -3,8 +3,11 @@
 #include "BvDocumentContents.h"
 #include "BvException.h"
 
+#include <QByteArray>
+#include <QString>
 #include <functional>
 #include <gtest/gtest.h>
+#include <istream>
 #include <string>
 
 namespace DocumentTest
@@ -32,6 +35,13 @@ inline void expectBvException(const std::function<void()>& call, const std::stri
         EXPECT_GT(e.line(), 0);
     }
 }
+
+// The refusal message of BvDocumentSerializer::read, or "" when it succeeds; contents is read into.
+std::string readError(std::istream& in, BvDocumentContents& contents);
+std::string readError(const std::string& text, BvDocumentContents& contents);
+
+// The bytes of a file, or "<unreadable>" when it cannot be opened.
+QByteArray fileBytes(const QString& path);
 
 // Input contents in which every field differs from its default: UTF-8 and control characters in
 // the texts, -0.0, subnormal and very large numbers, and every value of every enumeration among

@@ -48,7 +48,7 @@ const Sample samples[] = {
     {"K200-A-open-arch-generic-line-load.bcx"},
 };
 
-std::string rowName(const ::testing::TestParamInfo<Sample>& info)
+std::string sampleName(const ::testing::TestParamInfo<Sample>& info)
 {
     std::string name = info.param.file;
     name = name.substr(0, name.size() - 4);
@@ -275,4 +275,4 @@ TEST_P(BvSampleDocuments, analysedVerifiedSavedAndReopened)
     EXPECT_EQ(AppTest::fileBytes(QString::fromStdString(source)), original);
 }
 
-INSTANTIATE_TEST_SUITE_P(Samples, BvSampleDocuments, ::testing::ValuesIn(samples), rowName);
+INSTANTIATE_TEST_SUITE_P(Samples, BvSampleDocuments, ::testing::ValuesIn(samples), sampleName);

@@ -24,11 +24,7 @@ using ShapeList = HxOccDataExchange::ShapeList;
 
 namespace
 {
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using VantrelTest::fileContents;
 
 void writeFile(const std::string& path, const std::string& bytes)
 {
@@ -150,12 +146,12 @@ TEST(HxOccDataExchange_failedWrite, keepsThePreviousFileAndLeavesNoTemporary)
             ASSERT_EQ(waitpid(child, &status, 0), child);
             ASSERT_TRUE(WIFEXITED(status));
             EXPECT_EQ(WEXITSTATUS(status), 0) << "1 = reported success, 2 = threw";
-            EXPECT_EQ(contentsOf(target), previous);
+            EXPECT_EQ(fileContents(target), previous);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files);
 
             // Without the limit the same export replaces the file.
             ASSERT_TRUE(HxOccDataExchange::Export(target.c_str(), shapes));
-            EXPECT_GT(contentsOf(target).size(), 4096u);
+            EXPECT_GT(fileContents(target).size(), 4096u);
             EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), files);
         }
 }
@@ -177,7 +173,7 @@ TEST(HxOccDataExchange_damagedFiles, endWithoutCrashOrHang)
     {
         const std::string good = dir.filePath(QString("good") + format.extension).toStdString();
         ASSERT_TRUE(HxOccDataExchange::Export(good.c_str(), shapes)) << format.extension;
-        const std::string bytes = contentsOf(good);
+        const std::string bytes = fileContents(good);
         ShapePtr whole;
         ASSERT_TRUE(format.import(good.c_str(), whole)) << format.extension;
 
@@ -228,7 +224,7 @@ TEST(HxOccDataExchange_targets, permissionsLinksAndDevices)
         ASSERT_TRUE(HxOccDataExchange::Export(replaced.c_str(), shapes)) << std::oct << mode;
         ASSERT_EQ(stat(replaced.c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
-        EXPECT_NE(contentsOf(replaced), "old") << std::oct << mode;
+        EXPECT_NE(fileContents(replaced), "old") << std::oct << mode;
         ASSERT_EQ(unlink(replaced.c_str()), 0);
     }
 
@@ -238,7 +234,7 @@ TEST(HxOccDataExchange_targets, permissionsLinksAndDevices)
     ASSERT_TRUE(HxOccDataExchange::Export(link.c_str(), shapes));
     ASSERT_EQ(lstat(link.c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_NE(contentsOf(fresh), "old");
+    EXPECT_NE(fileContents(fresh), "old");
 
     EXPECT_TRUE(HxOccDataExchange::Export("/dev/null", shapes));
     EXPECT_FALSE(
@@ -267,8 +263,9 @@ TEST(HxOccDataExchange_targets, hardLinkedTargetIsWrittenInPlace)
         EXPECT_EQ(after.st_ino, before.st_ino) << format.extension;
         EXPECT_EQ(after.st_nlink, 2u) << format.extension;
         EXPECT_EQ(after.st_mode & 07777, 0640u) << format.extension;
-        const std::string written = contentsOf(target);
-        EXPECT_TRUE(contentsOf(other) == written) << format.extension << ": the other name shows other bytes";
+        const std::string written = fileContents(target);
+        EXPECT_TRUE(fileContents(other) == written)
+            << format.extension << ": the other name shows other bytes";
         EXPECT_EQ(written.find(std::string(100, 'x')), std::string::npos) << format.extension;
         ShapePtr read;
         EXPECT_TRUE(format.import(other.c_str(), read)) << format.extension;
@@ -299,7 +296,7 @@ TEST(HxOccDataExchange_targets, fileOfAnotherOwnerKeepsItsOwner)
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode & 07777, 0666u);
-    EXPECT_NE(contentsOf(target), "old");
+    EXPECT_NE(fileContents(target), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     // Root can give the new file the owner, group and mode of the one it replaces.
@@ -354,7 +351,7 @@ TEST(HxOccDataExchange_targets, lockedFolderAndReadOnlyFile)
     EXPECT_EQ(after.st_mode & 07777, 0600u);
     ShapePtr read;
     EXPECT_TRUE(HxOccDataExchange::ImportSTEP(writable.c_str(), read));
-    EXPECT_EQ(contentsOf(readOnly), "old");
+    EXPECT_EQ(fileContents(readOnly), "old");
     EXPECT_EQ(QDir(QString::fromStdString(folder)).entryList(QDir::Files | QDir::Hidden).size(), 2);
     EXPECT_TRUE(QDir(QString::fromStdString(scratch)).entryList(QDir::Files | QDir::Hidden).isEmpty());
     chmod(folder.c_str(), 0755);

@@ -21,16 +21,12 @@
 #include <sstream>
 
 using namespace HxOccTestMeasures;
+using HxOccTestShapes::wrap;
 using ShapePtr = boost::shared_ptr<HxOccShape>;
 using ShapeList = HxOccDataExchange::ShapeList;
 
 namespace
 {
-ShapePtr wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
-
 ShapePtr box123()
 {
     return wrap(BRepPrimAPI_MakeBox(1.0, 2.0, 3.0).Shape());
@@ -41,11 +37,7 @@ ShapePtr cylinder()
     return wrap(BRepPrimAPI_MakeCylinder(0.5, 2.0).Shape());
 }
 
-std::string contentsOf(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using VantrelTest::fileContents;
 
 bool exists(const std::string& path)
 {
@@ -56,7 +48,7 @@ bool exists(const std::string& path)
 // start-section letter in column 73 of an IGES file's first line.
 std::string formatOf(const std::string& path)
 {
-    const std::string text = contentsOf(path);
+    const std::string text = fileContents(path);
     if (text.rfind("ISO-10303-21", 0) == 0)
         return "STEP";
     if (text.find("CASCADE Topology") != std::string::npos)
@@ -271,9 +263,9 @@ TEST_F(HxOccDataExchangeTest, brepWithDeflectionWritesMeshesAndCleansTheInputs)
         {
             EXPECT_GT(written, 0) << name;
             if (meshedBytes.empty())
-                meshedBytes = contentsOf(path(name));
+                meshedBytes = fileContents(path(name));
             else
-                EXPECT_EQ(contentsOf(path(name)), meshedBytes) << name;
+                EXPECT_EQ(fileContents(path(name)), meshedBytes) << name;
         }
     }
 }

@@ -18,19 +18,6 @@ using namespace HxOccTestMeasures;
 
 namespace
 {
-TopoDS_Shape firstOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
-{
-    return TopExp_Explorer(shape, type).Current();
-}
-
-gp_Pnt lowerCorner(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
-    box.SetGap(0.0);
-    return box.CornerMin();
-}
-
 // A wire whose edge AB is used twice (there and back) plus BC.
 TopoDS_Wire wireWithRepeatedEdge()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HxOccTestMeasures.h"
+
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Builder.hxx>
@@ -38,12 +40,7 @@ inline TopoDS_Compound compoundOf(const std::vector<TopoDS_Shape>& children)
     return containerOf<TopoDS_Compound>(children);
 }
 
-inline double area(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::SurfaceProperties(shape, props);
-    return props.Mass();
-}
+using HxOccTestMeasures::area;
 
 // Every solid, shell and face of shape passes OpenCASCADE's full check.
 inline void expectValid(const TopoDS_Shape& shape)

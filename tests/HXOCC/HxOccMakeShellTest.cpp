@@ -25,11 +25,6 @@ using ShapePtr = boost::shared_ptr<HxOccShape>;
 
 namespace
 {
-ShapePtr wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
-
 TopoDS_Face quad(const gp_Pnt& a, const gp_Pnt& b, const gp_Pnt& c, const gp_Pnt& d)
 {
     return BRepBuilderAPI_MakeFace(polygon({a, b, c, d}), true).Face();

@@ -111,7 +111,6 @@ TEST(HxOccNurbs_helix, threeTurnsOnRadiusTwo)
 
 TEST(HxOccNurbs_helix, refusalsWriteOneLine)
 {
-    const double nanValue = std::numeric_limits<double>::quiet_NaN();
     struct Case
     {
         double radius, pitch;

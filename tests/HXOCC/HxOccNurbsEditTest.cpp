@@ -14,9 +14,6 @@ using namespace HxOccNurbsTestSupport;
 
 namespace
 {
-const double nanValue = std::numeric_limits<double>::quiet_NaN();
-const double infValue = std::numeric_limits<double>::infinity();
-
 // A 3 × 3 degree-1 net over [0, 2]² in z = 0: knots {0, 0.5, 1}, so S(0.5, 0.5) is pole (1, 1).
 boost::shared_ptr<HxOccShape> flatDegreeOneFace()
 {

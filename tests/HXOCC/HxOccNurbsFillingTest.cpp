@@ -222,7 +222,6 @@ TEST(HxOccNurbs_filling, refusalsKeepTheCallersFigures)
     wireFirst[0].edge = wrap(BRepBuilderAPI_MakeWire(unitSquareSides()[0]).Wire());
     std::vector<HxOccNurbsFillingConstraint> emptySecond = squareConstraints();
     emptySecond[1].edge.reset();
-    const double nanValue = std::numeric_limits<double>::quiet_NaN();
     struct Case
     {
         std::vector<HxOccNurbsFillingConstraint> constraints;

@@ -8,9 +8,6 @@ using namespace HxOccNurbsTestSupport;
 
 namespace
 {
-const double nanValue = std::numeric_limits<double>::quiet_NaN();
-const double infValue = std::numeric_limits<double>::infinity();
-
 // The quarter of the unit cylinder between x = 1 and y = 1, z in [0, 1]: the quadratic rational arc
 // with middle weight cos(45°) is exactly circular.
 Grid quarterCylinderNet()

@@ -3,6 +3,7 @@
 #include "HxOccNurbs.h"
 #include "HxOccShape.h"
 #include "HxOccTestMeasures.h"
+#include "HxOccTestShapes.h"
 
 #include <BRep_Tool.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -10,6 +11,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 // Fixtures and checks shared by the B-spline toolbox tests.
@@ -17,10 +19,10 @@ namespace HxOccNurbsTestSupport
 {
 using Grid = HxOccNurbs::Grid;
 
-inline boost::shared_ptr<HxOccShape> wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
+using HxOccTestShapes::wrap;
+
+const double nanValue = std::numeric_limits<double>::quiet_NaN();
+const double infValue = std::numeric_limits<double>::infinity();
 
 // Every face the toolbox returns must pass OpenCASCADE's full check.
 inline void expectValidFace(const boost::shared_ptr<HxOccShape>& shape)

@@ -16,7 +16,7 @@ using namespace HxOccTestShapes;
 
 namespace
 {
-void expectNear(const Eigen::Vector3d& actual, const Eigen::Vector3d& expected, double tolerance = 1e-9)
+void expectNearPoint(const Eigen::Vector3d& actual, const Eigen::Vector3d& expected, double tolerance = 1e-9)
 {
     EXPECT_LT((actual - expected).norm(), tolerance) << actual.transpose() << " vs " << expected.transpose();
 }
@@ -53,20 +53,20 @@ TEST(HxOccFaceProperties_planarRectangle, boundsPointAndOrientedNormal)
     EXPECT_DOUBLE_EQ(vMin, 0);
     EXPECT_DOUBLE_EQ(vMax, 1);
     EXPECT_TRUE(forward.isPlanar());
-    expectNear(forward.point(), {1, 0.5, 0});
-    expectNear(forward.normal(), {0, 0, 1});
-    expectNear(HxOccFaceProperties(TopoDS::Face(face.Reversed())).normal(), {0, 0, -1});
+    expectNearPoint(forward.point(), {1, 0.5, 0});
+    expectNearPoint(forward.normal(), {0, 0, 1});
+    expectNearPoint(HxOccFaceProperties(TopoDS::Face(face.Reversed())).normal(), {0, 0, -1});
 
     // Points are evaluated on the unbounded plane; normals at the clamped parameters.
-    expectNear(forward.point(-5, -5), {-5, -5, 0});
-    expectNear(forward.normal(-5, -5), {0, 0, 1});
+    expectNearPoint(forward.point(-5, -5), {-5, -5, 0});
+    expectNearPoint(forward.normal(-5, -5), {0, 0, 1});
 
     const HxOccFaceProperties copy(forward);
-    expectNear(copy.point(), {1, 0.5, 0});
+    expectNearPoint(copy.point(), {1, 0.5, 0});
     HxOccFaceProperties assigned;
     assigned = copy;
     assigned = assigned;
-    expectNear(assigned.normal(), {0, 0, 1});
+    expectNearPoint(assigned.normal(), {0, 0, 1});
 }
 
 TEST(HxOccFaceProperties_empty, zerosEverywhere)
@@ -90,9 +90,9 @@ TEST(HxOccFaceProperties_c0Surface, noPointAndDifferenceNormal)
     EXPECT_FALSE(folded.isPlanar());
     EXPECT_EQ(folded.point(0.5, 0.5), Eigen::Vector3d::Zero());
     // Flat part: the normal of the xy plane.
-    expectNear(folded.normal(0.5, 0.5), {0, 0, 1});
+    expectNearPoint(folded.normal(0.5, 0.5), {0, 0, 1});
     // At the upper u bound the step goes backwards, over the rising part: normal of (1, 0, 1) x (0, 1, 0).
-    expectNear(folded.normal(2.0, 0.5), Eigen::Vector3d(-1, 0, 1).normalized());
+    expectNearPoint(folded.normal(2.0, 0.5), Eigen::Vector3d(-1, 0, 1).normalized());
 }
 
 TEST(HxOccEdgeProperties_straightEdge, pointAndOrientedTangent)
@@ -101,13 +101,13 @@ TEST(HxOccEdgeProperties_straightEdge, pointAndOrientedTangent)
     const HxOccEdgeProperties forward(edge);
     EXPECT_DOUBLE_EQ(forward.firstParameter(), 0);
     EXPECT_DOUBLE_EQ(forward.lastParameter(), 2);
-    expectNear(forward.point(), {1, 0, 0});
-    expectNear(forward.tangent(), {1, 0, 0});
-    expectNear(forward.tangent(7.0), {1, 0, 0});
+    expectNearPoint(forward.point(), {1, 0, 0});
+    expectNearPoint(forward.tangent(), {1, 0, 0});
+    expectNearPoint(forward.tangent(7.0), {1, 0, 0});
 
     const HxOccEdgeProperties reversed(TopoDS::Edge(edge.Reversed()));
-    expectNear(reversed.point(), {1, 0, 0});
-    expectNear(reversed.tangent(), {-1, 0, 0});
+    expectNearPoint(reversed.point(), {1, 0, 0});
+    expectNearPoint(reversed.tangent(), {-1, 0, 0});
 }
 
 TEST(HxOccEdgeProperties_curveOnSurfaceOnly, noPointAndDifferenceTangent)
@@ -118,8 +118,8 @@ TEST(HxOccEdgeProperties_curveOnSurfaceOnly, noPointAndDifferenceTangent)
     const TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(line, plane, 0.0, 2.0).Edge();
     const HxOccEdgeProperties properties(edge);
     EXPECT_EQ(properties.point(1.0), Eigen::Vector3d::Zero());
-    expectNear(properties.tangent(1.0), Eigen::Vector3d(1, 1, 0).normalized());
-    expectNear(properties.tangent(99.0), Eigen::Vector3d(1, 1, 0).normalized());
+    expectNearPoint(properties.tangent(1.0), Eigen::Vector3d(1, 1, 0).normalized());
+    expectNearPoint(properties.tangent(99.0), Eigen::Vector3d(1, 1, 0).normalized());
 }
 
 TEST(HxOccEdgeProperties_nullEdge, isEmpty)

@@ -60,12 +60,7 @@ std::vector<TopAbs_ShapeEnum> childTypes(const TopoDS_Shape& shape)
     return types;
 }
 
-double volume(const TopoDS_Shape& shape)
-{
-    GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
-    return props.Mass();
-}
+using HxOccTestMeasures::volume;
 
 // A repair object with only the steps that setup switches on.
 struct RepairRun

@@ -25,11 +25,6 @@ using ShapePtr = boost::shared_ptr<HxOccShape>;
 
 namespace
 {
-TopoDS_Shape firstOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
-{
-    return TopExp_Explorer(shape, type).Current();
-}
-
 int membersOf(const TopoDS_Shape& shape)
 {
     int count = 0;

@@ -23,11 +23,6 @@ namespace
 {
 using EdgeInfo = HxOccShapeGenerator::edge_on_face_info_t;
 
-boost::shared_ptr<HxOccShape> wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
-
 Eigen::Vector3d position(const HxVertex& v)
 {
     return Eigen::Vector3d(v.x, v.y, v.z);

@@ -15,19 +15,6 @@ using namespace HxOccTestShapes;
 
 namespace
 {
-boost::shared_ptr<HxOccShape> wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
-
-gp_Pnt lowerCorner(const TopoDS_Shape& shape)
-{
-    Bnd_Box box;
-    BRepBndLib::Add(shape, box, false);
-    box.SetGap(0.0);
-    return box.CornerMin();
-}
-
 // Position of the vertex at p in the box's vertex list.
 int vertexAt(const HxOccShape& box, const gp_Pnt& p)
 {

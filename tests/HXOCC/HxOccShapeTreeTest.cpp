@@ -15,11 +15,6 @@ using namespace HxOccTestShapes;
 
 namespace
 {
-boost::shared_ptr<HxOccShape> wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
-
 // Node texts per depth, in tree order.
 void collect(const HxOccShapeTreeNode& node, int depth, std::map<int, std::vector<QString>>& byDepth)
 {

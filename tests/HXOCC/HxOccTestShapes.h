@@ -1,14 +1,19 @@
 #pragma once
 
+#include "HxOccShape.h"
+
 #include <BRepAlgoAPI_BuilderAlgo.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <Bnd_Box.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
+#include <boost/make_shared.hpp>
 #include <gp_Pln.hxx>
 #include <initializer_list>
 #include <vector>
@@ -17,6 +22,26 @@
 // x and y, so parameter-plane expectations read directly as model coordinates.
 namespace HxOccTestShapes
 {
+inline boost::shared_ptr<HxOccShape> wrap(const TopoDS_Shape& shape)
+{
+    return boost::make_shared<HxOccShape>(shape);
+}
+
+// The first sub-shape of the type, null when there is none.
+inline TopoDS_Shape firstOf(const TopoDS_Shape& shape, TopAbs_ShapeEnum type)
+{
+    return TopExp_Explorer(shape, type).Current();
+}
+
+// The minimum corner of the exact bounding box.
+inline gp_Pnt lowerCorner(const TopoDS_Shape& shape)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, false);
+    box.SetGap(0.0);
+    return box.CornerMin();
+}
+
 inline TopoDS_Wire polygon(std::initializer_list<gp_Pnt> points)
 {
     BRepBuilderAPI_MakePolygon maker;

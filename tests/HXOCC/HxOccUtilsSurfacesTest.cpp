@@ -24,11 +24,6 @@ namespace
 {
 using ShapeList = std::vector<boost::shared_ptr<HxOccShape>>;
 
-boost::shared_ptr<HxOccShape> wrap(const TopoDS_Shape& shape)
-{
-    return boost::make_shared<HxOccShape>(shape);
-}
-
 double area(const boost::shared_ptr<HxOccShape>& shape)
 {
     GProp_GProps props;

@@ -14,11 +14,9 @@
 
 namespace
 {
-const double pi = 3.141592653589793;
-
 double rad(double degrees)
 {
-    return degrees * pi / 180.0;
+    return degrees * M_PI / 180.0;
 }
 
 enum class Group
@@ -243,10 +241,10 @@ TEST_P(CatalogueRow, fitsTheBuildersGeometry)
         EXPECT_EQ(at, 360.0);
         EXPECT_GE(Rt - S / 2.0, -1e-12);
         EXPECT_LE(Rt - S / 2.0, 0.01 + 1e-12);
-        EXPECT_LE(developed, 2.0 * pi * Rt + 0.9 * L);
-        EXPECT_LE(2.0 * pi * Rt, 1.01 * developed);
+        EXPECT_LE(developed, 2.0 * M_PI * Rt + 0.9 * L);
+        EXPECT_LE(2.0 * M_PI * Rt, 1.01 * developed);
         arcs = {{Rt, 0.0, S / 2.0, 270.0, -90.0}};
-        area = pi * Rt * Rt;
+        area = M_PI * Rt * Rt;
     }
     if (g == Group::R)
     {
@@ -311,7 +309,7 @@ TEST_P(CatalogueRow, fitsTheBuildersGeometry)
         const double F = number("Freccia tot"), Fs = number("Freccia sup"), La = number("Luce app");
         EXPECT_GT(F - Fs, 0.0);
         EXPECT_LT(F - Fs, Rc);
-        e = std::asin((F - Fs) / Rc) * 180.0 / pi;
+        e = std::asin((F - Fs) / Rc) * 180.0 / M_PI;
         EXPECT_LT(e, ac);
         EXPECT_NEAR(at, 180.0 - 2.0 * (ac - e), 2e-3);
         EXPECT_NEAR(S, 2.0 * Rc + 2.0 * (Rt - Rc) * std::cos(rad(ac - e)), 1e-4);

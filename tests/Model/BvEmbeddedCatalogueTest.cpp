@@ -8,8 +8,8 @@
 
 namespace
 {
-using Expected = std::variant<std::string, int, double, std::vector<int>>;
-using Member = std::pair<const char*, Expected>;
+using ExpectedValue = std::variant<std::string, int, double, std::vector<int>>;
+using Member = std::pair<const char*, ExpectedValue>;
 
 // Checks that row has exactly these members, in this order, each with its JSON type and value:
 // strings, integers written without a fraction, doubles written with one, integer arrays.

@@ -21,7 +21,6 @@ namespace
 {
 const double notANumber = std::numeric_limits<double>::quiet_NaN();
 const double infinity = std::numeric_limits<double>::infinity();
-const double pi = 3.141592653589793;
 
 // The "R-1" soil threshold with the default mesh sizes: max(0.06, 4 x 0.005 x 2.194238) = 0.06.
 std::string soilText(const char* what, const char* threshold)
@@ -311,10 +310,10 @@ TEST(BvProductBuilderValidation, concreteCornersFitTheirLegs)
         EXPECT_NEAR(a2, c.exact2, 3e-3);
         EXPECT_EQ(s1, 180.0 - a1);
         EXPECT_EQ(s2, 180.0 - a2);
-        const double p1x = c.rc - c.S / 2 + c.rc * std::cos(a1 * pi / 180);
-        const double p1y = c.F - c.Fs + c.rc * std::sin(a1 * pi / 180);
-        const double p2x = c.rt * std::cos(a2 * pi / 180);
-        const double p2y = c.F - c.rt + c.rt * std::sin(a2 * pi / 180);
+        const double p1x = c.rc - c.S / 2 + c.rc * std::cos(a1 * M_PI / 180);
+        const double p1y = c.F - c.Fs + c.rc * std::sin(a1 * M_PI / 180);
+        const double p2x = c.rt * std::cos(a2 * M_PI / 180);
+        const double p2y = c.F - c.rt + c.rt * std::sin(a2 * M_PI / 180);
         EXPECT_NEAR(p2x - p1x, c.x1, (c.x1 + c.x2) * 5e-5);
         EXPECT_NEAR(p2y - p1y, c.x2, (c.x1 + c.x2) * 5e-5);
     }

@@ -70,7 +70,7 @@ double signedArea(const std::vector<Xy>& p)
 }
 
 // One variant with everything its checks need to know about the drawing.
-struct Fixture
+struct DomainFixture
 {
     std::string name;
     std::function<boost::shared_ptr<BvMesherDomain>()> build;
@@ -93,9 +93,9 @@ struct Fixture
 };
 
 // A ring of radius 1 around (0, 2), clockwise, in the block [-3, 3] x [0, 4..5].
-Fixture ringFixture()
+DomainFixture ringFixture()
 {
-    Fixture f;
+    DomainFixture f;
     f.name = "closed ring";
     const Polyline centreline = BvGeometryUtils::arcXy(1.0, 0.0, 2.0, 360.0, 0.0, {}, fine, true);
     const Polylines block{line({-1, 0}, {1, 0}, soil), line({1, 0}, {3, 0}, soil),
@@ -112,9 +112,9 @@ Fixture ringFixture()
 }
 
 // A half circle of radius 1.5 standing on the bottom, the soil above and beside it.
-Fixture archFixture()
+DomainFixture archFixture()
 {
-    Fixture f;
+    DomainFixture f;
     f.name = "open arch";
     const Polyline beam = BvGeometryUtils::arcXy(1.5, 0.0, 0.0, 180.0, 0.0, {}, fine, true);
     const Xy start(beam->vertices().front().x, beam->vertices().front().y);
@@ -143,9 +143,9 @@ Fixture archFixture()
 // A polygonal arch from (-2, 0) to (2, 0) whose legs lean inwards; a concrete corner sits outside
 // each leg between heights 0.5 and 1.5 (vertical and top side against the soil, the third side on
 // the sheet).
-Fixture footingFixture()
+DomainFixture footingFixture()
 {
-    Fixture f;
+    DomainFixture f;
     f.name = "arch on concrete corners";
     const Xy a(-2, 0), p1(-1.75, 0.5), p2(-1.25, 1.5), q(-1.75, 1.5), b(-1, 2);
     const Xy ar(2, 0), p1r(1.75, 0.5), p2r(1.25, 1.5), qr(1.75, 1.5), br(1, 2);
@@ -186,7 +186,7 @@ Fixture footingFixture()
 
 // A footing product built by its builder from the group's fixture row (levelY 0, cover 1, widths
 // 2, level skyline and laying planes), the checks reading its first-pass outlines.
-Fixture productFixture(BvProductType::Value type)
+DomainFixture productFixture(BvProductType::Value type)
 {
     BuilderTest::PresetFolder folder;
     BvProductData row = BuilderTest::rowAt(type, folder.install(type, {BuilderTest::rowOfType(type)}));
@@ -204,7 +204,7 @@ Fixture productFixture(BvProductType::Value type)
     const BvProductBuilderPrivate& p = *builder->privateData();
     const auto& lists = dynamic_cast<const BvProductBuilderPrivateFooting&>(p);
     const bool closed = type == BvProductType::HPE_200;
-    Fixture f;
+    DomainFixture f;
     f.name = BvProductType::toString(type);
     f.structureNodes = p.centreline->vertices().size() - (closed ? 1 : 0);
     f.lineElements = closed ? f.structureNodes : f.structureNodes - 1;
@@ -226,12 +226,12 @@ Fixture productFixture(BvProductType::Value type)
     return f;
 }
 
-std::vector<Fixture> fixtures()
+std::vector<DomainFixture> domainFixtures()
 {
-    static const std::vector<Fixture> products{productFixture(BvProductType::HPA_200),
-                                               productFixture(BvProductType::LPA_200),
-                                               productFixture(BvProductType::HPE_200)};
-    std::vector<Fixture> all{ringFixture(), archFixture(), footingFixture()};
+    static const std::vector<DomainFixture> products{productFixture(BvProductType::HPA_200),
+                                                     productFixture(BvProductType::LPA_200),
+                                                     productFixture(BvProductType::HPE_200)};
+    std::vector<DomainFixture> all{ringFixture(), archFixture(), footingFixture()};
     all.insert(all.end(), products.begin(), products.end());
     return all;
 }
@@ -262,7 +262,7 @@ bool isMidpoint(const BvMesherDomain& d, std::int64_t m, std::int64_t p, std::in
 
 TEST(BvProductDomainBuilder_mesh, isValidConformingAndCoversTheOutline)
 {
-    for (const Fixture& f : fixtures())
+    for (const DomainFixture& f : domainFixtures())
     {
         SCOPED_TRACE(f.name);
         const boost::shared_ptr<BvMesherDomain> domain = quietly(f.build);
@@ -301,7 +301,7 @@ TEST(BvProductDomainBuilder_mesh, isValidConformingAndCoversTheOutline)
 
 TEST(BvProductDomainBuilder_mesh, structureComesFirstWithItsLineElements)
 {
-    for (const Fixture& f : fixtures())
+    for (const DomainFixture& f : domainFixtures())
     {
         SCOPED_TRACE(f.name);
         const boost::shared_ptr<BvMesherDomain> domain = quietly(f.build);
@@ -341,7 +341,7 @@ TEST(BvProductDomainBuilder_mesh, structureComesFirstWithItsLineElements)
 
 TEST(BvProductDomainBuilder_interfaces, joinEveryLineElementOnceToCoincidentNodes)
 {
-    for (const Fixture& f : fixtures())
+    for (const DomainFixture& f : domainFixtures())
     {
         SCOPED_TRACE(f.name);
         const boost::shared_ptr<BvMesherDomain> domain = quietly(f.build);
@@ -392,7 +392,7 @@ TEST(BvProductDomainBuilder_interfaces, joinEveryLineElementOnceToCoincidentNode
 
 TEST(BvProductDomainBuilder_fixities, holdTheBlockAndPinTheArchEnds)
 {
-    for (const Fixture& f : fixtures())
+    for (const DomainFixture& f : domainFixtures())
     {
         SCOPED_TRACE(f.name);
         const boost::shared_ptr<BvMesherDomain> domain = quietly(f.build);

@@ -8,8 +8,7 @@
 
 namespace
 {
-
-const double fine = 0.06;
+const double fineSize = 0.06;
 const double soilSize = 0.4;
 
 // A soil block over [x0, x1] x [0, 2] of nx cells, and the flat skyline on its top.
@@ -58,7 +57,7 @@ TEST(BvTopLayerBuilder, subLayersLevelsAndGridSizes)
     // 0.1 m and 1.0 m over a soil size of 0.4: ceil(0.25) = 1 and ceil(2.5) = 3 sub-layers, so N = 4.
     Surface s = block(2); // M = 2 surface edges
     const Counts before = counts(*s.domain);
-    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1, 1.0}, fine, soilSize));
+    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1, 1.0}, fineSize, soilSize));
     const Counts after = counts(*s.domain);
     EXPECT_EQ(after.nodes - before.nodes, 5u * 9u);      // (2M + 1)(2N + 1)
     EXPECT_EQ(after.triangles - before.triangles, 16u);  // 2 M N
@@ -102,7 +101,7 @@ TEST(BvTopLayerBuilder, lateralRestraintPassesToTheColumnsAboveTheSides)
 {
     Surface s = block(2);
     const size_t first = s.domain->nodes.size();
-    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fine, soilSize));
+    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fineSize, soilSize));
     // Five columns of three levels; the block's sides are held along x, its inner top nodes are not.
     for (size_t c = 0; c < 5; ++c)
         for (size_t l = 0; l < 3; ++l)
@@ -120,9 +119,9 @@ TEST(BvTopLayerBuilder, surfaceEdgesAreFoundWithinHalfTheFineSize)
     {
         Surface s = block(2);
         for (auto& p : s.skyline)
-            p.second += c.lift * fine;
+            p.second += c.lift * fineSize;
         const size_t before = s.domain->cohesiveQuadraticElements.size();
-        ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fine, soilSize));
+        ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fineSize, soilSize));
         EXPECT_EQ(s.domain->cohesiveQuadraticElements.size() - before, c.interfaces) << c.lift;
     }
 }
@@ -131,8 +130,8 @@ TEST(BvTopLayerBuilder, nothingWithoutLayersOrSkyline)
 {
     Surface s = block(2);
     const Counts before = counts(*s.domain);
-    EXPECT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {}, fine, soilSize));
-    EXPECT_TRUE(BvTopLayerBuilder::build(*s.domain, {{0.0, 2.0}}, {0.1}, fine, soilSize));
+    EXPECT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {}, fineSize, soilSize));
+    EXPECT_TRUE(BvTopLayerBuilder::build(*s.domain, {{0.0, 2.0}}, {0.1}, fineSize, soilSize));
     EXPECT_EQ(counts(*s.domain).nodes, before.nodes);
     EXPECT_EQ(counts(*s.domain).triangles, before.triangles);
 }
@@ -144,7 +143,7 @@ TEST(BvTopLayerBuilder, brokenSurfaceIsLaidInSeparateRuns)
     Surface s = twoBlocks(3.0); // surfaces [0, 2] and [3, 5]
     const Counts before = counts(*s.domain);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fine, soilSize));
+    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fineSize, soilSize));
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("between x = 2 m and 3 m"), std::string::npos) << err;
     const Counts after = counts(*s.domain);
@@ -164,7 +163,7 @@ TEST(BvTopLayerBuilder, overlappingEdgeIsLeftOut)
     Surface s = twoBlocks(1.0); // surfaces [0, 2] and [1, 3]
     const Counts before = counts(*s.domain);
     testing::internal::CaptureStderr();
-    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fine, soilSize));
+    ASSERT_TRUE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1}, fineSize, soilSize));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("overlaps"), std::string::npos);
     EXPECT_EQ(counts(*s.domain).interfaces - before.interfaces, 1u);
     for (size_t k = before.triangles; k < s.domain->triangleQuadraticElements.size(); ++k)
@@ -186,7 +185,7 @@ TEST(BvTopLayerBuilder, refusesBadThicknessesAndOversizedGrids)
         Surface s = block(2);
         const Counts before = counts(*s.domain);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1, c.thickness}, fine, c.soilSize))
+        EXPECT_FALSE(BvTopLayerBuilder::build(*s.domain, s.skyline, {0.1, c.thickness}, fineSize, c.soilSize))
             << c.thickness << " " << c.soilSize;
         EXPECT_NE(testing::internal::GetCapturedStderr().find("No top layer is laid"), std::string::npos);
         EXPECT_EQ(counts(*s.domain).nodes, before.nodes);

@@ -9,8 +9,6 @@ using BvGeometryUtils::fitArcAngles;
 
 namespace
 {
-const double pi = 3.14159265358979323846;
-
 struct Profile
 {
     const char* name;
@@ -20,8 +18,8 @@ struct Profile
 // Top-arc point at atDeg minus side-arc point at acDeg, straight from the arcs' centres and radii.
 std::pair<double, double> offset(const Profile& p, double acDeg, double atDeg)
 {
-    const double ac = acDeg * pi / 180.0;
-    const double at = atDeg * pi / 180.0;
+    const double ac = acDeg * M_PI / 180.0;
+    const double at = atDeg * M_PI / 180.0;
     const double sideX = (p.rc - p.width / 2.0) + p.rc * std::cos(ac);
     const double sideY = (p.top - p.dropC) + p.rc * std::sin(ac);
     const double topX = p.rt * std::cos(at);

@@ -12,7 +12,6 @@ using namespace BvGeometryUtils;
 namespace
 {
 using EdgePtr = boost::shared_ptr<HxShapeEdge>;
-const double pi = 3.14159265358979323846;
 
 // Polylines made here carry edge type 3 and the index list 0 .. n - 1.
 void expectPlainIndices(const HxShapeEdge& edge)
@@ -156,7 +155,7 @@ TEST(BvArcXy, clockwiseArcMarksItsBreakVertex)
     for (size_t i = 0; i < 9; ++i)
     {
         const HxVertex& v = arc->vertices()[i];
-        const double angle = (90.0 - 11.25 * i) * pi / 180.0;
+        const double angle = (90.0 - 11.25 * i) * M_PI / 180.0;
         EXPECT_NEAR(v.x, 2.0 + std::cos(angle), 1e-12);
         EXPECT_NEAR(v.y, 3.0 + std::sin(angle), 1e-12);
         EXPECT_NEAR(v.nx, std::cos(angle), 1e-12); // outward
@@ -173,7 +172,7 @@ TEST(BvArcXy, counterClockwiseArcDropsBreaksAndPointsInward)
     for (size_t i = 0; i < 7; ++i)
     {
         const HxVertex& v = arc->vertices()[i];
-        const double angle = 15.0 * i * pi / 180.0;
+        const double angle = 15.0 * i * M_PI / 180.0;
         EXPECT_NEAR(v.x, 2.0 * std::cos(angle), 1e-12);
         EXPECT_NEAR(v.y, 2.0 * std::sin(angle), 1e-12);
         EXPECT_NEAR(v.nx, -std::cos(angle), 1e-12);

@@ -15,7 +15,7 @@
 
 namespace
 {
-const double g = 9.80665;
+const double gravity = 9.80665;
 
 struct EndToEndCase
 {
@@ -88,7 +88,7 @@ double expectedLoad(const BvMesherDomain& d, const BvDocumentData& document, int
             continue;
         double rho = soil[t.stage <= 1 ? 0 : std::min<size_t>(t.stage - 1, soil.size() - 1)].rho;
         if (concrete)
-            rho = 25000.0 / g;
+            rho = 25000.0 / gravity;
         else if (t.flags == BvMesherDomain::TopLayerTriangle)
             rho = document.topLayers()[0].rho;
         mass += triangleArea(d, t) * rho;
@@ -100,7 +100,7 @@ double expectedLoad(const BvMesherDomain& d, const BvDocumentData& document, int
             const double A = BvThicknessType::properties(document.products()[0].thickness).A;
             mass += A * std::hypot(b.x - a.x, b.y - a.y) * 7850.0;
         }
-    double load = mass * g * document.gammaSelfWeight();
+    double load = mass * gravity * document.gammaSelfWeight();
     if (stage >= BvMesh::surfaceLoadStage(document))
     {
         double surface = document.distributedLoad().points.at(0).sigma * 2.0 * BvCulvertFixture::halfWidth;

@@ -14,8 +14,8 @@
 
 namespace
 {
-const double kn = 2.0e9;
-const double kt = 5.0e8;
+const double cohesiveKn = 2.0e9;
+const double cohesiveKt = 5.0e8;
 
 struct InterfaceModel
 {
@@ -44,7 +44,7 @@ InterfaceModel makeInterface(const boost::shared_ptr<BvMaterial>& prototype, Eig
 
 boost::shared_ptr<BvMaterial> cohesive()
 {
-    return boost::make_shared<BvMaterialCohesiveElastic2D>(kn, kt);
+    return boost::make_shared<BvMaterialCohesiveElastic2D>(cohesiveKn, cohesiveKt);
 }
 
 BvFakeMaterial& fakeAt(const BvConstraintInterface2D6N& joint, std::size_t point)
@@ -67,7 +67,7 @@ TEST(BvConstraintInterface2D6N_force, uniformJumpGivesConsistentNodalForces)
         int dof;
         double k;
     };
-    for (const Case& c : {Case{"normal", BvNode::Uy, kn}, Case{"tangential", BvNode::Ux, kt}})
+    for (const Case& c : {Case{"normal", BvNode::Uy, cohesiveKn}, Case{"tangential", BvNode::Ux, cohesiveKt}})
     {
         SCOPED_TRACE(c.name);
         InterfaceModel m = makeInterface(cohesive());
@@ -137,8 +137,9 @@ TEST(BvConstraintInterface2D6N_stiffness, independentOfDirectionAndFrame)
 TEST(BvConstraintInterface2D6N_stiffness, matchesFiniteDifferenceOfForceWhileSliding)
 {
     const double c = 0.6, s = 0.8;
-    InterfaceModel m = makeInterface(boost::make_shared<BvMaterialCohesiveContactMC2D>(kn, kt, 0.4, false),
-                                     {1.0, 2.0}, {c, s});
+    InterfaceModel m =
+        makeInterface(boost::make_shared<BvMaterialCohesiveContactMC2D>(cohesiveKn, cohesiveKt, 0.4, false),
+                      {1.0, 2.0}, {c, s});
     // Second face: slip (3.0, 3.6, 3.3) x 1e-4 along the joint, closure (-1.0, -0.8, -0.9) x 1e-4.
     const double slip[3] = {3.0e-4, 3.6e-4, 3.3e-4};
     const double closure[3] = {-1.0e-4, -0.8e-4, -0.9e-4};

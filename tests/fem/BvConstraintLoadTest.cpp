@@ -3,6 +3,7 @@
 #include "BvLoadLinear.h"
 #include "BvLoadNodal.h"
 #include "BvMesh.h"
+#include "BvSolverTestSupport.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -12,13 +13,7 @@ namespace
 {
 using DofList = BvElement::DofList;
 
-boost::shared_ptr<BvNode> addNode(const boost::shared_ptr<BvMesh>& mesh, int id, double x = 0.0)
-{
-    const double xyz[3] = {x, 0.0, 0.0};
-    const auto node = boost::make_shared<BvNode>(id, xyz, mesh);
-    mesh->addNode(node);
-    return node;
-}
+using SolverTest::addNode;
 
 std::vector<boost::shared_ptr<BvNode>> edge(const boost::shared_ptr<BvMesh>& mesh)
 {

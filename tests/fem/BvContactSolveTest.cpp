@@ -19,7 +19,7 @@ using namespace SolverTest;
 
 namespace
 {
-const double E = 20e6, nu = 0.3, W = 2.0, H = 1.0, q = 50e3;
+const double soilModulus = 20e6, soilPoisson = 0.3, blockWidth = 2.0, blockHeight = 1.0, lineLoad = 50e3;
 
 // A weightless confined block (rollers on its sides, fixed base) with a beam line on its top face:
 // separate beam nodes at the same places, one contact interface per top edge (soil face first, so
@@ -31,13 +31,14 @@ struct BeamOnBlock
     std::vector<boost::shared_ptr<BvNode>> line;
 
     BeamOnBlock(double mu, bool implex)
-        : block(makeBlock(W, H, 4, 2, boost::make_shared<BvMaterialElasticIsotropic3D>(E, nu, 0.0)))
+        : block(makeBlock(blockWidth, blockHeight, 4, 2,
+                          boost::make_shared<BvMaterialElasticIsotropic3D>(soilModulus, soilPoisson, 0.0)))
     {
         const boost::shared_ptr<BvMesh>& mesh = block.mesh;
         const int top = 2 * block.ny;
         for (int i = 0; i <= 2 * block.nx; ++i)
         {
-            const double xyz[3] = {block.node(i, top)->x, H, 0.0};
+            const double xyz[3] = {block.node(i, top)->x, blockHeight, 0.0};
             line.push_back(boost::make_shared<BvNode>(static_cast<int>(mesh->nodes.size()), xyz, mesh));
             mesh->addNode(line.back());
         }
@@ -54,7 +55,7 @@ struct BeamOnBlock
                                                        block.node(m, top), line[a], line[b], line[m]},
                 contact, mesh));
             mesh->addLoad(boost::make_shared<BvLoadLinear>(static_cast<int>(mesh->loads.size()), beamNodes,
-                                                           0.0, -q, mesh));
+                                                           0.0, -lineLoad, mesh));
         }
         auto hold =
             boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), line[0], mesh);
@@ -86,8 +87,8 @@ struct BeamOnBlock
 // of the settlement: every point stays closed and sticking, where they are the same law.
 TEST(BvContactSolve, beamOnContactConvergesWithAndWithoutImplex)
 {
-    const double M = E * (1.0 - nu) / ((1.0 + nu) * (1.0 - 2.0 * nu));
-    const double expected = -q * H / M;
+    const double M = soilModulus * (1.0 - soilPoisson) / ((1.0 + soilPoisson) * (1.0 - 2.0 * soilPoisson));
+    const double expected = -lineLoad * blockHeight / M;
     for (const double mu : {0.0, 0.5})
     {
         SCOPED_TRACE(mu);

@@ -14,9 +14,8 @@
 
 namespace
 {
-const double pi = 3.14159265358979323846;
-const double E = 2.1e11;
-const double G = 2.1e11 / 2.6;
+const double steelModulus = 2.1e11;
+const double steelShearModulus = 2.1e11 / 2.6;
 
 // K100 2.0 mm sheet, per metre: A, I, Wel from the section table; shear correction factor 0.75.
 const int sheetType = BvThicknessType::K100_2_0;
@@ -46,14 +45,14 @@ BeamModel makeBeam(Eigen::Vector2d p0, Eigen::Vector2d p1, double along = 0.5, d
 
 Eigen::Vector2d direction(double degrees)
 {
-    return Eigen::Vector2d(std::cos(degrees * pi / 180.0), std::sin(degrees * pi / 180.0));
+    return Eigen::Vector2d(std::cos(degrees * M_PI / 180.0), std::sin(degrees * M_PI / 180.0));
 }
 
 // Global (ux, uy, rz) of the three nodes from local (u, w, theta) of a chord at angle phi.
 Eigen::MatrixXd rotation(double degrees)
 {
-    const double c = std::cos(degrees * pi / 180.0);
-    const double s = std::sin(degrees * pi / 180.0);
+    const double c = std::cos(degrees * M_PI / 180.0);
+    const double s = std::sin(degrees * M_PI / 180.0);
     Eigen::MatrixXd T = Eigen::MatrixXd::Zero(9, 9);
     for (int k = 0; k < 3; ++k)
         T.block(3 * k, 3 * k, 3, 3) << c, s, 0, -s, c, 0, 0, 0, 1;
@@ -93,9 +92,9 @@ TEST(BvElementBeam2D3N_construct, sectionStiffnessAndShearFactors)
         const BvThicknessProperties section = BvThicknessType::properties(type);
         const double k = type <= 4 ? 0.8 : (type <= 8 ? 0.75 : 0.5);
         const Eigen::Matrix3d& D = beam.sectionStiffness();
-        EXPECT_DOUBLE_EQ(D(0, 0), E * section.A);
-        EXPECT_DOUBLE_EQ(D(1, 1), E * section.I);
-        EXPECT_DOUBLE_EQ(D(2, 2), k * G * section.A);
+        EXPECT_DOUBLE_EQ(D(0, 0), steelModulus * section.A);
+        EXPECT_DOUBLE_EQ(D(1, 1), steelModulus * section.I);
+        EXPECT_DOUBLE_EQ(D(2, 2), k * steelShearModulus * section.A);
         EXPECT_EQ((D - D.diagonal().asDiagonal().toDenseMatrix()).norm(), 0.0);
         EXPECT_EQ(beam.thicknessType(), type);
         EXPECT_EQ(beam.sectionArea(), section.A);
@@ -135,7 +134,7 @@ TEST(BvElementBeam2D3N_patch, uniformStretchInAnyOrientation)
         m.model.setDisplacement(*m.beam->nodes[2], BvNode::Ux, 0.5 * d * e.x());
         m.model.setDisplacement(*m.beam->nodes[2], BvNode::Uy, 0.5 * d * e.y());
 
-        const double N = E * sheet.A * d / L;
+        const double N = steelModulus * sheet.A * d / L;
         const BvElementResult& out = m.beam->output();
         ASSERT_EQ(out.primaryKind, BvElementResult::BeamForces);
         ASSERT_EQ(out.secondaryKind, BvElementResult::BeamFibreStress);
@@ -172,8 +171,8 @@ TEST(BvElementBeam2D3N_patch, rigidBodyMotionInAnyOrientation)
             m.model.setDisplacement(*node, BvNode::Uy, -0.01 + theta * (node->x - origin.x));
             m.model.setDisplacement(*node, BvNode::Rz, theta);
         }
-        EXPECT_LT(m.beam->compute(BvElement::ForceBit).force.norm(), 1e-10 * E * sheet.A * theta);
-        EXPECT_LT(m.beam->output().primaryOutput.norm(), 1e-10 * E * sheet.A * theta);
+        EXPECT_LT(m.beam->compute(BvElement::ForceBit).force.norm(), 1e-10 * steelModulus * sheet.A * theta);
+        EXPECT_LT(m.beam->output().primaryOutput.norm(), 1e-10 * steelModulus * sheet.A * theta);
     }
 }
 
@@ -207,7 +206,7 @@ TEST(BvElementBeam2D3N_output, extrapolatesGaussPointsLinearly)
 {
     BeamModel m = makeBeam({0.0, 0.0}, {2.0, 0.0});
     const double g0 = -1.0 / std::sqrt(3.0);
-    const double alpha = 1.0 / (E * sheet.A * (2.0 / std::sqrt(3.0)));
+    const double alpha = 1.0 / (steelModulus * sheet.A * (2.0 / std::sqrt(3.0)));
     const double xiOfNode[3] = {-1.0, 1.0, 0.0};
     for (int k = 0; k < 3; ++k)
         m.model.setDisplacement(*m.beam->nodes[k], BvNode::Ux,
@@ -262,10 +261,11 @@ TEST(BvElementBeam2D3N_cantilever, tipLoadMatchesTimoshenkoDeflection)
 
         const BvThicknessProperties s = BvThicknessType::properties(c.thicknessType);
         const double k = c.thicknessType <= 4 ? 0.8 : 0.5;
-        const double tip = Fy * (std::pow(c.L, 3) / (3.0 * E * s.I) + c.L / (k * G * s.A));
+        const double tip =
+            Fy * (std::pow(c.L, 3) / (3.0 * steelModulus * s.I) + c.L / (k * steelShearModulus * s.A));
         EXPECT_NEAR(model.mesh->displacement(*start, BvNode::Uy), tip, 1e-9 * std::abs(tip));
-        EXPECT_NEAR(model.mesh->displacement(*start, BvNode::Rz), Fy * c.L * c.L / (2.0 * E * s.I),
-                    1e-9 * std::abs(Fy * c.L * c.L / (2.0 * E * s.I)));
+        EXPECT_NEAR(model.mesh->displacement(*start, BvNode::Rz), Fy * c.L * c.L / (2.0 * steelModulus * s.I),
+                    1e-9 * std::abs(Fy * c.L * c.L / (2.0 * steelModulus * s.I)));
 
         const Eigen::MatrixXd first = beams.front()->output().primaryOutput;
         EXPECT_NEAR(first(0, 1), Fy * c.L, 1e-8 * std::abs(Fy * c.L));
@@ -304,7 +304,7 @@ TEST(BvElementBeam2D3N_output, extradosIsTheFibreLeftOfTheRunningDirection)
                           {"inclined 120 degrees", 120.0, false},
                           {"inclined 120 degrees, reversed", 120.0, true}};
     const double L = 1.5, kappa = 2e-3;
-    const double bending = E * sheet.I * kappa / sheet.Wel;
+    const double bending = steelModulus * sheet.I * kappa / sheet.Wel;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -365,7 +365,8 @@ TEST(BvElementBeam2D3N_stage, bornUnstrainedAtItsOwnStage)
     EXPECT_EQ(m.beam->referenceDisplacements(), reference);
     const BvElementResult& r = m.beam->compute(BvElement::StiffnessBit | BvElement::ForceBit);
     EXPECT_LT((r.force + r.stiffness * (m.model.mesh->U - reference)).norm(), 1e-12 * r.force.norm());
-    EXPECT_NEAR(m.beam->output().primaryOutput(0, 0), E * sheet.A * 1e-4 / 2.0, 1e-9 * E * sheet.A * 1e-4);
+    EXPECT_NEAR(m.beam->output().primaryOutput(0, 0), steelModulus * sheet.A * 1e-4 / 2.0,
+                1e-9 * steelModulus * sheet.A * 1e-4);
 }
 
 TEST(BvElementBeam2D3N_compute, stiffnessAloneLeavesNoForce)

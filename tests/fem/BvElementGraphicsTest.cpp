@@ -86,7 +86,7 @@ void expectVertex(const HxVertex& v, double x, double y, double z, double u, dou
     EXPECT_EQ(v.v, tv);
 }
 
-const double notANumber = std::numeric_limits<double>::quiet_NaN();
+const double quietNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct DiagramCase
 {
@@ -134,7 +134,7 @@ TEST(BvElementBeam2D3N_graphics, announcesLineAndDiagram)
         {2, 0, true, 1.0, true},   {2, 2, true, 1.0, true},  {2, 3, true, 1.0, false},
         {3, 2, true, 1.0, true},   {3, 3, true, 1.0, false}, {6, 7, true, 1.0, true},
         {6, 8, true, 1.0, false},  {4, 0, true, 1.0, false}, {5, 0, true, 1.0, false},
-        {2, 0, false, 1.0, false}, {2, 0, true, 0.0, false}, {2, 0, true, notANumber, true}};
+        {2, 0, false, 1.0, false}, {2, 0, true, 0.0, false}, {2, 0, true, quietNaN, true}};
     for (const DiagramCase& c : cases)
     {
         BvGraphicsCounts expected;
@@ -336,10 +336,10 @@ TEST(BvConstraintInterface2D6N_graphics, drawsOnlyContactTractions)
     InterfaceScene contact(contactLaw());
     InterfaceScene tied(boost::make_shared<BvMaterialCohesiveElastic2D>(1e9, 1e9));
     const std::vector<double> values(6, 1.0);
-    const DiagramCase cases[] = {{5, 0, true, 1.0, true},       {5, 1, true, 1.0, true},
-                                 {5, 2, true, 1.0, false},      {2, 0, true, 1.0, false},
-                                 {5, 0, false, 1.0, false},     {5, 0, true, 0.0, false},
-                                 {5, 1, true, notANumber, true}};
+    const DiagramCase cases[] = {{5, 0, true, 1.0, true},     {5, 1, true, 1.0, true},
+                                 {5, 2, true, 1.0, false},    {2, 0, true, 1.0, false},
+                                 {5, 0, false, 1.0, false},   {5, 0, true, 0.0, false},
+                                 {5, 1, true, quietNaN, true}};
     for (const DiagramCase& c : cases)
     {
         BvGraphicsCounts expected;

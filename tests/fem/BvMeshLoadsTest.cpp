@@ -13,7 +13,7 @@
 
 namespace
 {
-BvDomainSketch::Xy at(double x, double y)
+BvDomainSketch::Xy xy(double x, double y)
 {
     return BvDomainSketch::Xy(x, y);
 }
@@ -149,7 +149,7 @@ TEST(BvMesh_collectTopFreeEdges, edgesOnTheRaisedSkylineOnly)
     {
         // A triangle touching the surface with its apex only gives no edge.
         BvDomainSketch sketch;
-        sketch.triangle(at(0, 0), at(2, 0), at(1, 1), 2, 2);
+        sketch.triangle(xy(0, 0), xy(2, 0), xy(1, 1), 2, 2);
         std::vector<BvTopFreeEdge> edges;
         BvMesh::collectTopFreeEdges(sketch.domain, document, flatSurface, edges);
         EXPECT_TRUE(edges.empty());
@@ -451,9 +451,9 @@ TEST(BvMesh_addSelfWeightLoads, cornerWeightShiftedToItsInterfaceStage)
 {
     BvDocumentData document;
     BvDomainSketch sketch;
-    sketch.triangle(at(0, 0), at(1, 0), at(0, 1), 4, 1, -1, 0, 1);
-    sketch.triangle(at(1, 0), at(1, 1), at(0, 1), 4, 1, -1, 0, 1);
-    sketch.triangle(at(5, 0), at(6, 0), at(5, 1), 2, 2);
+    sketch.triangle(xy(0, 0), xy(1, 0), xy(0, 1), 4, 1, -1, 0, 1);
+    sketch.triangle(xy(1, 0), xy(1, 1), xy(0, 1), 4, 1, -1, 0, 1);
+    sketch.triangle(xy(5, 0), xy(6, 0), xy(5, 1), 2, 2);
     const auto& t = sketch.domain.triangleQuadraticElements;
     sketch.interfaceOn(t[0].node0, t[0].node1, t[0].mid01, 0x40, 4);
     sketch.interfaceOn(t[2].node0, t[2].node1, t[2].mid01, 0x20, 2);
@@ -483,7 +483,7 @@ TEST(BvMesh_addSelfWeightLoads, noConcreteSoilInterfaceKeepsOwnStage)
     {
         BvDocumentData document;
         BvDomainSketch sketch;
-        sketch.triangle(at(0, 0), at(1, 0), at(0, 1), 4, 1, -1, 0, 0);
+        sketch.triangle(xy(0, 0), xy(1, 0), xy(0, 1), 4, 1, -1, 0, 0);
         if (withInterface)
         {
             const auto& t = sketch.domain.triangleQuadraticElements[0];

@@ -9,8 +9,8 @@
 
 namespace
 {
-boost::shared_ptr<BvNode> addNode(const boost::shared_ptr<BvMesh>& mesh, int id, double x, double y,
-                                  int equation)
+boost::shared_ptr<BvNode> addNumberedNode(const boost::shared_ptr<BvMesh>& mesh, int id, double x, double y,
+                                          int equation)
 {
     const double xyz[3] = {x, y, 0.0};
     const auto node = boost::make_shared<BvNode>(id, xyz, mesh);
@@ -21,7 +21,7 @@ boost::shared_ptr<BvNode> addNode(const boost::shared_ptr<BvMesh>& mesh, int id,
 }
 
 // One line load and one support per worker, on different nodes with different geometry.
-struct Worker
+struct ModelWorker
 {
     boost::shared_ptr<BvLoadLinear> load;
     boost::shared_ptr<BvConstraintFix> fix;
@@ -40,13 +40,14 @@ TEST(BvModelConcurrency_compute, twoThreadsGetIndependentResults)
     mesh->SP = 1e6;
     mesh->currentStage = 1; // past the loads' stage: no ramp
     mesh->U = Eigen::VectorXd::LinSpaced(12, 0.001, 0.012);
-    Worker workers[2];
+    ModelWorker workers[2];
     for (int w = 0; w < 2; ++w)
     {
         const double length = 1.0 + w;
         const std::vector<boost::shared_ptr<BvNode>> nodes{
-            addNode(mesh, 3 * w, 0.0, 0.0, 3 * w), addNode(mesh, 3 * w + 1, length, 0.0, 3 * w + 1),
-            addNode(mesh, 3 * w + 2, 0.5 * length, 0.0, 3 * w + 2)};
+            addNumberedNode(mesh, 3 * w, 0.0, 0.0, 3 * w),
+            addNumberedNode(mesh, 3 * w + 1, length, 0.0, 3 * w + 1),
+            addNumberedNode(mesh, 3 * w + 2, 0.5 * length, 0.0, 3 * w + 2)};
         workers[w].load = boost::make_shared<BvLoadLinear>(w, nodes, 0.0, -10.0 * (w + 1), mesh);
         workers[w].fix = boost::make_shared<BvConstraintFix>(w, nodes[1], mesh);
         workers[w].fix->fixX = workers[w].fix->fixY = true;
@@ -57,7 +58,7 @@ TEST(BvModelConcurrency_compute, twoThreadsGetIndependentResults)
     ASSERT_FALSE(workers[0].expectedFix.isApprox(workers[1].expectedFix));
 
     std::atomic<int> ready{0};
-    auto run = [&ready](Worker& worker)
+    auto run = [&ready](ModelWorker& worker)
     {
         ++ready;
         while (ready.load() < 2)

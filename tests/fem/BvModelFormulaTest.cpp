@@ -6,6 +6,7 @@
 #include "BvMaterialCohesiveElastic2D.h"
 #include "BvMaterialElasticIsotropic3D.h"
 #include "BvMesh.h"
+#include "BvSolverTestSupport.h"
 
 #include <boost/make_shared.hpp>
 #include <cmath>
@@ -17,13 +18,7 @@ namespace
 {
 const double SP = 1.0e6;
 
-boost::shared_ptr<BvNode> addNode(const boost::shared_ptr<BvMesh>& mesh, int id, double x, double y)
-{
-    const double xyz[3] = {x, y, 0.0};
-    const auto node = boost::make_shared<BvNode>(id, xyz, mesh);
-    mesh->addNode(node);
-    return node;
-}
+using SolverTest::addNode;
 
 // One node whose ux, uy, rz have equations 0, 1, 2 with the given displacements.
 boost::shared_ptr<BvNode> displacedNode(const boost::shared_ptr<BvMesh>& mesh, double ux, double uy,

@@ -126,7 +126,7 @@ HxBndBox box(double minY, double maxY)
     return b;
 }
 
-const boost::shared_ptr<HxMaterial>& red()
+const boost::shared_ptr<HxMaterial>& redMaterial()
 {
     return BvScenePalette::instance().redLineMaterial;
 }
@@ -184,7 +184,7 @@ TEST(BvLoadDrawing, oneProfilePointSpansTheStripWithArrowsAtBothEnds)
     // Segments: 2 intervals x 2 top outlines + 2 arrows x (2 shafts + 4 barbs + 2 across) = 20.
     const auto shape = makeDistributedLoadShape(profile({{7.0, 10.0}}), 0.0,
                                                 {{0.0, 1.0}, {2.0, 1.0}, {4.0, 3.0}}, 0.1, 0.0, -2.0);
-    const Parts p = expectParts(shape, 8, 20, red());
+    const Parts p = expectParts(shape, 8, 20, redMaterial());
     ASSERT_TRUE(p.face && p.edge);
     const HxShapeFace& f = *p.face;
     expectQuad(f, 0, {{{0, 1, 0}, {2, 1, 0}, {2, 2, 0}, {0, 2, 0}}}, {0, 0, 1});
@@ -223,7 +223,7 @@ TEST(BvLoadDrawing, profileIsClippedToTheStripAndArrowsStandOnItsPoints)
     // and 4 (10 lies outside) x 8 = 20.
     const auto shape = makeDistributedLoadShape(profile({{1.0, 10.0}, {3.0, 30.0}, {9.0, 30.0}}), 1.0,
                                                 {{0.0, 0.0}, {5.0, 0.0}}, 0.1, 0.0, -1.0);
-    const Parts p = expectParts(shape, 8, 20, red());
+    const Parts p = expectParts(shape, 8, 20, redMaterial());
     ASSERT_TRUE(p.face && p.edge);
     expectQuad(*p.face, 0, {{{2, 0, 0}, {4, 0, 0}, {4, 3, 0}, {2, 1, 0}}}, {0, 0, 1});
     expectQuad(*p.face, 2, {{{4, 0, 0}, {5, 0, 0}, {5, 3, 0}, {4, 3, 0}}}, {0, 0, 1});
@@ -245,7 +245,7 @@ TEST(BvLoadDrawing, negativeLoadsHangBelowTheGroundWithTheTipAtTheLowerEnd)
     const auto block =
         makeDistributedLoadShape(profile({{0.0, -10.0}}), 0.0, {{0.0, 0.0}, {1.0, 0.0}}, 0.1, 0.0, -1.0);
     // One interval: front, back, top and two caps = 5 quads; 2 outlines + 2 arrows x 8 = 18 segments.
-    const Parts d = expectParts(block, 5, 18, red());
+    const Parts d = expectParts(block, 5, 18, redMaterial());
     ASSERT_TRUE(d.edge);
     EXPECT_TRUE(hasSegment(*d.edge, {0, 0, 0}, {0, -1, 0}));
     EXPECT_TRUE(hasSegment(*d.edge, {0, -1, 0}, {-0.15, -1 - r1, 0}));

@@ -12,6 +12,9 @@ namespace VantrelTest
 // Folder holding the test data files of the repository (tests/data).
 QString dataDir();
 
+// The whole file as bytes, empty when it cannot be read.
+std::string fileContents(const std::string& path);
+
 // A fresh temporary folder removed when the object goes.
 class TempDir
 {

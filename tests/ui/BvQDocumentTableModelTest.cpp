@@ -80,7 +80,7 @@ void oneLineLoad(BvDocumentData& d)
     d.setLineLoadPoints({{1.0, 5000.0, 0.4}});
 }
 
-struct EditCase
+struct TableEditCase
 {
     const char* name;
     Table table;
@@ -92,7 +92,7 @@ struct EditCase
     QVariant expected; // the cell's edit-role value afterwards
 };
 
-class TableModelEditTest : public DocumentTest, public ::testing::WithParamInterface<EditCase>
+class TableModelEditTest : public DocumentTest, public ::testing::WithParamInterface<TableEditCase>
 {
 };
 
@@ -105,7 +105,7 @@ const auto twoPoints = [](BvDocumentData& d) { profilePoints(d, 2); };
 
 TEST_P(TableModelEditTest, appliesTheColumnRule)
 {
-    const EditCase& c = GetParam();
+    const TableEditCase& c = GetParam();
     c.setup(documentData());
     Subject subject = makeSubject(c.table);
     const int row = c.table == Table::Soil ? 1 : 0;
@@ -121,61 +121,63 @@ TEST_P(TableModelEditTest, appliesTheColumnRule)
 INSTANTIATE_TEST_SUITE_P(
     Rules, TableModelEditTest,
     ::testing::Values(
-        EditCase{"soilName", Table::Soil, soil35, 0, "Clay", true, 0, "Clay"},
+        TableEditCase{"soilName", Table::Soil, soil35, 0, "Clay", true, 0, "Clay"},
         // Regression: values no soil can have were stored and only the Run refused them.
-        EditCase{"soilENegativeRefused", Table::Soil, soil35, 1, -5.0, false, 1, 34e6},
-        EditCase{"soilEZeroRefused", Table::Soil, soil35, 1, 0.0, false, 1, 34e6},
-        EditCase{"soilNu", Table::Soil, soil35, 2, 0.25, true, 2, 0.25},
-        EditCase{"soilNuZero", Table::Soil, soil35, 2, 0.0, true, 2, 0.0},
-        EditCase{"soilNuNegativeRefused", Table::Soil, soil35, 2, -0.1, false, 2, 0.3},
-        EditCase{"soilNuHalfRefused", Table::Soil, soil35, 2, 0.5, false, 2, 0.3},
-        EditCase{"soilRhoNegativeRefused", Table::Soil, soil35, 3, -1.0, false, 3, 2100.0},
-        EditCase{"soilCohesionNegativeRefused", Table::Soil, soil35, 4, -1.0, false, 4, 0.0},
-        EditCase{"soilPhiNinetyRefused", Table::Soil, soil35, 5, 90.0, false, 5, 35.0},
-        EditCase{"soilPhiZeroRefused", Table::Soil, soil35, 5, 0.0, false, 5, 35.0},
-        EditCase{"soilRho", Table::Soil, soil35, 3, 1900.0, true, 3, 1900.0},
-        EditCase{"soilCohesion", Table::Soil, soil35, 4, 5000.0, true, 4, 5000.0},
-        EditCase{"soilPhiAbovePsiKeepsPsi", Table::Soil, soil35, 5, 20.0, true, 6, 35.0 / 3.0},
-        EditCase{"soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0},
-        EditCase{"soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0},
-        EditCase{"soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0},
-        EditCase{"soilPsiClampedEqualIsNoChange", Table::Soil,
-                 [](BvDocumentData& d) { soilLayer(d, 35, 35); }, 6, 40.0, false, 6, 35.0},
-        EditCase{"soilEqualValueRefused", Table::Soil, soil35, 5, 35.0, false, 5, 35.0},
-        EditCase{"soilNaNRefused", Table::Soil, soil35, 5, notANumber, false, 5, 35.0},
-        EditCase{"soilInfinityRefused", Table::Soil, soil35, 1, infinity, false, 1, 34e6},
-        EditCase{"soilTextRefused", Table::Soil, soil35, 5, "abc", false, 5, 35.0},
-        EditCase{"topName", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 0, "Asphalt", true, 0,
-                 "Asphalt"},
-        EditCase{"topHeightZeroRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.0,
-                 false, 1, 0.1},
-        EditCase{"topHeight", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.05, true, 1,
-                 0.05},
-        EditCase{"topENegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 2, -1.0,
-                 false, 2, 3e10},
-        EditCase{"topNu", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.35, true, 3, 0.35},
-        EditCase{"topNuHighRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.7, false,
-                 3, 0.2},
-        EditCase{"topNuHalfRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.5, false,
-                 3, 0.2},
-        EditCase{"topNuNegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, -2.0,
-                 false, 3, 0.2},
-        EditCase{"topRhoNegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4, -1.0,
-                 false, 4, 2500.0},
-        EditCase{"topRhoZero", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4, 0.0, true, 4, 0.0},
-        EditCase{"topInfinityRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, infinity,
-                 false, 1, 0.1},
-        EditCase{"profileSinglePointKeepsNegativeX", Table::Profile, onePoint, 0, -3.0, true, 0, -3.0},
-        EditCase{"profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0},
-        EditCase{"profileSigma", Table::Profile, twoPoints, 1, -250.0, true, 1, -250.0},
-        EditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, notANumber, false, 1, 1000.0},
-        EditCase{"profileTextRefused", Table::Profile, twoPoints, 0, "x", false, 0, 1.0},
-        EditCase{"lineXClampedToZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.0},
-        EditCase{"lineP", Table::Line, oneLineLoad, 1, -100.0, true, 1, -100.0},
-        EditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6},
-        EditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -infinity, false, 1, 5000.0},
-        EditCase{"lineEqualRefused", Table::Line, oneLineLoad, 2, 0.4, false, 2, 0.4}),
-    [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+        TableEditCase{"soilENegativeRefused", Table::Soil, soil35, 1, -5.0, false, 1, 34e6},
+        TableEditCase{"soilEZeroRefused", Table::Soil, soil35, 1, 0.0, false, 1, 34e6},
+        TableEditCase{"soilNu", Table::Soil, soil35, 2, 0.25, true, 2, 0.25},
+        TableEditCase{"soilNuZero", Table::Soil, soil35, 2, 0.0, true, 2, 0.0},
+        TableEditCase{"soilNuNegativeRefused", Table::Soil, soil35, 2, -0.1, false, 2, 0.3},
+        TableEditCase{"soilNuHalfRefused", Table::Soil, soil35, 2, 0.5, false, 2, 0.3},
+        TableEditCase{"soilRhoNegativeRefused", Table::Soil, soil35, 3, -1.0, false, 3, 2100.0},
+        TableEditCase{"soilCohesionNegativeRefused", Table::Soil, soil35, 4, -1.0, false, 4, 0.0},
+        TableEditCase{"soilPhiNinetyRefused", Table::Soil, soil35, 5, 90.0, false, 5, 35.0},
+        TableEditCase{"soilPhiZeroRefused", Table::Soil, soil35, 5, 0.0, false, 5, 35.0},
+        TableEditCase{"soilRho", Table::Soil, soil35, 3, 1900.0, true, 3, 1900.0},
+        TableEditCase{"soilCohesion", Table::Soil, soil35, 4, 5000.0, true, 4, 5000.0},
+        TableEditCase{"soilPhiAbovePsiKeepsPsi", Table::Soil, soil35, 5, 20.0, true, 6, 35.0 / 3.0},
+        TableEditCase{"soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0},
+        TableEditCase{"soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0},
+        TableEditCase{"soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0},
+        TableEditCase{"soilPsiClampedEqualIsNoChange", Table::Soil,
+                      [](BvDocumentData& d) { soilLayer(d, 35, 35); }, 6, 40.0, false, 6, 35.0},
+        TableEditCase{"soilEqualValueRefused", Table::Soil, soil35, 5, 35.0, false, 5, 35.0},
+        TableEditCase{"soilNaNRefused", Table::Soil, soil35, 5, notANumber, false, 5, 35.0},
+        TableEditCase{"soilInfinityRefused", Table::Soil, soil35, 1, infinity, false, 1, 34e6},
+        TableEditCase{"soilTextRefused", Table::Soil, soil35, 5, "abc", false, 5, 35.0},
+        TableEditCase{"topName", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 0, "Asphalt", true,
+                      0, "Asphalt"},
+        TableEditCase{"topHeightZeroRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.0,
+                      false, 1, 0.1},
+        TableEditCase{"topHeight", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1, 0.05, true, 1,
+                      0.05},
+        TableEditCase{"topENegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 2, -1.0,
+                      false, 2, 3e10},
+        TableEditCase{"topNu", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.35, true, 3,
+                      0.35},
+        TableEditCase{"topNuHighRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.7,
+                      false, 3, 0.2},
+        TableEditCase{"topNuHalfRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3, 0.5,
+                      false, 3, 0.2},
+        TableEditCase{"topNuNegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 3,
+                      -2.0, false, 3, 0.2},
+        TableEditCase{"topRhoNegativeRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4,
+                      -1.0, false, 4, 2500.0},
+        TableEditCase{"topRhoZero", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 4, 0.0, true, 4,
+                      0.0},
+        TableEditCase{"topInfinityRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1,
+                      infinity, false, 1, 0.1},
+        TableEditCase{"profileSinglePointKeepsNegativeX", Table::Profile, onePoint, 0, -3.0, true, 0, -3.0},
+        TableEditCase{"profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0},
+        TableEditCase{"profileSigma", Table::Profile, twoPoints, 1, -250.0, true, 1, -250.0},
+        TableEditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, notANumber, false, 1, 1000.0},
+        TableEditCase{"profileTextRefused", Table::Profile, twoPoints, 0, "x", false, 0, 1.0},
+        TableEditCase{"lineXClampedToZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.0},
+        TableEditCase{"lineP", Table::Line, oneLineLoad, 1, -100.0, true, 1, -100.0},
+        TableEditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6},
+        TableEditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -infinity, false, 1, 5000.0},
+        TableEditCase{"lineEqualRefused", Table::Line, oneLineLoad, 2, 0.4, false, 2, 0.4}),
+    [](const ::testing::TestParamInfo<TableEditCase>& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentTest, TableModels_refuseEditsOutsideTheEditRoleAndTheRows)
 {

@@ -17,7 +17,7 @@ using namespace BvVerification;
 
 namespace
 {
-std::size_t countOf(const std::string& text, const std::string& part)
+std::size_t occurrencesOf(const std::string& text, const std::string& part)
 {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
@@ -176,7 +176,7 @@ TEST(BvVerificationTriangle_plotScript, averagesStressPerNodeAndListsSixNodeElem
     const std::vector<std::string> elements = scriptBlock(script, "elements = [");
     const std::vector<std::string> expectedElements{"  [0,1,2,3,4,5],", "  [4,3,2,1,0,6],"};
     EXPECT_EQ(elements, expectedElements);
-    EXPECT_EQ(countOf(script, "plt.show()"), 1u);
+    EXPECT_EQ(occurrencesOf(script, "plt.show()"), 1u);
     EXPECT_NE(script.find("'Deformed mesh, ' + name + ' (deform scale = {:.4g})'"), std::string::npos);
 }
 
@@ -286,7 +286,7 @@ TEST(BvVerificationInterface_plotScript, holdsParametersAndXiOrderedTriples)
                            0),
               0u)
         << script;
-    EXPECT_EQ(countOf(script, "plt.show()"), 1u);
+    EXPECT_EQ(occurrencesOf(script, "plt.show()"), 1u);
 }
 
 TEST(BvVerificationInterface_entryPoint, handsThePlotItsTriplesInXiOrder)

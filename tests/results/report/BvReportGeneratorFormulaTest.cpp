@@ -1,6 +1,7 @@
 #include "../verification/BvVerificationCases.h"
 #include "BvDocumentData.h"
 #include "BvReportGenerator.h"
+#include "LocaleGuard.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -25,13 +26,6 @@ BvReportCheck caseACheck(int id)
     check.maxUsageFactor = id == 0 ? caseAPoint.slsV1 : caseAPoint.uls[static_cast<size_t>(id)];
     return check;
 }
-
-class LocaleGuard
-{
-public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::system()); }
-};
 } // namespace
 
 // The figures below were worked by hand from case A's inputs (K200 3.0 mm: A 0.00354 m²/m,

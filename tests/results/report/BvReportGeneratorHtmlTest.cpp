@@ -1,4 +1,5 @@
 #include "BvReportGenerator.h"
+#include "LocaleGuard.h"
 
 #include <QImage>
 #include <QLocale>
@@ -72,13 +73,6 @@ QString plainText(const QString& html)
     document.setHtml(html);
     return document.toPlainText();
 }
-
-class LocaleGuard
-{
-public:
-    explicit LocaleGuard(const QLocale& locale) { QLocale::setDefault(locale); }
-    ~LocaleGuard() { QLocale::setDefault(QLocale::system()); }
-};
 
 // A text document that records every resource its layout and painting ask for, and loads none.
 class RecordingDocument : public QTextDocument

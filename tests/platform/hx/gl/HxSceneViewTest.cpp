@@ -24,8 +24,8 @@ using namespace HxGLTestSupport;
 
 namespace
 {
-const QColor white(255, 255, 255);
-const QColor red(255, 0, 0);
+const QColor whitePixel(255, 255, 255);
+const QColor redPixel(255, 0, 0);
 const char* const veraMono = "/usr/share/fonts/truetype/ttf-bitstream-vera/VeraMono.ttf";
 
 // Connected groups of pixels of the colour.
@@ -92,9 +92,10 @@ TEST(HxSceneView, fitBoundingBoxTightFramesTheBoxExactly)
     const QImage frame = view->grabScreenShotToImage();
     ASSERT_EQ(frame.size(), QSize(400, 400));
     for (const QPoint& inside : {QPoint(0, 100), QPoint(399, 100), QPoint(0, 299), QPoint(399, 299)})
-        EXPECT_LE(colorDistance(frame.pixelColor(inside), red), 2) << inside.x() << ", " << inside.y();
+        EXPECT_LE(colorDistance(frame.pixelColor(inside), redPixel), 2) << inside.x() << ", " << inside.y();
     for (const QPoint& outside : {QPoint(0, 99), QPoint(399, 300), QPoint(200, 99), QPoint(200, 300)})
-        EXPECT_LE(colorDistance(frame.pixelColor(outside), white), 2) << outside.x() << ", " << outside.y();
+        EXPECT_LE(colorDistance(frame.pixelColor(outside), whitePixel), 2)
+            << outside.x() << ", " << outside.y();
     view->setProjection(Hx::Perspective);
     EXPECT_EQ(view->worldLengthPerPixel(), 0.0);
 }
@@ -127,7 +128,7 @@ TEST_P(HxSceneViewPoints, showTheMarkedCornerWhereItBelongs)
     int n = 0;
     for (int y = 0; y < frame.height(); ++y)
         for (int x = 0; x < frame.width(); ++x)
-            if (colorDistance(frame.pixelColor(x, y), red) <= 2)
+            if (colorDistance(frame.pixelColor(x, y), redPixel) <= 2)
             {
                 sx += x;
                 sy += y;
@@ -162,12 +163,12 @@ TEST(HxSceneView, fitAllKeepsTheWholeSceneInTheFrame)
             view->fitAll();
             const QImage frame = view->grabScreenShotToImage();
             const int expected = projection == Hx::Orthographic && v != Hx::View3D ? 4 : 8;
-            EXPECT_EQ(countBlobs(frame, red), expected)
+            EXPECT_EQ(countBlobs(frame, redPixel), expected)
                 << "projection " << projection << ", view point " << v;
             for (int i = 0; i < frame.width(); ++i)
                 for (const QPoint& p : {QPoint(i, 0), QPoint(i, frame.height() - 1), QPoint(0, i),
                                         QPoint(frame.width() - 1, i)})
-                    ASSERT_GT(colorDistance(frame.pixelColor(p), red), 30)
+                    ASSERT_GT(colorDistance(frame.pixelColor(p), redPixel), 30)
                         << "a corner touches the frame's edge";
         }
 }
@@ -205,7 +206,7 @@ TEST(HxSceneView, uploadsExactlyWhatWasCommitted)
     shape->commitChanges();
     frame = view->grabScreenShotToImage();
     EXPECT_EQ(scene->uploadCount(), built + 1);
-    EXPECT_LE(colorDistance(frame.pixelColor(pixelOf(frame, -0.5, 0)), white), 2);
+    EXPECT_LE(colorDistance(frame.pixelColor(pixelOf(frame, -0.5, 0)), whitePixel), 2);
     EXPECT_LE(colorDistance(frame.pixelColor(pixelOf(frame, 0.5, 0)), QColor(0, 0, 255)), 2);
 
     image.fill(qRgb(0, 255, 0));
@@ -270,7 +271,7 @@ TEST(HxSceneView, grabsSignalsAndSceneGraphics)
     ASSERT_TRUE(view->grabScreenShot(path));
     const QImage written(path);
     EXPECT_EQ(written.size(), QSize(200, 200));
-    EXPECT_LE(colorDistance(written.pixelColor(100, 100), red), 2);
+    EXPECT_LE(colorDistance(written.pixelColor(100, 100), redPixel), 2);
     EXPECT_FALSE(view->grabScreenShot(folder.filePath("missing/frame.png")));
     view->updateGL();
     QCoreApplication::processEvents();
