@@ -21,8 +21,9 @@ class BvProgressMonitorInterface;
 // The staged, incremental Newton-Raphson analysis of one model: stage by stage the load factor is
 // ramped from 0 to 1 in numSteps steps, each split into adaptive sub-steps (controlled by the Newton
 // iteration count and, with IMPL-EX points, by their integration error), each solved by full
-// Newton-Raphson on the assembled tangent. Writes everything into the model: vectors, penalties,
-// error text and one history record per completed step. Lives for one run on the caller's stack.
+// Newton-Raphson on the assembled tangent with a backtracking line search on the residual norm.
+// Writes everything into the model: vectors, penalties, error text and one history record per
+// completed step. Lives for one run on the caller's stack.
 class BvNonlinearSolver
 {
 public:
@@ -57,6 +58,7 @@ public:
     int maxIter = 20;             // most Newton-Raphson iterations per sub-step
     double tolR = 1e-3;           // absolute tolerance on ||R||
     double tolU = 1e-4;           // absolute tolerance on ||dU|| of the last iteration
+    int maxBacktracks = 6;        // most step shortenings of one line search
     int numSteps = 10;            // steps (history records) per stage
     int numInitialSubSteps = 10;  // initial split of each step
     double factorMax = 1.0;       // upper bound of the sub-step factor
@@ -128,6 +130,9 @@ private:
     // thread, asks the monitor and passes the answer on.
     bool assemblyCancelled(long long thread);
     void mergeForces();
+    // Stiffness and forces of every active object at the model's U into the buffers and R; returns
+    // the seconds it took.
+    double assembleSystem();
     void calibratePenalty();
     // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
     bool buildMatrix();
@@ -137,7 +142,12 @@ private:
     bool addValues();
     // Sets `reused` when the factors of the same matrix were kept.
     bool factorize(bool newPattern, bool& reused);
+    // Leaves the Newton correction in the model's dU; U is not changed.
     bool solveLinear();
+    // Moves U from its value along the correction dU by the longest step length (1, then shorter)
+    // that lowers ||R|| enough, leaving stiffness and forces assembled there and dU the step taken.
+    // Adds the assembly seconds to `seconds`.
+    void lineSearch(double residual, double& seconds);
     bool iterate();
 
     boost::shared_ptr<BvMesh> m_mesh;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -244,6 +245,18 @@ void BvNonlinearSolver::mergeForces()
             R[force.first] += force.second;
 }
 
+double BvNonlinearSolver::assembleSystem()
+{
+    const Clock::time_point start = Clock::now();
+    clearBuffers();
+    m_mesh->R.setZero();
+    assembleElements(BvElement::StiffnessBit | BvElement::ForceBit);
+    assembleConstraints(BvElement::StiffnessBit | BvElement::ForceBit);
+    assembleLoads(BvElement::ForceBit);
+    mergeForces();
+    return secondsSince(start);
+}
+
 void BvNonlinearSolver::calibratePenalty()
 {
     BvMesh& mesh = *m_mesh;
@@ -402,14 +415,66 @@ bool BvNonlinearSolver::solveLinear()
         mesh.errorText = QObject::tr("Error in linear solve").toStdString();
         return false;
     }
-    mesh.U += mesh.dU;
     return true;
+}
+
+void BvNonlinearSolver::lineSearch(double residual, double& seconds)
+{
+    // Backtracking on ||R||: accept step length s when ||R(U + s dU)|| <= (1 - c s) ||R(U)||, else
+    // shorten it to the minimiser of the parabola through ||R||^2 at 0 (slope -2 ||R||^2 along a
+    // Newton direction) and at s, kept within [0.1 s, 0.5 s]. Near the solution s = 1 passes at
+    // once and Newton keeps its quadratic rate; far from it, or where soil points switch between
+    // the cone and the apex, the shorter step stops the iteration from cycling.
+    const double sufficientDecrease = 1e-4;
+    BvMesh& mesh = *m_mesh;
+    const Eigen::VectorXd start = mesh.U;
+    const Eigen::VectorXd direction = mesh.dU;
+    double s = 1.0;
+    double bestLength = 1.0;
+    double bestResidual = std::numeric_limits<double>::infinity();
+    for (int trial = 0;; ++trial)
+    {
+        mesh.U = start + s * direction;
+        seconds += assembleSystem();
+        if (cancelRequested())
+            break;
+        const double r = mesh.R.norm();
+        if (r < bestResidual)
+        {
+            bestResidual = r;
+            bestLength = s;
+        }
+        if (r <= (1.0 - sufficientDecrease * s) * residual)
+            break;
+        if (trial >= maxBacktracks)
+        {
+            // No length lowers the residual enough: go on from the best one seen.
+            log(compose("         Line search failed (||R|| = ", r, " at s = ", s,
+                        "); continuing from s = ", bestLength));
+            if (bestLength != s)
+            {
+                s = bestLength;
+                mesh.U = start + s * direction;
+                seconds += assembleSystem();
+            }
+            break;
+        }
+        const double r0 = residual * residual;
+        const double rs = std::isfinite(r) ? r * r : std::numeric_limits<double>::max();
+        const double denominator = rs - r0 + 2.0 * s * r0;
+        const double next = denominator > 0.0 ? s * s * r0 / denominator : 0.5 * s;
+        s = std::min(0.5 * s, std::max(0.1 * s, next));
+    }
+    if (s != 1.0)
+        log(compose("         Line search: step length ", s));
+    mesh.dU = s * direction;
 }
 
 bool BvNonlinearSolver::iterate()
 {
     BvMesh& mesh = *m_mesh;
     mesh.dU.setZero();
+    double assemblySeconds = assembleSystem();
     for (int i = 0; i < maxIter; ++i)
     {
         if (cancelRequested())
@@ -417,34 +482,20 @@ bool BvNonlinearSolver::iterate()
         IterationTimes times;
         times.stage = mesh.currentStage;
         times.equations = static_cast<int>(mesh.U.size());
-        Clock::time_point start = Clock::now();
-        // When the last increment already passes the check below, this iteration builds and solves
-        // no system: its forces (which also update the material state) are all it gathers.
-        const double nU = mesh.dU.norm();
-        const bool incrementPasses = i > 0 && nU < tolU;
-        const int flags =
-            incrementPasses ? BvElement::ForceBit : BvElement::StiffnessBit | BvElement::ForceBit;
-        clearBuffers();
-        mesh.R.setZero();
-        assembleElements(flags);
-        assembleConstraints(flags);
-        assembleLoads(BvElement::ForceBit);
-        if (cancelRequested())
-            return false;
-        mergeForces();
-        times.assembly = secondsSince(start);
+        times.assembly = assemblySeconds;
+        assemblySeconds = 0.0;
 
         const double nR = mesh.R.norm();
+        const double nU = mesh.dU.norm();
         m_lastResidual = nR;
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
-        if (nR < tolR || incrementPasses)
+        if (nR < tolR || (i > 0 && nU < tolU))
         {
             m_times.push_back(times);
             mesh.lastIterations = i;
             return true;
         }
-
-        start = Clock::now();
+        Clock::time_point start = Clock::now();
         const bool newPattern = buildMatrix();
         times.matrixBuild = secondsSince(start);
         start = Clock::now();
@@ -463,6 +514,10 @@ bool BvNonlinearSolver::iterate()
             mesh.lastIterations = maxIter;
             return false;
         }
+        // The correction of the last allowed iteration is not checked: the sub-step has failed.
+        if (i + 1 == maxIter)
+            break;
+        lineSearch(nR, assemblySeconds);
     }
     mesh.lastIterations = maxIter;
     mesh.errorText = compose("Newton-Raphson failed to converge in ", maxIter,
