@@ -12,9 +12,10 @@ constexpr double kSqrt3 = 1.7320508075688772;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoThirds = 0.6666666666666666;
 constexpr int kMaxNewtonPasses = 100;
-// Share of the consistent tangent in the tangent handed out; the rest is elastic. The elastic part
-// keeps the global matrix regular where many points sit on the cone at once.
-constexpr double kConsistentShare = 0.9;
+// Stiffness left on a point held at the apex, as a share of the elastic one. Its stress does not
+// follow the strain there (exact tangent zero); the token share keeps the global matrix regular where
+// a whole patch is cut off, and is far below what would slow Newton's convergence elsewhere.
+constexpr double kApexStiffnessShare = 1e-9;
 
 using Vector6 = BvDruckerPragerReturnMapping::Vector6;
 using Matrix6 = BvDruckerPragerReturnMapping::Matrix6;
@@ -153,11 +154,11 @@ void BvDruckerPragerReturnMapping::update(const Vector6& strain, const Vector6& 
     if (ret.pastApexWithoutDilatancy)
     {
         // The stress sits on the apex whatever the strain does nearby: the consistent tangent is
-        // zero and only the elastic share remains. The plastic strain takes up the whole trial
-        // deviator and the volumetric excess, so that sigma = De (strain - plastic strain) holds.
+        // zero. The plastic strain takes up the whole trial deviator and the volumetric excess, so
+        // that sigma = De (strain - plastic strain) holds.
         result.plasticStrain =
             committedPlasticStrain + sTrial / (2.0 * m_G) + ((I1Trial - ret.I1) / (9.0 * m_K)) * unitDelta();
-        result.tangent = (1.0 - kConsistentShare) * m_DeEng;
+        result.tangent = kApexStiffnessShare * m_DeEng;
         return;
     }
     const Vector6 flow =
@@ -285,9 +286,8 @@ void BvDruckerPragerReturnMapping::consistentTangent(const Vector6& s, double h,
     const double V = w.cwiseProduct(nf).dot(ag);
     if (V != 0.0)
     {
-        Matrix6 dep = xi - (ag * af.cwiseProduct(w).transpose()) / V;
-        halveShearColumns(dep);
-        tangent = kConsistentShare * dep + (1.0 - kConsistentShare) * m_DeEng;
+        tangent = xi - (ag * af.cwiseProduct(w).transpose()) / V;
+        halveShearColumns(tangent);
     }
     else
     {

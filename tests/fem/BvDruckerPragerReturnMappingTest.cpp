@@ -178,6 +178,6 @@ TEST(BvDruckerPragerReturnMapping, tensionPastApexWithoutDilatancyIsCutOff)
     const double T = 0.5 * law.alpha() / law.theta();
     EXPECT_NEAR(BvDruckerPragerReturnMapping::trace(result.sigma), -T, 1e-9 * T);
     EXPECT_NE(result.note.find("past the apex"), std::string::npos);
-    // Only the elastic share of the tangent remains on the apex.
-    EXPECT_TRUE(result.tangent.isApprox(0.1 * law.elasticEngineering()));
+    // The stress stays on the apex whatever the strain does nearby: no stiffness beyond a token share.
+    EXPECT_LT(result.tangent.norm(), 1e-8 * law.elasticEngineering().norm());
 }
