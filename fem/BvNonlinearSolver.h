@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BvNewtonConvergence.h"
+
+#include <Eigen/Core>
 #include <Eigen/SparseCore>
 #include <array>
 #include <atomic>
@@ -21,9 +24,10 @@ class BvProgressMonitorInterface;
 // The staged, incremental Newton-Raphson analysis of one model: stage by stage the load factor is
 // ramped from 0 to 1 in numSteps steps, each split into adaptive sub-steps (controlled by the Newton
 // iteration count and, with IMPL-EX points, by their integration error), each solved by full
-// Newton-Raphson on the assembled tangent with a backtracking line search on the residual norm.
-// Writes everything into the model: vectors, penalties, error text and one history record per
-// completed step. Lives for one run on the caller's stack.
+// Newton-Raphson on the assembled tangent with a backtracking line search on the residual norm, until
+// the residual meets the bound of BvNewtonConvergence. Writes everything into the model: vectors,
+// penalties, error text and one history record per completed step. Lives for one run on the
+// caller's stack.
 class BvNonlinearSolver
 {
 public:
@@ -73,6 +77,9 @@ public:
     double implexRatioMin = 0.1;  // bounds of the IMPL-EX step ratio
     double implexRatioMax = 10.0;
     double implexFactorMin = 0.02; // floor of the sub-step factor while IMPL-EX is active
+    // Part of the force scale (loads and reactions) the residual may keep when ||dU|| < tolU ends
+    // the iterations (BvNewtonConvergence).
+    double relativeResidual = BvNewtonConvergence::defaultRelativeResidual;
     // Solve with the last factors when the assembled matrix is bit-identical to the one they were
     // computed from (elastic stages, an unchanged active set): same results, one factorisation
     // instead of one per iteration. Switched off only to measure what it saves.
@@ -129,10 +136,12 @@ private:
     // Polled by every assembling thread between chunks of entities; thread 0, the solver's own
     // thread, asks the monitor and passes the answer on.
     bool assemblyCancelled(long long thread);
+    // Adds the buffered forces into R in buffer order and measures the applied loads.
     void mergeForces();
     // Stiffness and forces of every active object at the model's U into the buffers and R; returns
     // the seconds it took.
     double assembleSystem();
+    double forceScale() const;
     void calibratePenalty();
     // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
     bool buildMatrix();
@@ -164,7 +173,9 @@ private:
     bool m_patternKnown = false;
     std::unique_ptr<BvPardisoLU> m_lu;
     bool m_implexActive = false;
-    // ||R|| at the last convergence check.
+    // The applied nodal loads of the last assembly and their norm; the residual of the last iteration.
+    Eigen::VectorXd m_loadForces;
+    double m_loadNorm = 0.0;
     double m_lastResidual = 0.0;
     BvProgressMonitorInterface* m_monitor = nullptr;
     std::atomic<bool> m_assemblyCancelled{false};

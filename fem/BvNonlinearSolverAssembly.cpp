@@ -239,10 +239,18 @@ void BvNonlinearSolver::scatter(BvElement& entity, int flags, AssemblyBuffer& bu
 void BvNonlinearSolver::mergeForces()
 {
     // Buffer order is serial entity order, so R is summed the same way for any thread count.
-    double* R = m_mesh->R.data();
+    BvMesh& mesh = *m_mesh;
+    double* R = mesh.R.data();
     for (const AssemblyBuffer& buffer : m_buffers)
         for (const auto& force : buffer.forces)
             R[force.first] += force.second;
+    // The applied loads alone, for the force scale of the convergence test.
+    m_loadForces.setZero(mesh.R.size());
+    const std::size_t loadGroup = LoadPhase * static_cast<std::size_t>(omp_get_max_threads());
+    for (std::size_t b = loadGroup; b < m_buffers.size(); ++b)
+        for (const auto& force : m_buffers[b].forces)
+            m_loadForces[force.first] += force.second;
+    m_loadNorm = m_loadForces.norm();
 }
 
 double BvNonlinearSolver::assembleSystem()
@@ -255,6 +263,19 @@ double BvNonlinearSolver::assembleSystem()
     assembleLoads(BvElement::ForceBit);
     mergeForces();
     return secondsSince(start);
+}
+
+double BvNonlinearSolver::forceScale() const
+{
+    double squares = m_loadNorm * m_loadNorm;
+    for (const auto& constraint : m_constraints)
+    {
+        int node = -1;
+        double rx = 0.0, ry = 0.0, mz = 0.0;
+        if (constraint->reaction(node, rx, ry, mz))
+            squares += rx * rx + ry * ry + mz * mz;
+    }
+    return std::sqrt(squares);
 }
 
 void BvNonlinearSolver::calibratePenalty()
@@ -474,6 +495,10 @@ bool BvNonlinearSolver::iterate()
 {
     BvMesh& mesh = *m_mesh;
     mesh.dU.setZero();
+    BvNewtonConvergence rule;
+    rule.tolR = tolR;
+    rule.tolU = tolU;
+    rule.relativeResidual = relativeResidual;
     double assemblySeconds = assembleSystem();
     for (int i = 0; i < maxIter; ++i)
     {
@@ -487,9 +512,10 @@ bool BvNonlinearSolver::iterate()
 
         const double nR = mesh.R.norm();
         const double nU = mesh.dU.norm();
+        const double scale = forceScale();
         m_lastResidual = nR;
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
-        if (nR < tolR || (i > 0 && nU < tolU))
+        if (rule.converged(i, nR, nU, scale))
         {
             m_times.push_back(times);
             mesh.lastIterations = i;
