@@ -12,10 +12,13 @@ constexpr double kSqrt3 = 1.7320508075688772;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoThirds = 0.6666666666666666;
 constexpr int kMaxNewtonPasses = 100;
-// Stiffness left on a point held at the apex, as a share of the elastic one. Its stress does not
-// follow the strain there (exact tangent zero); the token share keeps the global matrix regular where
-// a whole patch is cut off, and is far below what would slow Newton's convergence elsewhere.
-constexpr double kApexStiffnessShare = 1e-9;
+// Stiffness handed out for a point cut off at the apex, as a share of the elastic one. Its stress does
+// not follow the strain there (the exact tangent is zero), but a patch of such points with nothing
+// else holding its nodes would make the matrix singular, and a crack that closes again is stiff. With
+// this share Newton converges linearly where points sit at the apex and quadratically elsewhere.
+constexpr double kApexStiffnessShare = 0.1;
+// Elastic share of the blended fallback tangent.
+constexpr double kBlendElasticShare = 0.1;
 
 using Vector6 = BvDruckerPragerReturnMapping::Vector6;
 using Matrix6 = BvDruckerPragerReturnMapping::Matrix6;
@@ -119,7 +122,7 @@ double BvDruckerPragerReturnMapping::yieldFunction(const Vector6& sigma) const
 }
 
 void BvDruckerPragerReturnMapping::update(const Vector6& strain, const Vector6& committedPlasticStrain,
-                                          Result& result) const
+                                          Result& result, TangentKind kind) const
 {
     result.iterations = 0;
     result.note.clear();
@@ -164,7 +167,7 @@ void BvDruckerPragerReturnMapping::update(const Vector6& strain, const Vector6& 
     const Vector6 flow =
         ret.h > 0.0 ? Vector6(s / ret.h - m_thetaG * unitDelta()) : Vector6(-m_thetaG * unitDelta());
     result.plasticStrain = committedPlasticStrain + ret.dgamma * flow;
-    consistentTangent(s, ret.h, ret.dgamma, result.tangent);
+    consistentTangent(s, ret.h, ret.dgamma, kind, result.tangent);
 }
 
 void BvDruckerPragerReturnMapping::extrapolate(const Vector6& strain, const Vector6& committedPlasticStrain,
@@ -264,7 +267,7 @@ BvDruckerPragerReturnMapping::scalarReturn(double rhoTrial, double I1Trial, Resu
 }
 
 void BvDruckerPragerReturnMapping::consistentTangent(const Vector6& s, double h, double dgamma,
-                                                     Matrix6& tangent) const
+                                                     TangentKind kind, Matrix6& tangent) const
 {
     if (dgamma == 0.0 || h <= 0.0)
     {
@@ -288,6 +291,8 @@ void BvDruckerPragerReturnMapping::consistentTangent(const Vector6& s, double h,
     {
         tangent = xi - (ag * af.cwiseProduct(w).transpose()) / V;
         halveShearColumns(tangent);
+        if (kind == TangentKind::Blended)
+            tangent = (1.0 - kBlendElasticShare) * tangent + kBlendElasticShare * m_DeEng;
     }
     else
     {

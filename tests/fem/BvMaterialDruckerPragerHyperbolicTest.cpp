@@ -206,8 +206,9 @@ TEST(BvMaterialDruckerPragerHyperbolic, elasticStrainGivesElasticStressAndTangen
 // The handed-out tangent is the derivative of the stress update (the algorithmic tangent) in every
 // state of the law: central differences of the stress agree to 1e-6 of the elastic tangent. Cone rows
 // start from a committed plastic history; the tension rows load the virgin point past the apex
-// (I1 = -36 kPa against T = -21.4 kPa), where psi = 0 cuts the stress off at the apex (exact tangent
-// zero) and psi > 0 returns onto the hyperbola beside it.
+// (I1 = -36 kPa against T = -21.4 kPa), where psi > 0 returns onto the hyperbola beside it and psi = 0
+// cuts the stress off at the apex: there the stress does not change (differences zero) and the
+// tangent is the stated tenth of the elastic one.
 TEST(BvMaterialDruckerPragerHyperbolic, tangentMatchesDifferencesInEveryState)
 {
     struct Case
@@ -217,15 +218,16 @@ TEST(BvMaterialDruckerPragerHyperbolic, tangentMatchesDifferencesInEveryState)
         bool plasticHistory;
         Eigen::VectorXd strain;
         int stateCode;
+        double statedElasticShare; // 0: the tangent is the derivative
     };
     const Eigen::VectorXd cone = strain(-1.5e-3, -0.2e-3, 0.0, 3e-3, 0.4e-3, -0.3e-3);
     const Case cases[] = {
-        {"elastic", 12.0, false, strain(-1e-4, -2e-4, 0.0, 1e-5), 6},
-        {"cone, psi 0", 0.0, true, cone, 1},
-        {"cone, psi 12", 12.0, true, cone, 1},
-        {"cone, associated", 35.0, true, cone, 1},
-        {"apex cut-off, psi 0", 0.0, false, strain(3e-4, 3e-4, 0.0, 1e-5), 1},
-        {"beside the apex, psi 12", 12.0, false, strain(3e-4, 3e-4, 0.0, 1e-5), 1},
+        {"elastic", 12.0, false, strain(-1e-4, -2e-4, 0.0, 1e-5), 6, 0.0},
+        {"cone, psi 0", 0.0, true, cone, 1, 0.0},
+        {"cone, psi 12", 12.0, true, cone, 1, 0.0},
+        {"cone, associated", 35.0, true, cone, 1, 0.0},
+        {"apex cut-off, psi 0", 0.0, false, strain(3e-4, 3e-4, 0.0, 1e-5), 1, 0.1},
+        {"beside the apex, psi 12", 12.0, false, strain(3e-4, 3e-4, 0.0, 1e-5), 1, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -240,8 +242,15 @@ TEST(BvMaterialDruckerPragerHyperbolic, tangentMatchesDifferencesInEveryState)
         ASSERT_EQ(sand->stateCode(), c.stateCode);
         const Eigen::MatrixXd tangent = sand->tangent();
         const Eigen::MatrixXd reference = differenceTangent(*sand, c.strain, 1e-9);
-        const double elastic = sand->returnMapping().elasticEngineering().norm();
-        EXPECT_LT((tangent - reference).norm(), 1e-6 * elastic);
+        const Eigen::MatrixXd& De = sand->returnMapping().elasticEngineering();
+        const double elastic = De.norm();
+        if (c.statedElasticShare > 0.0)
+        {
+            EXPECT_LT(reference.norm(), 1e-6 * elastic);
+            EXPECT_LT((tangent - c.statedElasticShare * De).norm(), 1e-12 * elastic);
+        }
+        else
+            EXPECT_LT((tangent - reference).norm(), 1e-6 * elastic);
         // Non-associated flow gives a non-symmetric tangent on the cone, associated flow a symmetric one.
         if (c.plasticHistory)
         {
