@@ -7,7 +7,7 @@
 struct BvNewtonConvergence
 {
     // Part of the force scale the residual may keep when the correction test ends the iterations.
-    static constexpr double defaultRelativeResidual = 1e-4;
+    static constexpr double defaultRelativeResidual = 1e-3;
 
     double tolR = 1e-3;
     double tolU = 1e-4;

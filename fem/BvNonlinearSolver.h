@@ -155,9 +155,15 @@ private:
     bool solveLinear();
     // Moves U from its value along the correction dU by the longest step length (1, then shorter)
     // that lowers ||R|| enough, leaving stiffness and forces assembled there and dU the step taken.
-    // Adds the assembly seconds to `seconds`.
-    void lineSearch(double residual, double& seconds);
+    // Adds the assembly seconds to `seconds`. False when no length lowered it enough (U is then left
+    // at the best length tried).
+    bool lineSearch(double residual, double& seconds);
     bool iterate();
+    // Brings the model back into equilibrium at the step's load factor after IMPL-EX points have
+    // corrected their state at commit: Newton with no load increment, so no new slip is extrapolated.
+    // The balanced state is not committed (the points keep their committed history); the next
+    // sub-step starts from it. False when it does not converge.
+    bool rebalance();
 
     boost::shared_ptr<BvMesh> m_mesh;
     std::vector<boost::shared_ptr<BvElement>> m_elements;

@@ -439,7 +439,7 @@ bool BvNonlinearSolver::solveLinear()
     return true;
 }
 
-void BvNonlinearSolver::lineSearch(double residual, double& seconds)
+bool BvNonlinearSolver::lineSearch(double residual, double& seconds)
 {
     // Backtracking on ||R||: accept step length s when ||R(U + s dU)|| <= (1 - c s) ||R(U)||, else
     // shorten it to the minimiser of the parabola through ||R||^2 at 0 (slope -2 ||R||^2 along a
@@ -453,6 +453,7 @@ void BvNonlinearSolver::lineSearch(double residual, double& seconds)
     double s = 1.0;
     double bestLength = 1.0;
     double bestResidual = std::numeric_limits<double>::infinity();
+    bool found = true;
     for (int trial = 0;; ++trial)
     {
         mesh.U = start + s * direction;
@@ -478,6 +479,7 @@ void BvNonlinearSolver::lineSearch(double residual, double& seconds)
                 mesh.U = start + s * direction;
                 seconds += assembleSystem();
             }
+            found = false;
             break;
         }
         const double r0 = residual * residual;
@@ -489,12 +491,15 @@ void BvNonlinearSolver::lineSearch(double residual, double& seconds)
     if (s != 1.0)
         log(compose("         Line search: step length ", s));
     mesh.dU = s * direction;
+    return found;
 }
 
 bool BvNonlinearSolver::iterate()
 {
     BvMesh& mesh = *m_mesh;
     mesh.dU.setZero();
+    mesh.blendedSoilTangent = false;
+    double correction = 0.0; // norm of the last full Newton correction, before any line search
     BvNewtonConvergence rule;
     rule.tolR = tolR;
     rule.tolU = tolU;
@@ -511,7 +516,7 @@ bool BvNonlinearSolver::iterate()
         assemblySeconds = 0.0;
 
         const double nR = mesh.R.norm();
-        const double nU = mesh.dU.norm();
+        const double nU = correction;
         const double scale = forceScale();
         m_lastResidual = nR;
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
@@ -543,7 +548,13 @@ bool BvNonlinearSolver::iterate()
         // The correction of the last allowed iteration is not checked: the sub-step has failed.
         if (i + 1 == maxIter)
             break;
-        lineSearch(nR, assemblySeconds);
+        correction = mesh.dU.norm();
+        if (!lineSearch(nR, assemblySeconds) && !mesh.blendedSoilTangent)
+        {
+            log("         The soil tangent gets an elastic share for the rest of this sub-step");
+            mesh.blendedSoilTangent = true;
+            assemblySeconds += assembleSystem();
+        }
     }
     mesh.lastIterations = maxIter;
     mesh.errorText = compose("Newton-Raphson failed to converge in ", maxIter,

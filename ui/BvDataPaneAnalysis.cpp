@@ -123,7 +123,7 @@ BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
               "always ends the iterations."));
     addRow(5, tr("Tolerance on ||dU||"), m_toleranceU->edit(),
            tr("Tolerance on the Newton correction norm ||dU|| (m). A smaller correction ends the "
-              "iterations only when ||R|| is also at most 1e-4 of the applied loads and reactions, so "
+              "iterations only when ||R|| is also at most 1/1000 of the applied loads and reactions, so "
               "every accepted sub-step is in equilibrium."));
     addRow(6, tr("Tie contact (linear)"), m_tieContact,
            tr("Bond all soil interfaces instead of frictional contact: no sliding and no gap opening. "
