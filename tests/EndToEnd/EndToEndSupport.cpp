@@ -135,6 +135,9 @@ const BvMesh* Fixture::saveAsAndReopen(const QString& name)
     return manager().activeDocument()->model().mesh.get();
 }
 
+// A guard against a hanging analysis, not a time limit: a loaded machine may take minutes.
+constexpr int analysisGiveUpMs = 15 * 60 * 1000;
+
 Fixture::Run Fixture::runAnalysis(const QString& cancelWhenLogHas)
 {
     Run run;
@@ -159,7 +162,8 @@ Fixture::Run Fixture::runAnalysis(const QString& cancelWhenLogHas)
             OvBackgroundWorkerDialog* dialog = workerDialog();
             run.log = dialogLog(dialog);
             dialogButton(dialog)->click();
-        });
+        },
+        analysisGiveUpMs);
     VantrelTest::SeenMessageBox report;
     VantrelTest::answerMessageBox(boxes.get(), report);
     manager().runCommand("RunAnalysis", "");

@@ -22,8 +22,9 @@ constexpr int giveUpMs = 30000;
 // Calls answer() once, from the event loop, as soon as ready() holds (polled every 10 ms). The poll
 // ends with `context` (the dialog or the object that opens it), so a failed test leaves nothing behind
 // to answer a later test's dialog. If the state never comes the test fails and the active modal
-// dialog is closed, so the test cannot hang.
-inline void answerWhen(QObject* context, std::function<bool()> ready, std::function<void()> answer)
+// dialog is closed, so the test cannot hang. A wait for a long computation passes its own limit.
+inline void answerWhen(QObject* context, std::function<bool()> ready, std::function<void()> answer,
+                       int giveUpAfterMs = giveUpMs)
 {
     auto* timer = new QTimer(context);
     QElapsedTimer clock;
@@ -34,7 +35,7 @@ inline void answerWhen(QObject* context, std::function<bool()> ready, std::funct
                      {
                          if (ready())
                              answer();
-                         else if (clock.elapsed() < giveUpMs)
+                         else if (clock.elapsed() < giveUpAfterMs)
                              return;
                          else
                          {
