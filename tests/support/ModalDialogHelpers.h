@@ -85,11 +85,12 @@ inline void recordAndPress(QMessageBox* box, SeenMessageBox& seen, QMessageBox::
 
 // Answers the next modal message box with `button` and records what it showed in `seen`.
 inline void answerMessageBox(QObject* context, SeenMessageBox& seen,
-                             QMessageBox::StandardButton button = QMessageBox::Ok)
+                             QMessageBox::StandardButton button = QMessageBox::Ok,
+                             int giveUpAfterMs = giveUpMs)
 {
     answerWhen(
         context, [] { return visibleMessageBox() != nullptr; },
-        [&seen, button] { recordAndPress(visibleMessageBox(), seen, button); });
+        [&seen, button] { recordAndPress(visibleMessageBox(), seen, button); }, giveUpAfterMs);
 }
 
 // Answers the next modal message boxes one after the other with `buttons`; seen[i] (resized to fit)
