@@ -12,9 +12,13 @@ constexpr double kSqrt3 = 1.7320508075688772;
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoThirds = 0.6666666666666666;
 constexpr int kMaxNewtonPasses = 100;
-// Share of the consistent tangent in the tangent handed out; the rest is elastic. The elastic part
-// keeps the global matrix regular where many points sit on the cone at once.
-constexpr double kConsistentShare = 0.9;
+// Stiffness handed out for a point cut off at the apex, as a share of the elastic one. Its stress does
+// not follow the strain there (the exact tangent is zero), but a patch of such points with nothing
+// else holding its nodes would make the matrix singular, and a crack that closes again is stiff. With
+// this share Newton converges linearly where points sit at the apex and quadratically elsewhere.
+constexpr double kApexStiffnessShare = 0.1;
+// Elastic share of the blended fallback tangent.
+constexpr double kBlendElasticShare = 0.1;
 
 using Vector6 = BvDruckerPragerReturnMapping::Vector6;
 using Matrix6 = BvDruckerPragerReturnMapping::Matrix6;
@@ -118,7 +122,7 @@ double BvDruckerPragerReturnMapping::yieldFunction(const Vector6& sigma) const
 }
 
 void BvDruckerPragerReturnMapping::update(const Vector6& strain, const Vector6& committedPlasticStrain,
-                                          Result& result) const
+                                          Result& result, TangentKind kind) const
 {
     result.iterations = 0;
     result.note.clear();
@@ -153,17 +157,17 @@ void BvDruckerPragerReturnMapping::update(const Vector6& strain, const Vector6& 
     if (ret.pastApexWithoutDilatancy)
     {
         // The stress sits on the apex whatever the strain does nearby: the consistent tangent is
-        // zero and only the elastic share remains. The plastic strain takes up the whole trial
-        // deviator and the volumetric excess, so that sigma = De (strain - plastic strain) holds.
+        // zero. The plastic strain takes up the whole trial deviator and the volumetric excess, so
+        // that sigma = De (strain - plastic strain) holds.
         result.plasticStrain =
             committedPlasticStrain + sTrial / (2.0 * m_G) + ((I1Trial - ret.I1) / (9.0 * m_K)) * unitDelta();
-        result.tangent = (1.0 - kConsistentShare) * m_DeEng;
+        result.tangent = kApexStiffnessShare * m_DeEng;
         return;
     }
     const Vector6 flow =
         ret.h > 0.0 ? Vector6(s / ret.h - m_thetaG * unitDelta()) : Vector6(-m_thetaG * unitDelta());
     result.plasticStrain = committedPlasticStrain + ret.dgamma * flow;
-    consistentTangent(s, ret.h, ret.dgamma, result.tangent);
+    consistentTangent(s, ret.h, ret.dgamma, kind, result.tangent);
 }
 
 void BvDruckerPragerReturnMapping::extrapolate(const Vector6& strain, const Vector6& committedPlasticStrain,
@@ -263,7 +267,7 @@ BvDruckerPragerReturnMapping::scalarReturn(double rhoTrial, double I1Trial, Resu
 }
 
 void BvDruckerPragerReturnMapping::consistentTangent(const Vector6& s, double h, double dgamma,
-                                                     Matrix6& tangent) const
+                                                     TangentKind kind, Matrix6& tangent) const
 {
     if (dgamma == 0.0 || h <= 0.0)
     {
@@ -285,9 +289,10 @@ void BvDruckerPragerReturnMapping::consistentTangent(const Vector6& s, double h,
     const double V = w.cwiseProduct(nf).dot(ag);
     if (V != 0.0)
     {
-        Matrix6 dep = xi - (ag * af.cwiseProduct(w).transpose()) / V;
-        halveShearColumns(dep);
-        tangent = kConsistentShare * dep + (1.0 - kConsistentShare) * m_DeEng;
+        tangent = xi - (ag * af.cwiseProduct(w).transpose()) / V;
+        halveShearColumns(tangent);
+        if (kind == TangentKind::Blended)
+            tangent = (1.0 - kBlendElasticShare) * tangent + kBlendElasticShare * m_DeEng;
     }
     else
     {

@@ -23,6 +23,14 @@ public:
         double thetaG = 0.0;
     };
 
+    // The exact derivative of the returned stress, or (a fallback for Newton when a line search has
+    // failed) nine tenths of it plus a tenth of the elastic stiffness.
+    enum class TangentKind
+    {
+        Consistent,
+        Blended
+    };
+
     // What one implicit update produces.
     struct Result
     {
@@ -45,7 +53,8 @@ public:
 
     // Implicit update: returns from the trial state of strain minus the committed plastic strain
     // (tensor shears) onto the surface.
-    void update(const Vector6& strain, const Vector6& committedPlasticStrain, Result& result) const;
+    void update(const Vector6& strain, const Vector6& committedPlasticStrain, Result& result,
+                TangentKind kind = TangentKind::Consistent) const;
     // IMPL-EX prediction: no yield check; the multiplier dgamma is applied along the flow direction
     // saved from the last accepted state (flowDirection). The tangent is elastic.
     void extrapolate(const Vector6& strain, const Vector6& committedPlasticStrain, const Vector6& direction,
@@ -77,7 +86,8 @@ private:
     };
 
     ScalarReturn scalarReturn(double rhoTrial, double I1Trial, Result& result) const;
-    void consistentTangent(const Vector6& s, double h, double dgamma, Matrix6& tangent) const;
+    void consistentTangent(const Vector6& s, double h, double dgamma, TangentKind kind,
+                           Matrix6& tangent) const;
 
     double m_G;
     double m_K;

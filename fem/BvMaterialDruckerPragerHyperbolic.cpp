@@ -113,7 +113,11 @@ boost::shared_ptr<BvMaterial> BvMaterialDruckerPragerHyperbolic::clone() const
 void BvMaterialDruckerPragerHyperbolic::setSolverContext(const boost::shared_ptr<BvMesh>& mesh)
 {
     if (mesh)
+    {
         m_dlambda = mesh->dlambda;
+        m_tangentKind = mesh->blendedSoilTangent ? BvDruckerPragerReturnMapping::TangentKind::Blended
+                                                 : BvDruckerPragerReturnMapping::TangentKind::Consistent;
+    }
 }
 
 bool BvMaterialDruckerPragerHyperbolic::setStrain(const Eigen::VectorXd& strain)
@@ -151,7 +155,7 @@ void BvMaterialDruckerPragerHyperbolic::apply(BvDruckerPragerReturnMapping::Resu
 void BvMaterialDruckerPragerHyperbolic::implicitUpdate()
 {
     BvDruckerPragerReturnMapping::Result result;
-    m_law.update(m_strain, m_plasticCommitted, result);
+    m_law.update(m_strain, m_plasticCommitted, result, m_tangentKind);
     apply(result);
 }
 

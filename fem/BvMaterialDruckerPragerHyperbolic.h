@@ -94,6 +94,9 @@ private:
     double m_dgammaCommitted = 0.0;
     double m_dlambdaCommitted = 0.0;
     double m_dlambda = 0.0;
+    // Which tangent the implicit update hands out; the solver chooses through the model.
+    BvDruckerPragerReturnMapping::TangentKind m_tangentKind =
+        BvDruckerPragerReturnMapping::TangentKind::Consistent;
     double m_implexError = 0.0;
     double m_implexReference = 0.0;
     int m_stateCode = 6;

@@ -128,6 +128,9 @@ public:
     double lambda = 0.0;
     // Load-factor increment of the current sub-step.
     double dlambda = 0.0;
+    // Set by the solver for the rest of a sub-step whose line search failed: soil points then hand
+    // out a tangent with an elastic share (slower, but a regular matrix where many points yield).
+    bool blendedSoilTangent = false;
     // Newton iterations of the last sub-step.
     int lastIterations = 0;
     // The document's mesh and view settings, a copy kept with the model.

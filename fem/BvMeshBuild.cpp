@@ -136,11 +136,10 @@ void BvMesh::build(const BvMesherDomain& domain, const BvDocumentData& document,
                 row.E, row.poisson, row.rho, row.c, row.phi, row.psi, false));
         for (const BvSoilMaterial& row : document.soilMaterials())
         {
-            // Sliding points integrate with IMPL-EX but stay out of the solver's error control.
-            auto law =
-                boost::make_shared<BvMaterialCohesiveContactMC2D>(std::tan(row.phi * pi / 180.0), true);
-            law->setImplexErrorEstimate(false);
-            contact.push_back(law);
+            // Sliding points integrate with IMPL-EX and take part in the solver's error control, so
+            // that the extrapolated slip cannot make the answer depend on the step size.
+            contact.push_back(
+                boost::make_shared<BvMaterialCohesiveContactMC2D>(std::tan(row.phi * pi / 180.0), true));
         }
         const Material concrete =
             boost::make_shared<BvMaterialElasticIsotropic3D>(concreteE, concreteNu, concreteRho);

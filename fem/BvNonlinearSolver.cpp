@@ -214,6 +214,11 @@ bool BvNonlinearSolver::runStages()
                 f = fNew;
             }
 
+            if (m_implexActive && !rebalance())
+                return fail(compose("The model could not be brought back into equilibrium after the "
+                                    "correction of its sliding contacts at step ",
+                                    i, "/", S, " of stage ", L + 1, " (final ||R|| = ", m_lastResidual,
+                                    ")."));
             log(compose("   End of step ", i, "/", S, ": final ||R|| = ", m_lastResidual, " (tolR = ", tolR,
                         ")"));
             BvHistoryRecord record;
@@ -299,6 +304,19 @@ void BvNonlinearSolver::startStage()
 void BvNonlinearSolver::resetState()
 {
     callOnAll(&BvElement::reset);
+}
+
+bool BvNonlinearSolver::rebalance()
+{
+    BvMesh& mesh = *m_mesh;
+    const double increment = mesh.dlambda;
+    mesh.dlambda = 0.0;
+    log("      Balancing the corrected contact state");
+    const bool balanced = iterate();
+    mesh.dlambda = increment;
+    if (balanced)
+        mesh.Ustart = mesh.U;
+    return balanced;
 }
 
 void BvNonlinearSolver::commitState()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "BvNewtonConvergence.h"
+
+#include <Eigen/Core>
 #include <Eigen/SparseCore>
 #include <array>
 #include <atomic>
@@ -21,8 +24,10 @@ class BvProgressMonitorInterface;
 // The staged, incremental Newton-Raphson analysis of one model: stage by stage the load factor is
 // ramped from 0 to 1 in numSteps steps, each split into adaptive sub-steps (controlled by the Newton
 // iteration count and, with IMPL-EX points, by their integration error), each solved by full
-// Newton-Raphson on the assembled tangent. Writes everything into the model: vectors, penalties,
-// error text and one history record per completed step. Lives for one run on the caller's stack.
+// Newton-Raphson on the assembled tangent with a backtracking line search on the residual norm, until
+// the residual meets the bound of BvNewtonConvergence. Writes everything into the model: vectors,
+// penalties, error text and one history record per completed step. Lives for one run on the
+// caller's stack.
 class BvNonlinearSolver
 {
 public:
@@ -57,6 +62,7 @@ public:
     int maxIter = 20;             // most Newton-Raphson iterations per sub-step
     double tolR = 1e-3;           // absolute tolerance on ||R||
     double tolU = 1e-4;           // absolute tolerance on ||dU|| of the last iteration
+    int maxBacktracks = 6;        // most step shortenings of one line search
     int numSteps = 10;            // steps (history records) per stage
     int numInitialSubSteps = 10;  // initial split of each step
     double factorMax = 1.0;       // upper bound of the sub-step factor
@@ -71,6 +77,9 @@ public:
     double implexRatioMin = 0.1;  // bounds of the IMPL-EX step ratio
     double implexRatioMax = 10.0;
     double implexFactorMin = 0.02; // floor of the sub-step factor while IMPL-EX is active
+    // Part of the force scale (loads and reactions) the residual may keep when ||dU|| < tolU ends
+    // the iterations (BvNewtonConvergence).
+    double relativeResidual = BvNewtonConvergence::defaultRelativeResidual;
     // Solve with the last factors when the assembled matrix is bit-identical to the one they were
     // computed from (elastic stages, an unchanged active set): same results, one factorisation
     // instead of one per iteration. Switched off only to measure what it saves.
@@ -127,7 +136,12 @@ private:
     // Polled by every assembling thread between chunks of entities; thread 0, the solver's own
     // thread, asks the monitor and passes the answer on.
     bool assemblyCancelled(long long thread);
+    // Adds the buffered forces into R in buffer order and measures the applied loads.
     void mergeForces();
+    // Stiffness and forces of every active object at the model's U into the buffers and R; returns
+    // the seconds it took.
+    double assembleSystem();
+    double forceScale() const;
     void calibratePenalty();
     // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
     bool buildMatrix();
@@ -137,8 +151,19 @@ private:
     bool addValues();
     // Sets `reused` when the factors of the same matrix were kept.
     bool factorize(bool newPattern, bool& reused);
+    // Leaves the Newton correction in the model's dU; U is not changed.
     bool solveLinear();
+    // Moves U from its value along the correction dU by the longest step length (1, then shorter)
+    // that lowers ||R|| enough, leaving stiffness and forces assembled there and dU the step taken.
+    // Adds the assembly seconds to `seconds`. False when no length lowered it enough (U is then left
+    // at the best length tried).
+    bool lineSearch(double residual, double& seconds);
     bool iterate();
+    // Brings the model back into equilibrium at the step's load factor after IMPL-EX points have
+    // corrected their state at commit: Newton with no load increment, so no new slip is extrapolated.
+    // The balanced state is not committed (the points keep their committed history); the next
+    // sub-step starts from it. False when it does not converge.
+    bool rebalance();
 
     boost::shared_ptr<BvMesh> m_mesh;
     std::vector<boost::shared_ptr<BvElement>> m_elements;
@@ -154,7 +179,9 @@ private:
     bool m_patternKnown = false;
     std::unique_ptr<BvPardisoLU> m_lu;
     bool m_implexActive = false;
-    // ||R|| at the last convergence check.
+    // The applied nodal loads of the last assembly and their norm; the residual of the last iteration.
+    Eigen::VectorXd m_loadForces;
+    double m_loadNorm = 0.0;
     double m_lastResidual = 0.0;
     BvProgressMonitorInterface* m_monitor = nullptr;
     std::atomic<bool> m_assemblyCancelled{false};

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -238,10 +239,43 @@ void BvNonlinearSolver::scatter(BvElement& entity, int flags, AssemblyBuffer& bu
 void BvNonlinearSolver::mergeForces()
 {
     // Buffer order is serial entity order, so R is summed the same way for any thread count.
-    double* R = m_mesh->R.data();
+    BvMesh& mesh = *m_mesh;
+    double* R = mesh.R.data();
     for (const AssemblyBuffer& buffer : m_buffers)
         for (const auto& force : buffer.forces)
             R[force.first] += force.second;
+    // The applied loads alone, for the force scale of the convergence test.
+    m_loadForces.setZero(mesh.R.size());
+    const std::size_t loadGroup = LoadPhase * static_cast<std::size_t>(omp_get_max_threads());
+    for (std::size_t b = loadGroup; b < m_buffers.size(); ++b)
+        for (const auto& force : m_buffers[b].forces)
+            m_loadForces[force.first] += force.second;
+    m_loadNorm = m_loadForces.norm();
+}
+
+double BvNonlinearSolver::assembleSystem()
+{
+    const Clock::time_point start = Clock::now();
+    clearBuffers();
+    m_mesh->R.setZero();
+    assembleElements(BvElement::StiffnessBit | BvElement::ForceBit);
+    assembleConstraints(BvElement::StiffnessBit | BvElement::ForceBit);
+    assembleLoads(BvElement::ForceBit);
+    mergeForces();
+    return secondsSince(start);
+}
+
+double BvNonlinearSolver::forceScale() const
+{
+    double squares = m_loadNorm * m_loadNorm;
+    for (const auto& constraint : m_constraints)
+    {
+        int node = -1;
+        double rx = 0.0, ry = 0.0, mz = 0.0;
+        if (constraint->reaction(node, rx, ry, mz))
+            squares += rx * rx + ry * ry + mz * mz;
+    }
+    return std::sqrt(squares);
 }
 
 void BvNonlinearSolver::calibratePenalty()
@@ -402,14 +436,75 @@ bool BvNonlinearSolver::solveLinear()
         mesh.errorText = QObject::tr("Error in linear solve").toStdString();
         return false;
     }
-    mesh.U += mesh.dU;
     return true;
+}
+
+bool BvNonlinearSolver::lineSearch(double residual, double& seconds)
+{
+    // Backtracking on ||R||: accept step length s when ||R(U + s dU)|| <= (1 - c s) ||R(U)||, else
+    // shorten it to the minimiser of the parabola through ||R||^2 at 0 (slope -2 ||R||^2 along a
+    // Newton direction) and at s, kept within [0.1 s, 0.5 s]. Near the solution s = 1 passes at
+    // once and Newton keeps its quadratic rate; far from it, or where soil points switch between
+    // the cone and the apex, the shorter step stops the iteration from cycling.
+    const double sufficientDecrease = 1e-4;
+    BvMesh& mesh = *m_mesh;
+    const Eigen::VectorXd start = mesh.U;
+    const Eigen::VectorXd direction = mesh.dU;
+    double s = 1.0;
+    double bestLength = 1.0;
+    double bestResidual = std::numeric_limits<double>::infinity();
+    bool found = true;
+    for (int trial = 0;; ++trial)
+    {
+        mesh.U = start + s * direction;
+        seconds += assembleSystem();
+        if (cancelRequested())
+            break;
+        const double r = mesh.R.norm();
+        if (r < bestResidual)
+        {
+            bestResidual = r;
+            bestLength = s;
+        }
+        if (r <= (1.0 - sufficientDecrease * s) * residual)
+            break;
+        if (trial >= maxBacktracks)
+        {
+            // No length lowers the residual enough: go on from the best one seen.
+            log(compose("         Line search failed (||R|| = ", r, " at s = ", s,
+                        "); continuing from s = ", bestLength));
+            if (bestLength != s)
+            {
+                s = bestLength;
+                mesh.U = start + s * direction;
+                seconds += assembleSystem();
+            }
+            found = false;
+            break;
+        }
+        const double r0 = residual * residual;
+        const double rs = std::isfinite(r) ? r * r : std::numeric_limits<double>::max();
+        const double denominator = rs - r0 + 2.0 * s * r0;
+        const double next = denominator > 0.0 ? s * s * r0 / denominator : 0.5 * s;
+        s = std::min(0.5 * s, std::max(0.1 * s, next));
+    }
+    if (s != 1.0)
+        log(compose("         Line search: step length ", s));
+    mesh.dU = s * direction;
+    return found;
 }
 
 bool BvNonlinearSolver::iterate()
 {
     BvMesh& mesh = *m_mesh;
     mesh.dU.setZero();
+    mesh.blendedSoilTangent = false;
+    double correction = 0.0; // norm of the last full Newton correction, before any line search
+    BvNewtonConvergence rule;
+    rule.tolR = tolR;
+    rule.tolU = tolU;
+    rule.relativeResidual = relativeResidual;
+    double assemblySeconds = assembleSystem();
     for (int i = 0; i < maxIter; ++i)
     {
         if (cancelRequested())
@@ -417,34 +512,21 @@ bool BvNonlinearSolver::iterate()
         IterationTimes times;
         times.stage = mesh.currentStage;
         times.equations = static_cast<int>(mesh.U.size());
-        Clock::time_point start = Clock::now();
-        // When the last increment already passes the check below, this iteration builds and solves
-        // no system: its forces (which also update the material state) are all it gathers.
-        const double nU = mesh.dU.norm();
-        const bool incrementPasses = i > 0 && nU < tolU;
-        const int flags =
-            incrementPasses ? BvElement::ForceBit : BvElement::StiffnessBit | BvElement::ForceBit;
-        clearBuffers();
-        mesh.R.setZero();
-        assembleElements(flags);
-        assembleConstraints(flags);
-        assembleLoads(BvElement::ForceBit);
-        if (cancelRequested())
-            return false;
-        mergeForces();
-        times.assembly = secondsSince(start);
+        times.assembly = assemblySeconds;
+        assemblySeconds = 0.0;
 
         const double nR = mesh.R.norm();
+        const double nU = correction;
+        const double scale = forceScale();
         m_lastResidual = nR;
         log(compose("         Iteration ", i, "   ||R|| = ", nR, "   ||dU|| = ", nU));
-        if (nR < tolR || incrementPasses)
+        if (rule.converged(i, nR, nU, scale))
         {
             m_times.push_back(times);
             mesh.lastIterations = i;
             return true;
         }
-
-        start = Clock::now();
+        Clock::time_point start = Clock::now();
         const bool newPattern = buildMatrix();
         times.matrixBuild = secondsSince(start);
         start = Clock::now();
@@ -462,6 +544,16 @@ bool BvNonlinearSolver::iterate()
         {
             mesh.lastIterations = maxIter;
             return false;
+        }
+        // The correction of the last allowed iteration is not checked: the sub-step has failed.
+        if (i + 1 == maxIter)
+            break;
+        correction = mesh.dU.norm();
+        if (!lineSearch(nR, assemblySeconds) && !mesh.blendedSoilTangent)
+        {
+            log("         The soil tangent gets an elastic share for the rest of this sub-step");
+            mesh.blendedSoilTangent = true;
+            assemblySeconds += assembleSystem();
         }
     }
     mesh.lastIterations = maxIter;

@@ -119,9 +119,12 @@ BvDataPaneAnalysis::BvDataPaneAnalysis(QWidget* parent)
     addRow(3, tr("Initial sub-steps per step"), m_numInitialSubSteps->edit(),
            tr("Initial split of each step; adaptive driver may refine further."));
     addRow(4, tr("Tolerance on ||R||"), m_toleranceR->edit(),
-           tr("Absolute convergence tolerance on the residual norm."));
+           tr("Absolute convergence tolerance on the residual norm ||R|| (N/m); a residual below it "
+              "always ends the iterations."));
     addRow(5, tr("Tolerance on ||dU||"), m_toleranceU->edit(),
-           tr("Absolute tolerance on the Newton increment norm (OR with ||R||)."));
+           tr("Tolerance on the Newton correction norm ||dU|| (m). A smaller correction ends the "
+              "iterations only when ||R|| is also at most 1/1000 of the applied loads and reactions, so "
+              "every accepted sub-step is in equilibrium."));
     addRow(6, tr("Tie contact (linear)"), m_tieContact,
            tr("Bond all soil interfaces instead of frictional contact: no sliding and no gap opening. "
               "Disables contact non-linearity for a faster, fully linear interface (soil plasticity is "

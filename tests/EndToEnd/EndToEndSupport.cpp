@@ -61,7 +61,8 @@ std::map<int, double> finalResiduals(const QString& log)
     return byStage;
 }
 
-::testing::AssertionResult bitIdentical(const std::vector<BvHistoryRecord>& a, const std::vector<BvHistoryRecord>& b)
+::testing::AssertionResult bitIdentical(const std::vector<BvHistoryRecord>& a,
+                                        const std::vector<BvHistoryRecord>& b)
 {
     if (a.size() != b.size())
         return ::testing::AssertionFailure() << a.size() << " steps against " << b.size();
@@ -77,9 +78,10 @@ std::map<int, double> finalResiduals(const QString& log)
             {"stress", sameBits(x.stress, y.stress) && x.hasStress == y.hasStress},
             {"beam forces", sameBits(x.beamForces, y.beamForces) && x.hasBeamForces == y.hasBeamForces},
             {"beam stress", sameBits(x.beamStress, y.beamStress) && x.hasBeamStress == y.hasBeamStress},
-            {"interface tractions",
-             sameBits(x.interfaceTractions, y.interfaceTractions) && x.hasInterfaceTractions == y.hasInterfaceTractions},
-            {"plastic status", sameBits(x.plasticStatus, y.plasticStatus) && x.hasPlasticStatus == y.hasPlasticStatus},
+            {"interface tractions", sameBits(x.interfaceTractions, y.interfaceTractions) &&
+                                        x.hasInterfaceTractions == y.hasInterfaceTractions},
+            {"plastic status",
+             sameBits(x.plasticStatus, y.plasticStatus) && x.hasPlasticStatus == y.hasPlasticStatus},
             {"reactions", sameBits(x.reaction, y.reaction) && x.hasReaction == y.hasReaction},
         };
         for (const auto& [name, same] : fields)
@@ -94,7 +96,8 @@ void Fixture::SetUp()
     AppFixture::SetUp();
     BvProductBuildCache& cache = *manager().productBuildCache();
     cache.setBuilderCreation(BvProductBuildCache::factoryCreation());
-    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, boxes.get(), [this] { ++buildsCompleted; });
+    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, boxes.get(),
+                     [this] { ++buildsCompleted; });
 }
 
 bool Fixture::waitForBuild()
@@ -115,8 +118,8 @@ bool Fixture::openAndBuild(const std::string& path)
     const int before = buildsCompleted;
     if (!manager().openDocument(path, false))
         return false;
-    const bool built = buildsCompleted > before &&
-                       manager().productBuildCache()->builderCount() == manager().documentData().products().size();
+    const bool built = buildsCompleted > before && manager().productBuildCache()->builderCount() ==
+                                                       manager().documentData().products().size();
     if (!built)
         return waitForBuild();
     processEvents();
@@ -134,6 +137,9 @@ const BvMesh* Fixture::saveAsAndReopen(const QString& name)
         return nullptr;
     return manager().activeDocument()->model().mesh.get();
 }
+
+// A guard against a hanging analysis, not a time limit: a loaded machine may take minutes.
+constexpr int analysisGiveUpMs = 15 * 60 * 1000;
 
 Fixture::Run Fixture::runAnalysis(const QString& cancelWhenLogHas)
 {
@@ -159,9 +165,10 @@ Fixture::Run Fixture::runAnalysis(const QString& cancelWhenLogHas)
             OvBackgroundWorkerDialog* dialog = workerDialog();
             run.log = dialogLog(dialog);
             dialogButton(dialog)->click();
-        });
+        },
+        analysisGiveUpMs);
     VantrelTest::SeenMessageBox report;
-    VantrelTest::answerMessageBox(boxes.get(), report);
+    VantrelTest::answerMessageBox(boxes.get(), report, QMessageBox::Ok, analysisGiveUpMs);
     manager().runCommand("RunAnalysis", "");
     run.report = report.text;
     return run;

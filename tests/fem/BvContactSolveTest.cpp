@@ -23,14 +23,15 @@ const double soilModulus = 20e6, soilPoisson = 0.3, blockWidth = 2.0, blockHeigh
 
 // A weightless confined block (rollers on its sides, fixed base) with a beam line on its top face:
 // separate beam nodes at the same places, one contact interface per top edge (soil face first, so
-// the normal points up into the beam), a uniform downward line load q on the beam, and the beam's
-// first node held horizontally (without friction nothing else would hold it).
+// the normal points up into the beam), a uniform line load on the beam, q downward and `push`
+// sideways, and without a push the beam's first node held horizontally (without friction nothing
+// else would hold it).
 struct BeamOnBlock
 {
     TriangleGrid block;
     std::vector<boost::shared_ptr<BvNode>> line;
 
-    BeamOnBlock(double mu, bool implex)
+    BeamOnBlock(double mu, bool implex, double push = 0.0)
         : block(makeBlock(blockWidth, blockHeight, 4, 2,
                           boost::make_shared<BvMaterialElasticIsotropic3D>(soilModulus, soilPoisson, 0.0)))
     {
@@ -55,18 +56,20 @@ struct BeamOnBlock
                                                        block.node(m, top), line[a], line[b], line[m]},
                 contact, mesh));
             mesh->addLoad(boost::make_shared<BvLoadLinear>(static_cast<int>(mesh->loads.size()), beamNodes,
-                                                           0.0, -lineLoad, mesh));
+                                                           push, -lineLoad, mesh));
         }
+        if (push != 0.0)
+            return;
         auto hold =
             boost::make_shared<BvConstraintFix>(static_cast<int>(mesh->constraints.size()), line[0], mesh);
         hold->fixX = true;
         mesh->addConstraint(hold);
     }
 
-    bool solve()
+    bool solve(int steps = 2)
     {
         BvNonlinearSolver solver(block.mesh);
-        solver.numSteps = 2;
+        solver.numSteps = steps;
         solver.numInitialSubSteps = 1;
         VantrelTest::StreamCapture quiet(std::cout);
         return solver.run(nullptr);
@@ -75,6 +78,10 @@ struct BeamOnBlock
     double settlement(std::size_t i) const
     {
         return block.mesh->history.back().U[6 * static_cast<std::size_t>(line[i]->id) + 1];
+    }
+    double shift(std::size_t i) const
+    {
+        return block.mesh->history.back().U[6 * static_cast<std::size_t>(line[i]->id)];
     }
 };
 } // namespace
@@ -101,5 +108,29 @@ TEST(BvContactSolve, beamOnContactConvergesWithAndWithoutImplex)
             EXPECT_NEAR(implicit.settlement(i), expected, 1e-3 * std::abs(expected));
             EXPECT_NEAR(implicit.settlement(i), implex.settlement(i), 1e-9 * std::abs(expected));
         }
+    }
+}
+
+// Sliding contact converges with the step count: the beam, pressed down by q and pushed sideways by
+// q / 5 with friction 0.3, slips where the shear gathers while the rest sticks. With IMPL-EX the slip
+// extrapolated during the iterations is corrected at every commit; the error control and the
+// balancing after the correction keep the answer near the implicit law's whatever the steps: the
+// sideways shift of every beam node at 2 and at 8 steps agrees within 0.5 %, and each lies within
+// 3 % of the implicit law's (which here is the same at 2 and 8 steps). Measured: 2.6 % and 2.1 %
+// below it.
+TEST(BvContactSolve, slidingContactConvergesWithTheStepCount)
+{
+    BeamOnBlock coarse(0.3, true, lineLoad / 5.0), fine(0.3, true, lineLoad / 5.0), implicit(0.3, false, lineLoad / 5.0);
+    ASSERT_TRUE(coarse.solve(2)) << coarse.block.mesh->errorText;
+    ASSERT_TRUE(fine.solve(8)) << fine.block.mesh->errorText;
+    ASSERT_TRUE(implicit.solve(8)) << implicit.block.mesh->errorText;
+    for (std::size_t i = 0; i < fine.line.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const double reference = implicit.shift(i);
+        ASSERT_GT(reference, 0.0);
+        EXPECT_NEAR(coarse.shift(i), fine.shift(i), 5e-3 * fine.shift(i));
+        EXPECT_NEAR(coarse.shift(i), reference, 3e-2 * reference);
+        EXPECT_NEAR(fine.shift(i), reference, 3e-2 * reference);
     }
 }

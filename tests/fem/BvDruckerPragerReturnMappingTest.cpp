@@ -178,6 +178,21 @@ TEST(BvDruckerPragerReturnMapping, tensionPastApexWithoutDilatancyIsCutOff)
     const double T = 0.5 * law.alpha() / law.theta();
     EXPECT_NEAR(BvDruckerPragerReturnMapping::trace(result.sigma), -T, 1e-9 * T);
     EXPECT_NE(result.note.find("past the apex"), std::string::npos);
-    // Only the elastic share of the tangent remains on the apex.
-    EXPECT_TRUE(result.tangent.isApprox(0.1 * law.elasticEngineering()));
+    // The stress stays on the apex whatever the strain does nearby; the tangent is a stated tenth of
+    // the elastic stiffness, so that the nodes of a cut-off patch are still held.
+    EXPECT_TRUE(result.tangent.isApprox(0.1 * law.elasticEngineering(), 1e-14));
+}
+
+// The fallback after a failed line search: nine tenths of the algorithmic tangent plus a tenth of the
+// elastic stiffness, for the same stress.
+TEST(BvDruckerPragerReturnMapping, blendedTangentMixesInATenthOfTheElasticStiffness)
+{
+    const BvDruckerPragerReturnMapping law = makeLaw(10.0);
+    const Vector6 strain = vec(-1.5e-3, -0.2e-3, 0.0, 1.5e-3, 0.0, 0.0);
+    BvDruckerPragerReturnMapping::Result consistent, blended;
+    law.update(strain, Vector6::Zero(), consistent);
+    law.update(strain, Vector6::Zero(), blended, BvDruckerPragerReturnMapping::TangentKind::Blended);
+    ASSERT_TRUE(consistent.plastic);
+    EXPECT_EQ(blended.sigma, consistent.sigma);
+    EXPECT_TRUE(blended.tangent.isApprox(0.9 * consistent.tangent + 0.1 * law.elasticEngineering(), 1e-14));
 }

@@ -203,31 +203,63 @@ TEST(BvMaterialDruckerPragerHyperbolic, elasticStrainGivesElasticStressAndTangen
     EXPECT_LT(yieldAtOutput(*sand), 0.0);
 }
 
-// The handed-out tangent is 0.9 times the consistent tangent plus 0.1 times the elastic one; the
-// consistent part must match central differences of the stress.
-TEST(BvMaterialDruckerPragerHyperbolic, consistentTangentMatchesDifferences)
+// The handed-out tangent is the derivative of the stress update (the algorithmic tangent) in every
+// state of the law: central differences of the stress agree to 1e-6 of the elastic tangent. Cone rows
+// start from a committed plastic history; the tension rows load the virgin point past the apex
+// (I1 = -36 kPa against T = -21.4 kPa), where psi > 0 returns onto the hyperbola beside it and psi = 0
+// cuts the stress off at the apex: there the stress does not change (differences zero) and the
+// tangent is the stated tenth of the elastic one.
+TEST(BvMaterialDruckerPragerHyperbolic, tangentMatchesDifferencesInEveryState)
 {
-    for (double psi : {0.0, 12.0, 35.0})
+    struct Case
     {
-        SCOPED_TRACE(psi);
-        auto sand = makeSand(psi);
-        // Load into the plastic range and accept, so that the difference runs from a plastic history.
-        sand->setStrain(strain(-1e-3, -0.5e-3, 0.0, 2e-3));
-        sand->commit();
-        const Eigen::VectorXd e = strain(-1.5e-3, -0.2e-3, 0.0, 3e-3, 0.4e-3, -0.3e-3);
-        sand->setStrain(e);
-        ASSERT_EQ(sand->stateCode(), 1);
-        const Eigen::MatrixXd consistent =
-            (sand->tangent() - 0.1 * sand->returnMapping().elasticEngineering()) / 0.9;
-        const Eigen::MatrixXd reference = differenceTangent(*sand, e, 1e-9);
-        EXPECT_LT((consistent - reference).norm(), 1e-5 * reference.norm());
-        // Non-associated flow gives a non-symmetric tangent, associated flow a symmetric one.
-        const double asymmetry =
-            (sand->tangent() - sand->tangent().transpose()).norm() / sand->tangent().norm();
-        if (psi == 35.0)
-            EXPECT_LT(asymmetry, 1e-12);
+        const char* name;
+        double psi;
+        bool plasticHistory;
+        Eigen::VectorXd strain;
+        int stateCode;
+        double statedElasticShare; // 0: the tangent is the derivative
+    };
+    const Eigen::VectorXd cone = strain(-1.5e-3, -0.2e-3, 0.0, 3e-3, 0.4e-3, -0.3e-3);
+    const Case cases[] = {
+        {"elastic", 12.0, false, strain(-1e-4, -2e-4, 0.0, 1e-5), 6, 0.0},
+        {"cone, psi 0", 0.0, true, cone, 1, 0.0},
+        {"cone, psi 12", 12.0, true, cone, 1, 0.0},
+        {"cone, associated", 35.0, true, cone, 1, 0.0},
+        {"apex cut-off, psi 0", 0.0, false, strain(3e-4, 3e-4, 0.0, 1e-5), 1, 0.1},
+        {"beside the apex, psi 12", 12.0, false, strain(3e-4, 3e-4, 0.0, 1e-5), 1, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto sand = makeSand(c.psi);
+        if (c.plasticHistory)
+        {
+            sand->setStrain(strain(-1e-3, -0.5e-3, 0.0, 2e-3));
+            sand->commit();
+        }
+        sand->setStrain(c.strain);
+        ASSERT_EQ(sand->stateCode(), c.stateCode);
+        const Eigen::MatrixXd tangent = sand->tangent();
+        const Eigen::MatrixXd reference = differenceTangent(*sand, c.strain, 1e-9);
+        const Eigen::MatrixXd& De = sand->returnMapping().elasticEngineering();
+        const double elastic = De.norm();
+        if (c.statedElasticShare > 0.0)
+        {
+            EXPECT_LT(reference.norm(), 1e-6 * elastic);
+            EXPECT_LT((tangent - c.statedElasticShare * De).norm(), 1e-12 * elastic);
+        }
         else
-            EXPECT_GT(asymmetry, 1e-3);
+            EXPECT_LT((tangent - reference).norm(), 1e-6 * elastic);
+        // Non-associated flow gives a non-symmetric tangent on the cone, associated flow a symmetric one.
+        if (c.plasticHistory)
+        {
+            const double asymmetry = (tangent - tangent.transpose()).norm() / tangent.norm();
+            if (c.psi == 35.0)
+                EXPECT_LT(asymmetry, 1e-12);
+            else
+                EXPECT_GT(asymmetry, 1e-3);
+        }
     }
 }
 

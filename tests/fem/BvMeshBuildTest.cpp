@@ -128,8 +128,9 @@ TEST(BvMesh_build, interfaceMaterialByFlagsStageAndTie)
         ASSERT_NE(contact, nullptr) << c.flags;
         EXPECT_NEAR(contact->frictionCoefficient(), std::tan((30.0 + 2.0 * c.soilRow) * M_PI / 180.0), 1e-14);
         EXPECT_TRUE(contact->hasAutomaticPenalty());
-        EXPECT_FALSE(contact->implexErrorEstimate());
-        EXPECT_FALSE(contact->isImplex());
+        // Sliding points take part in the solver's IMPL-EX error control.
+        EXPECT_TRUE(contact->implexErrorEstimate());
+        EXPECT_TRUE(contact->isImplex());
     }
 }
 

@@ -22,8 +22,9 @@ constexpr int giveUpMs = 30000;
 // Calls answer() once, from the event loop, as soon as ready() holds (polled every 10 ms). The poll
 // ends with `context` (the dialog or the object that opens it), so a failed test leaves nothing behind
 // to answer a later test's dialog. If the state never comes the test fails and the active modal
-// dialog is closed, so the test cannot hang.
-inline void answerWhen(QObject* context, std::function<bool()> ready, std::function<void()> answer)
+// dialog is closed, so the test cannot hang. A wait for a long computation passes its own limit.
+inline void answerWhen(QObject* context, std::function<bool()> ready, std::function<void()> answer,
+                       int giveUpAfterMs = giveUpMs)
 {
     auto* timer = new QTimer(context);
     QElapsedTimer clock;
@@ -34,7 +35,7 @@ inline void answerWhen(QObject* context, std::function<bool()> ready, std::funct
                      {
                          if (ready())
                              answer();
-                         else if (clock.elapsed() < giveUpMs)
+                         else if (clock.elapsed() < giveUpAfterMs)
                              return;
                          else
                          {
@@ -84,11 +85,12 @@ inline void recordAndPress(QMessageBox* box, SeenMessageBox& seen, QMessageBox::
 
 // Answers the next modal message box with `button` and records what it showed in `seen`.
 inline void answerMessageBox(QObject* context, SeenMessageBox& seen,
-                             QMessageBox::StandardButton button = QMessageBox::Ok)
+                             QMessageBox::StandardButton button = QMessageBox::Ok,
+                             int giveUpAfterMs = giveUpMs)
 {
     answerWhen(
         context, [] { return visibleMessageBox() != nullptr; },
-        [&seen, button] { recordAndPress(visibleMessageBox(), seen, button); });
+        [&seen, button] { recordAndPress(visibleMessageBox(), seen, button); }, giveUpAfterMs);
 }
 
 // Answers the next modal message boxes one after the other with `buttons`; seen[i] (resized to fit)

@@ -140,12 +140,14 @@ const std::vector<Sample>& samples()
     using T = BvProductType::Value;
     // Each sample's mesh sizes (fine/soil, m) are coarse ones whose envelope usage factor lies within
     // 1.5 % of a fine-mesh reference (0.03/0.2 m; 0.015/0.1 m for the K70 pipe, whose result still
-    // moved between 0.06 and 0.03 m), measured with BvMeshConvergence_bench, and that analyse in a
-    // few seconds. The K200 HPA converges slowest: its peak, in the corner arc, rises from 1.139
-    // (0.06/0.4 m) and 1.150 (0.03/0.2 m) to 1.160 (0.015/0.1 m), and its sample lies 2.8 % under
-    // that; the meshes that gain a per cent (0.1/0.5 m) outlast the end-to-end tests' 30 s wait for
-    // an analysis on a loaded machine. The fine size stays under the plate interval (0.16, 0.2 and
-    // 0.235 m for K70, K100 and K200) of the battery's smallest profile.
+    // moved between 0.06 and 0.03 m), measured with BvMeshConvergence_bench, and that analyse in
+    // seconds. The K200 HPA converges slowest: its peak, in the corner arc, rises from 1.139
+    // (0.06/0.4 m) and 1.150 (0.03/0.2 m) to 1.160 (0.015/0.1 m), and its sample lies 2.6 % under
+    // that. Where a sub-step must end in equilibrium, a construction stage of the HPA, the K200 E and
+    // the C + E battery found none on a 0.6-0.8 m soil mesh with 0.15 m beams (each layer's top steps
+    // by up to a soil element's height; see the README): those three use 0.4 m soil. The fine size
+    // stays under the plate interval (0.16, 0.2 and 0.235 m for K70, K100 and K200) of the battery's
+    // smallest profile.
     static const std::vector<Sample> list = {
         {"K70-C-pipe-generic-strip-and-line-load",
          {T::C_70},
@@ -168,7 +170,7 @@ const std::vector<Sample>& samples()
         // both surfaces meet at one height, so the pavement runs on over the joint.
         {"K200-C-and-K200-E-battery-asphalt-LM2",
          {T::C_200, T::E_200},
-         {0.15, 0.8},
+         {0.15, 0.4},
          [](BvDocumentData& d)
          {
              asphalt(d);
@@ -186,7 +188,7 @@ const std::vector<Sample>& samples()
              asphalt(d);
              road(d, BvTrafficLoadScheme::LM1, 2.0);
          }},
-        {"K200-E-fill-only", {T::E_200}, {0.15, 0.6}, [](BvDocumentData&) {}},
+        {"K200-E-fill-only", {T::E_200}, {0.2, 0.4}, [](BvDocumentData&) {}},
         {"K100-R-asphalt-SW2",
          {T::R_100},
          {0.15, 0.8},
@@ -227,7 +229,7 @@ const std::vector<Sample>& samples()
          [](BvDocumentData& d) { railway(d, BvTrafficLoadScheme::RailwaySW0, 2.0); }},
         {"K200-HPA-on-footings-asphalt-LM1",
          {T::HPA_200},
-         {0.15, 0.6},
+         {0.1, 0.4},
          [](BvDocumentData& d)
          {
              asphalt(d);
