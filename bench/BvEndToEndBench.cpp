@@ -10,6 +10,7 @@
 // Run each document in its own process (peak memory is the process's), pinned with taskset for a
 // fixed number of cores, e.g. `OMP_NUM_THREADS=2 taskset -c 0,1 BvEndToEnd_bench doc.bcx`.
 #include "BvAllocatorSettings.h"
+#include "BvBenchProductBuild.h"
 #include "BvCacheCulvertVerification.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
@@ -98,18 +99,10 @@ int run(const std::string& path, bool defaults, const std::string& keep)
     std::streambuf* const previousErr = std::cerr.rdbuf(buildMessages.rdbuf());
     std::streambuf* const previousNotes = std::cout.rdbuf(buildNotes.rdbuf());
     BvProductBuildCache cache(&document);
-    bool built = false;
-    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, [&built] { built = true; });
-    const double builds = seconds(
-        [&]
-        {
-            cache.onMeshSizesChanged();
-            for (int i = 0; i < 100 && !built; ++i)
-                QCoreApplication::processEvents();
-        });
+    boost::shared_ptr<BvMesherDomain> domain;
+    const double builds = seconds([&] { domain = buildAllProducts(cache); });
     std::cerr.rdbuf(previousErr);
     std::cout.rdbuf(previousNotes);
-    const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
     if (!domain)
     {
         std::fprintf(stderr, "%s: the products did not build: %s\n", path.c_str(),

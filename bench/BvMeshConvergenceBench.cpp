@@ -7,6 +7,7 @@
 // The document's own analysis settings are kept unless an option replaces one; only the mesh sizes
 // change between runs. A battery, or --where, also prints each product's largest usage factor with
 // its governing check and position.
+#include "BvBenchProductBuild.h"
 #include "BvCacheCulvertVerification.h"
 #include "BvCulvertVerification.h"
 #include "BvDocumentContents.h"
@@ -48,12 +49,7 @@ int runOne(const BvDocumentContents& original, double fine, double soil, bool wh
     std::streambuf* const previousOut = std::cout.rdbuf(quiet.rdbuf());
     const Clock::time_point start = Clock::now();
     BvProductBuildCache cache(&document);
-    bool built = false;
-    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, [&built] { built = true; });
-    cache.onMeshSizesChanged();
-    for (int i = 0; i < 100 && !built; ++i)
-        QCoreApplication::processEvents();
-    const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
+    const boost::shared_ptr<BvMesherDomain> domain = buildAllProducts(cache);
     BvHeadlessAnalysis::Outcome outcome;
     if (domain)
         outcome = BvHeadlessAnalysis::run(*domain, document, cache.skyline());

@@ -8,6 +8,7 @@
 //
 // Usage: BvStepConvergence_bench [--log] [--residual-only TOL_R] <document.bcx>
 //   --log: the solver's log of every run on the standard error.
+#include "BvBenchProductBuild.h"
 #include "BvCacheCulvertVerification.h"
 #include "BvCulvertVerification.h"
 #include "BvDocumentContents.h"
@@ -177,14 +178,9 @@ int run(const std::string& path, double residualOnly)
     std::streambuf* const previousErr = std::cerr.rdbuf(messages.rdbuf());
     std::streambuf* const previousOut = std::cout.rdbuf(messages.rdbuf());
     BvProductBuildCache cache(&document);
-    bool built = false;
-    QObject::connect(&cache, &BvProductBuildCache::buildCompleted, [&built] { built = true; });
-    cache.onMeshSizesChanged();
-    for (int i = 0; i < 100 && !built; ++i)
-        QCoreApplication::processEvents();
+    const boost::shared_ptr<BvMesherDomain> domain = buildAllProducts(cache);
     std::cerr.rdbuf(previousErr);
     std::cout.rdbuf(previousOut);
-    const boost::shared_ptr<BvMesherDomain> domain = cache.mesherDomain();
     if (!domain)
     {
         std::fprintf(stderr, "%s: the products did not build: %s\n", path.c_str(), messages.str().c_str());
