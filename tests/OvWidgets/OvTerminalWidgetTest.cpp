@@ -3,6 +3,7 @@
 #include "OvScintillaEdit.h"
 #include "VantrelTestSupport.h"
 
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSettings>
@@ -72,6 +73,15 @@ TEST_F(OvTerminalWidgetTest, standardStreamsShowInTheirStyles)
     terminal.writeMessage("host", 9);
     EXPECT_EQ(outputText(terminal), "host");
     EXPECT_EQ(output->send(B::SCI_GETSTYLEAT, 0), 0);
+}
+
+// Columns of numbers in the analysis log line up only in a fixed-pitch font; the font the terminal
+// asks for must resolve to one on this machine (a package of the list provides it).
+TEST_F(OvTerminalWidgetTest, outputFontIsFixedPitch)
+{
+    OvTerminalWidget terminal;
+    const QFontInfo info(outputOf(terminal)->font());
+    EXPECT_TRUE(info.fixedPitch()) << info.family().toStdString();
 }
 
 TEST_F(OvTerminalWidgetTest, writesFromAnotherThreadArriveInOrder)
