@@ -154,8 +154,8 @@ void run(const std::string& name, const RowMatrix& a)
 
     BareUmfpack bare(ac);
     BvPardisoLU lu;
-    Eigen::VectorXd xBare(a.rows()), xLayer, xUnrefined;
-    Figures full, refactor, solve, unrefinedSolve;
+    Eigen::VectorXd xBare(a.rows()), xBareUnrefined(a.rows()), xLayer, xLayerAutomatic;
+    Figures full, refactor, solve, automaticSolve;
     for (int r = 0; r < repeats; ++r)
     {
         full.add(seconds(
@@ -167,10 +167,11 @@ void run(const std::string& name, const RowMatrix& a)
                  seconds([&] { lu.compute(a); }));
         refactor.add(seconds([&] { bare.factorise(); }), seconds([&] { lu.factorize(a); }));
         solve.add(seconds([&] { bare.solve(b, xBare, 2); }), seconds([&] { xLayer = lu.solve(b); }));
-        // Entry 7 at 0 refines only after pivot growth, which these matrices do not show.
+        // Entry 7 at 0 refines only after pivot growth: as fast as bare UMFPACK without refinement
+        // where the factors show none, as slow as the refined solve where they do.
         lu.pardisoParameterArray()[7] = 0;
-        unrefinedSolve.add(seconds([&] { bare.solve(b, xBare, 0); }),
-                           seconds([&] { xUnrefined = lu.solve(b); }));
+        automaticSolve.add(seconds([&] { bare.solve(b, xBareUnrefined, 0); }),
+                           seconds([&] { xLayerAutomatic = lu.solve(b); }));
         lu.pardisoParameterArray()[7] = 2;
     }
     const bool ok = lu.info() == Eigen::Success;
@@ -182,10 +183,12 @@ void run(const std::string& name, const RowMatrix& a)
     row("analyse + factorise (compute) [s]", full);
     row("factorise, analysis reused [s]", refactor);
     row("solve, one right-hand side [s]", solve);
-    row("solve, entry 7 = 0 (no refinement) [s]", unrefinedSolve);
-    std::printf("  layer status %s; relative residual bare %.2e, layer %.2e, layer with entry 7 = 0 %.2e\n",
-                ok ? "success" : "FAILED", (a * xBare - b).norm() / b.norm(),
-                (a * xLayer - b).norm() / b.norm(), (a * xUnrefined - b).norm() / b.norm());
+    row("solve, entry 7 = 0 (bare: none) [s]", automaticSolve);
+    auto residual = [&](const Eigen::VectorXd& x) { return (a * x - b).norm() / b.norm(); };
+    std::printf(
+        "  layer status %s; relative residual bare %.2e (unrefined %.2e), layer %.2e (entry 7 = 0: %.2e)\n",
+        ok ? "success" : "FAILED", residual(xBare), residual(xBareUnrefined), residual(xLayer),
+        residual(xLayerAutomatic));
 }
 } // namespace
 
