@@ -1,8 +1,9 @@
 // The whole analysis of one document without a window, timed piece by piece: open, product builds,
 // assembly of the analysis model, the staged solve (stages, sub-steps, Newton iterations,
 // factorisations), verification of every step, save with results and reopen; file size and peak
-// memory of the process. Then the share of the solve spent in factorisation and the cost of one
-// Newton iteration against one bare factorisation of the model's final matrix.
+// memory of the process. Then the share of the solve spent in factorisation, the cost of one
+// Newton iteration against one bare factorisation of the model's final matrix, and the result
+// figures (crown displacement, largest |N| and |M|, envelope usage factor) to compare two builds.
 //
 // Usage: BvEndToEnd_bench [--defaults] [--keep <copy.bcx>] <document.bcx>
 //   --defaults: the document's mesh sizes and analysis settings replaced by a new document's.
@@ -11,6 +12,7 @@
 // fixed number of cores, e.g. `OMP_NUM_THREADS=2 taskset -c 0,1 BvEndToEnd_bench doc.bcx`.
 #include "BvAllocatorSettings.h"
 #include "BvBenchProductBuild.h"
+#include "BvBenchResultFigures.h"
 #include "BvCacheCulvertVerification.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
@@ -185,6 +187,8 @@ int run(const std::string& path, bool defaults, const std::string& keep)
                 BvCacheCulvertVerification::evaluate(*mesh, record, document, cache, usage, valid);
         });
 
+    const BvBenchResultFigures figures = resultFigures(*mesh, document, cache);
+
     QTemporaryDir folder;
     const std::string saved = QDir(folder.path()).filePath("saved.bcx").toStdString();
     const double save = seconds(
@@ -242,6 +246,9 @@ int run(const std::string& path, bool defaults, const std::string& keep)
                 "memory %.0f MB\n",
                 verification, mesh->history.size(), save, reopen, restored ? "restored" : "NOT restored",
                 fileMegabytes, peakMegabytes());
+    std::printf(
+        "  results: crown uy %.9g mm, max|N| %.9g kN/m, max|M| %.9g kNm/m, envelope usage factor %.9g\n",
+        1e3 * figures.crown, 1e-3 * figures.maxN, 1e-3 * figures.maxM, figures.usage);
     return solved && restored ? 0 : 1;
 }
 } // namespace

@@ -1,5 +1,7 @@
 // Compares the PARDISO-shaped solver layer with bare UMFPACK calls on 2D model problems of about
-// 100k unknowns: full factorisation, refactorisation with a reused analysis, and one solve.
+// 100k unknowns: full factorisation, refactorisation with a reused analysis, and one solve, with the
+// default refinement (entry 7 = 2, bare UMFPACK's default too) and with entry 7 = 0, which refines
+// only after pivot growth (against bare UMFPACK without refinement).
 // Each figure is the best of several alternating runs, in seconds. Run it on a quiet machine;
 // both run the BLAS with the program's fixed thread count, which the layer sets.
 
@@ -136,8 +138,9 @@ struct BareUmfpack
         umfpack_di_numeric(a.outerIndexPtr(), a.innerIndexPtr(), a.valuePtr(), symbolic, &numeric, control,
                            info);
     }
-    void solve(const Eigen::VectorXd& b, Eigen::VectorXd& x)
+    void solve(const Eigen::VectorXd& b, Eigen::VectorXd& x, int refinementSteps)
     {
+        control[UMFPACK_IRSTEP] = refinementSteps;
         umfpack_di_solve(UMFPACK_A, a.outerIndexPtr(), a.innerIndexPtr(), a.valuePtr(), x.data(), b.data(),
                          numeric, control, info);
     }
@@ -151,8 +154,8 @@ void run(const std::string& name, const RowMatrix& a)
 
     BareUmfpack bare(ac);
     BvPardisoLU lu;
-    Eigen::VectorXd xBare(a.rows()), xLayer;
-    Figures full, refactor, solve;
+    Eigen::VectorXd xBare(a.rows()), xBareUnrefined(a.rows()), xLayer, xLayerAutomatic;
+    Figures full, refactor, solve, automaticSolve;
     for (int r = 0; r < repeats; ++r)
     {
         full.add(seconds(
@@ -163,7 +166,13 @@ void run(const std::string& name, const RowMatrix& a)
                      }),
                  seconds([&] { lu.compute(a); }));
         refactor.add(seconds([&] { bare.factorise(); }), seconds([&] { lu.factorize(a); }));
-        solve.add(seconds([&] { bare.solve(b, xBare); }), seconds([&] { xLayer = lu.solve(b); }));
+        solve.add(seconds([&] { bare.solve(b, xBare, 2); }), seconds([&] { xLayer = lu.solve(b); }));
+        // Entry 7 at 0 refines only after pivot growth: as fast as bare UMFPACK without refinement
+        // where the factors show none, as slow as the refined solve where they do.
+        lu.pardisoParameterArray()[7] = 0;
+        automaticSolve.add(seconds([&] { bare.solve(b, xBareUnrefined, 0); }),
+                           seconds([&] { xLayerAutomatic = lu.solve(b); }));
+        lu.pardisoParameterArray()[7] = 2;
     }
     const bool ok = lu.info() == Eigen::Success;
 
@@ -174,8 +183,12 @@ void run(const std::string& name, const RowMatrix& a)
     row("analyse + factorise (compute) [s]", full);
     row("factorise, analysis reused [s]", refactor);
     row("solve, one right-hand side [s]", solve);
-    std::printf("  layer status %s; relative residual bare %.2e, layer %.2e\n", ok ? "success" : "FAILED",
-                (a * xBare - b).norm() / b.norm(), (a * xLayer - b).norm() / b.norm());
+    row("solve, entry 7 = 0 (bare: none) [s]", automaticSolve);
+    auto residual = [&](const Eigen::VectorXd& x) { return (a * x - b).norm() / b.norm(); };
+    std::printf(
+        "  layer status %s; relative residual bare %.2e (unrefined %.2e), layer %.2e (entry 7 = 0: %.2e)\n",
+        ok ? "success" : "FAILED", residual(xBare), residual(xBareUnrefined), residual(xLayer),
+        residual(xLayerAutomatic));
 }
 } // namespace
 

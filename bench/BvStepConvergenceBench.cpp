@@ -9,18 +9,15 @@
 // Usage: BvStepConvergence_bench [--log] [--residual-only TOL_R] <document.bcx>
 //   --log: the solver's log of every run on the standard error.
 #include "BvBenchProductBuild.h"
-#include "BvCacheCulvertVerification.h"
-#include "BvCulvertVerification.h"
+#include "BvBenchResultFigures.h"
 #include "BvDocumentContents.h"
 #include "BvDocumentData.h"
 #include "BvDocumentSerializer.h"
 #include "BvMesh.h"
 #include "BvMesherDomain.h"
-#include "BvNode.h"
 #include "BvNonlinearSolver.h"
 #include "BvProductBuildCache.h"
 #include "BvProgressMonitorInterface.h"
-#include "BvVerificationCheck.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -104,29 +101,11 @@ Figures analyse(const BvDocumentData& document, const BvProductBuildCache& cache
     if (!f.solved || mesh->history.empty())
         return f;
 
-    const std::vector<int> products = BvCulvertVerification::nodeProducts(*mesh);
-    int crown = -1;
-    for (std::size_t id = 0; id < products.size(); ++id)
-        if (products[id] == 0 &&
-            (crown < 0 || mesh->nodes.at(static_cast<int>(id))->y > mesh->nodes.at(crown)->y))
-            crown = static_cast<int>(id);
-    if (crown >= 0)
-        f.crown = mesh->history.back().U[6 * static_cast<std::size_t>(crown) + 1];
-    std::vector<BvCulvertVerification::UsageFactors> usage;
-    std::vector<bool> valid;
-    for (const BvHistoryRecord& record : mesh->history)
-    {
-        for (std::size_t n = 0; n < record.hasBeamForces.size(); ++n)
-            if (record.hasBeamForces[n])
-            {
-                f.maxN = std::max(f.maxN, std::abs(record.beamForces[3 * n]));
-                f.maxM = std::max(f.maxM, std::abs(record.beamForces[3 * n + 1]));
-            }
-        BvCacheCulvertVerification::evaluate(*mesh, record, document, cache, usage, valid);
-        for (std::size_t n = 0; n < usage.size(); ++n)
-            if (valid[n])
-                f.usage = std::max(f.usage, usage[n][BvVerificationCheck::Envelope]);
-    }
+    const BvBenchResultFigures figures = resultFigures(*mesh, document, cache);
+    f.crown = figures.crown;
+    f.maxN = figures.maxN;
+    f.maxM = figures.maxM;
+    f.usage = figures.usage;
     return f;
 }
 

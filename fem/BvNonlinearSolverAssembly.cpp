@@ -411,6 +411,10 @@ bool BvNonlinearSolver::factorize(bool newPattern, bool& reused)
     if (newPattern || !m_lu)
     {
         m_lu.reset(new BvPardisoLU);
+        // Refinement only after pivot growth: Newton recomputes the residual in every iteration,
+        // so round-off in a direction costs nothing, and refining every solve would cost the
+        // solves several times over.
+        m_lu->pardisoParameterArray()[7] = 0;
         m_lu->compute(K);
     }
     else

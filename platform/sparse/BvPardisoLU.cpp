@@ -17,6 +17,16 @@ namespace
 // body mode land between 1e-15 and 1e-12 up to about 1e5 unknowns, supported ones far above 1e-6.
 // Larger singular systems can stay above it; UMFPACK's exact zero pivots are caught at any size.
 const double singularPivotRatio = 1e-12;
+
+// UMFPACK factorises the row-scaled matrix, whose entries are at most 1 in magnitude, so its largest
+// pivot bounds the growth of the elimination from below. In the analyses of four sample documents it
+// stays at 1 in 97 % of the factorisations and below 30 in all; unrefined solves then have
+// componentwise backward errors below 2e-12, and refinement, at six times the cost of an unrefined
+// solve, moves the solution by some 1e-11 relative. Growth is what lifts the backward error of LU
+// above round-off, and refinement repairs it, so beyond tenfold growth a solve is refined. A small
+// pivot ratio alone is no reason: a near-singular but stable factorisation gains nothing from it.
+const double pivotGrowthNeedingRefinement = 10.0;
+const int automaticRefinementSteps = 2;
 } // namespace
 
 // What UMFPACK keeps between calls. The stored matrix is the compressed copy of the last matrix
@@ -30,6 +40,8 @@ struct BvPardisoLU::Factors
     void* numeric = nullptr;
     bool analysed = false;
     bool factorised = false;
+    // Largest pivot of the row-scaled matrix in the factors held.
+    double pivotGrowth = 0.0;
     double control[UMFPACK_CONTROL];
     double info[UMFPACK_INFO];
 
@@ -179,6 +191,7 @@ void BvPardisoLU::runNumeric()
     // UMFPACK finishes a singular factorisation with a warning; it must not be used. NaN ratios
     // (non-finite entries) fail the comparison too.
     const double ratio = f.info[UMFPACK_RCOND];
+    f.pivotGrowth = f.info[UMFPACK_UMAX];
     if (status == UMFPACK_OK && ratio >= singularPivotRatio)
         return;
     f.releaseNumeric();
@@ -198,7 +211,7 @@ void BvPardisoLU::solveColumns(const double* b, double* x, Eigen::Index rows, Ei
     m_info = Eigen::Success;
     if (m_size == 0)
         return;
-    f.control[UMFPACK_IRSTEP] = std::max(0, m_iparm[7]);
+    f.control[UMFPACK_IRSTEP] = refinementSteps();
     for (Eigen::Index c = 0; c < columns; ++c)
     {
         const double* bc = b + c * rows;
@@ -209,4 +222,11 @@ void BvPardisoLU::solveColumns(const double* b, double* x, Eigen::Index rows, Ei
         if (status != UMFPACK_OK || !std::all_of(xc, xc + rows, [](double v) { return std::isfinite(v); }))
             m_info = Eigen::NumericalIssue;
     }
+}
+
+int BvPardisoLU::refinementSteps() const
+{
+    if (m_iparm[7] != 0)
+        return std::abs(m_iparm[7]);
+    return m_factors->pivotGrowth > pivotGrowthNeedingRefinement ? automaticRefinementSteps : 0;
 }

@@ -7,9 +7,12 @@
 // (PARDISO matrix type 11), computed by SuiteSparse UMFPACK. Every failure, a singular matrix
 // included, is reported through info(); pivots are never perturbed and rank is never truncated.
 //
-// Parameter array: entry 7 is the maximum number of iterative refinement steps of a solve
-// (default 2); entry 17 receives the number of entries of L and U after a factorisation. The other
-// entries are accepted and have no effect (UMFPACK always works in core with its own ordering).
+// Parameter array: entry 7 bounds the iterative refinement of a solve. A value n other than 0
+// allows up to |n| steps on every solve (default 2). With 0, as PARDISO refines only after
+// perturbing pivots, a solve is refined (up to two steps) only when its factorisation showed pivot
+// growth, which lifts the backward error of an unrefined solve above round-off; otherwise not at
+// all. The other entries are accepted and have no effect (UMFPACK always works in core with its
+// own ordering).
 class BvPardisoLU : public Eigen::SparseSolverBase<BvPardisoLU>
 {
     typedef Eigen::SparseSolverBase<BvPardisoLU> Base;
@@ -73,6 +76,7 @@ private:
     bool storeMatrix(const MatrixType& matrix);
     void runSymbolic();
     void runNumeric();
+    int refinementSteps() const;
 
     ParameterType m_iparm;
     Eigen::Index m_size = 0;

@@ -4,6 +4,7 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -131,6 +132,51 @@ SpMat supportedContrastGrid(int m)
     return a;
 }
 
+// A non-symmetric band (couplings at distances 1, 2 and 7) whose diagonal is only 3e-3 of its
+// couplings: UMFPACK accepts diagonal pivots down to 1e-3 of their column, and the elimination grows
+// the entries a few thousandfold. Unrefined, a solve's componentwise backward error is near 1e-12.
+SpMat pivotGrowthBand(int n)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> value(-1.0, 1.0);
+    std::vector<Eigen::Triplet<double>> triplets;
+    for (int i = 0; i < n; ++i)
+    {
+        triplets.emplace_back(i, i, 3e-3 * (1.0 + 0.1 * value(rng)));
+        for (int distance : {1, 2, 7})
+            if (i + distance < n)
+            {
+                const double v = value(rng);
+                triplets.emplace_back(i, i + distance, v);
+                triplets.emplace_back(i + distance, i, v * (1.0 + 0.3 * value(rng)));
+            }
+    }
+    SpMat a(n, n);
+    a.setFromTriplets(triplets.begin(), triplets.end());
+    return a;
+}
+
+// Componentwise backward error max_i |b - A x|_i / (|A| |x| + |b|)_i, summed in long double from
+// the matrix entries: independent of the solver's own residuals.
+double componentwiseBackwardError(const SpMat& a, const Eigen::VectorXd& x, const Eigen::VectorXd& b)
+{
+    long double worst = 0.0L;
+    for (int i = 0; i < a.outerSize(); ++i)
+    {
+        long double residual = b[i];
+        long double scale = std::abs(b[i]);
+        for (SpMat::InnerIterator it(a, i); it; ++it)
+        {
+            const long double product = static_cast<long double>(it.value()) * x[it.col()];
+            residual -= product;
+            scale += std::abs(product);
+        }
+        if (scale > 0.0L)
+            worst = std::max(worst, std::abs(residual) / scale);
+    }
+    return static_cast<double>(worst);
+}
+
 struct SolveCase
 {
     std::string name;
@@ -230,6 +276,29 @@ TEST(BvPardisoLU, acceptsBadlyConditionedRegularMatrices)
     // Backward error at round-off level; the forward error is bounded by it times the condition.
     EXPECT_LT((a * x - b).norm() / (b.norm() + a.norm() * x.norm()), 1e-15);
     EXPECT_LT(relativeError(x, denseSolve(a, b)), 1e-4);
+}
+
+// With entry 7 at 0 a solve is refined only after a factorisation with pivot growth. Either way its
+// componentwise backward error must end at round-off (a few units of 1.1e-16): after growth because
+// it is refined, without growth because the factorisation is stable and refinement buys nothing.
+TEST(BvPardisoLU, automaticRefinementLeavesTheBackwardErrorAtRoundOff)
+{
+    const std::vector<SolveCase> cases = {
+        {"pivot growth", pivotGrowthBand(300)},
+        {"stiffness-like, no growth", supportedContrastGrid(30)},
+    };
+    for (const SolveCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Eigen::VectorXd b = randomRhs(int(c.matrix.rows()), 1, 71);
+        BvPardisoLU lu;
+        lu.pardisoParameterArray()[7] = 0;
+        lu.compute(c.matrix);
+        ASSERT_EQ(lu.info(), Eigen::Success);
+        const Eigen::VectorXd x = lu.solve(b);
+        ASSERT_EQ(lu.info(), Eigen::Success);
+        EXPECT_LT(componentwiseBackwardError(c.matrix, x, b), 1e-15);
+    }
 }
 
 TEST(BvPardisoLU, refactorisesNewValuesWithTheAnalysedPattern)
