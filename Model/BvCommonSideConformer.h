@@ -24,7 +24,8 @@ public:
     // both have lateral side edges is conformed: split edges get their corners and midside nodes
     // (fixX, on the side) and fan edges toward the opposite corner their midside nodes (free); new
     // nodes and triangles are appended with ids equal to their positions. Answers false, changing
-    // nothing, when the two sides of such a line do not span the same heights (mismatch says where).
+    // nothing, when the two sides of such a line do not span the same heights (mismatch says where);
+    // raises BvException, leaving both partly changed, when an edge to split carries an interface.
     static bool conform(BvMesherDomain& left, BvMesherDomain& right, double tolerance, Mismatch& mismatch);
 
 private:

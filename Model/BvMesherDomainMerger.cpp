@@ -26,6 +26,12 @@ BvMesherDomain placedCopy(const BvMesherDomainMerger::Part& part)
     return placed;
 }
 
+std::string sideText(int left, int right)
+{
+    return "The common soil side of products " + std::to_string(left + 1) + " and " +
+           std::to_string(right + 1);
+}
+
 std::string mismatchText(const BvCommonSideConformer::Mismatch& m, int left, int right)
 {
     std::ostringstream text;
@@ -94,10 +100,19 @@ boost::shared_ptr<BvMesherDomain> BvMesherDomainMerger::merge(const std::vector<
         BvMesherPointLocator locator;
         if (p > 0)
         {
+            const int left = parts[p - 1].product, right = parts[p].product;
             BvCommonSideConformer::Mismatch mismatch;
-            if (!BvCommonSideConformer::conform(*merged, source, shareTolerance, mismatch))
-                throw SideMismatch(mismatchText(mismatch, parts[p - 1].product, parts[p].product),
-                                   parts[p - 1].product, parts[p].product);
+            bool conformed = false;
+            try
+            {
+                conformed = BvCommonSideConformer::conform(*merged, source, shareTolerance, mismatch);
+            }
+            catch (const BvException& e)
+            {
+                throw SideMismatch(sideText(left, right) + " could not be joined: " + e.what(), left, right);
+            }
+            if (!conformed)
+                throw SideMismatch(mismatchText(mismatch, left, right), left, right);
             std::vector<BvMesherDomain::node> sides;
             for (const BvMesherDomain::node& n : merged->nodes)
                 if (n.fixX)

@@ -44,6 +44,6 @@ public:
     // copied with its own ids; with several, node and element ids become their merged positions.
     // Every part's domain must be non-null with its element node references inside its node list;
     // the parts come from left to right. Raises SideMismatch when two neighbours' sides on one line
-    // span different heights.
+    // span different heights or cannot be split to match.
     static boost::shared_ptr<BvMesherDomain> merge(const std::vector<Part>& parts);
 };

@@ -1,3 +1,4 @@
+#include "BuilderFixtures.h"
 #include "BvDocumentData.h"
 #include "BvEquilibriumCheck.h"
 #include "BvHeadlessAnalysis.h"
@@ -6,7 +7,6 @@
 #include "BvMesherDomain.h"
 #include "BvProductBuildCache.h"
 #include "BvProductBuilder.h"
-#include "BvProductBuilderFactory.h"
 #include "BvProductType.h"
 #include "VantrelTestSupport.h"
 
@@ -25,17 +25,6 @@ const double fineSize = 0.19;    // just under the K100 plate interval (0.2 m)
 const double soilSize = 1.2;     // coarse: a few elements over the soil
 const double narrowWidth = 0.25; // 0.5 m between the two sheets
 
-// The height of a product's structure box above its level, from its own extents.
-double structureHeight(BvProductType::Value type, const BvProductData& row)
-{
-    const boost::shared_ptr<BvProductBuilder> b = BvProductBuilderFactory::instance().getBuilder(type);
-    b->setMeshSizes(fineSize, soilSize);
-    b->setParameters(row);
-    double sL, sR, bottom, top, stL, stR;
-    b->extents(sL, sR, bottom, top, stL, stR);
-    return top - bottom - row.soil_height;
-}
-
 // Two products side by side, 0.25 m of soil between each sheet and the common side, level soil
 // surfaces whose covers make the two soil tops meet at 1 m over the higher product.
 struct NarrowBattery
@@ -49,37 +38,33 @@ struct NarrowBattery
         BvDocumentContents contents = document.contents();
         contents.analysisSettings.numSteps = 1;
         document.setContents(contents);
-        const BvProductType::Value types[2] = {left, right};
-        double heights[2];
-        for (int k = 0; k < 2; ++k)
+        std::vector<BvProductData> rows;
+        for (const BvProductType::Value type : {left, right})
         {
-            BvProductData row = document.productData(static_cast<size_t>(k));
-            row.category = types[k];
+            BvProductData row = document.productData(rows.size());
+            row.category = type;
             row.profile = 1; // K100
             row.product_index = 0;
             row.soil_width_left = row.soil_width_right = narrowWidth;
-            rows[k] = row;
-            heights[k] = structureHeight(types[k], row);
+            rows.push_back(row);
         }
-        const double top = std::max(heights[0], heights[1]) + 1.0;
-        for (int k = 0; k < 2; ++k)
-        {
-            rows[k].soil_height = top - heights[k];
-            document.setProductData(rows[k]);
-        }
+        BuilderTest::levelSoilTops(rows, 1.0, fineSize, soilSize);
+        for (const BvProductData& row : rows)
+            document.setProductData(row);
         cache = std::make_unique<BvProductBuildCache>(&document);
         bool completed = false;
-        QObject::connect(cache.get(), &BvProductBuildCache::buildCompleted,
-                         [&completed] { completed = true; });
+        const QMetaObject::Connection done = QObject::connect(
+            cache.get(), &BvProductBuildCache::buildCompleted, [&completed] { completed = true; });
         cache->onMeshSizesChanged();
         for (int i = 0; i < 100 && !completed; ++i)
             QCoreApplication::processEvents();
+        QObject::disconnect(done);
+        // Build errors are posted after the build; let them arrive.
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
     }
 
     BvDocumentData document;
-    BvProductData rows[2];
     std::unique_ptr<BvProductBuildCache> cache;
 };
 } // namespace

@@ -248,3 +248,30 @@ TEST(BvMesherDomainMerger, sidesOfDifferentHeightsRefuseTheBatteryNamingBothProd
             "their soil slopes and levels so that both soil surfaces and both bottoms meet at that side.");
     }
 }
+
+TEST(BvMesherDomainMerger, sideEdgeCarryingAnInterfaceIsNotSplit)
+{
+    // B's side has a corner at A's side midpoint, so A's side edge would be split there; an interface
+    // on that edge would lose its node.
+    auto a = BvTestBlock::make(0.0, 2.0, 0.0, 1.0, nx, 1, false);
+    auto b = BvTestBlock::make(-1.0, 1.0, 0.0, 1.0, nx, 2, false);
+    BvMesherDomain::cohesive_quadratic_element c;
+    c.a0 = BvTestBlock::gridNode(nx, 2, 0);
+    c.a1 = BvTestBlock::gridNode(nx, 2, 2);
+    c.aMid = BvTestBlock::gridNode(nx, 2, 1);
+    c.b0 = c.a0, c.b1 = c.a1, c.bMid = c.aMid;
+    a->cohesiveQuadraticElements.push_back(c);
+    BvMesherDomainMerger::Part right = part(b, 3.0, 0.0);
+    right.product = 1;
+    try
+    {
+        BvMesherDomainMerger::merge({part(a, 0.0, 0.0), right});
+        FAIL() << "merged";
+    }
+    catch (const BvMesherDomainMerger::SideMismatch& e)
+    {
+        EXPECT_EQ(std::string(e.what()),
+                  "The common soil side of products 1 and 2 could not be joined: a soil "
+                  "side edge to be split carries an interface");
+    }
+}
