@@ -69,8 +69,9 @@ void BvProductBuildCache::buildMesherDomain()
 {
     m_mergedDomain.reset();
     std::vector<BvMesherDomainMerger::Part> parts;
-    for (const boost::shared_ptr<BvProductBuilder>& b : m_builders)
+    for (std::size_t k = 0; k < m_builders.size(); ++k)
     {
+        const boost::shared_ptr<BvProductBuilder>& b = m_builders[k];
         if (!b)
             continue;
         BvMesherDomainMerger::Part part;
@@ -78,9 +79,21 @@ void BvProductBuildCache::buildMesherDomain()
         if (!part.domain)
             continue;
         b->offset(part.offsetX, part.offsetY);
+        part.product = static_cast<int>(k);
         parts.push_back(part);
     }
-    m_mergedDomain = BvMesherDomainMerger::merge(parts);
+    try
+    {
+        m_mergedDomain = BvMesherDomainMerger::merge(parts);
+    }
+    catch (const BvMesherDomainMerger::SideMismatch& mismatch)
+    {
+        // No model rather than one whose soil is cut by a wall: both products show why.
+        std::cerr << mismatch.what();
+        const QString text = QString::fromUtf8(mismatch.what());
+        postBuildError(static_cast<std::size_t>(mismatch.leftProduct()), text);
+        postBuildError(static_cast<std::size_t>(mismatch.rightProduct()), text);
+    }
 }
 
 void BvProductBuildCache::buildSkyline()

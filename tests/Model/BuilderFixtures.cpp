@@ -209,6 +209,24 @@ BvProductData rowAt(BvProductType::Value type, int64_t index)
     return row;
 }
 
+void levelSoilTops(std::vector<BvProductData>& rows, double cover, double fineMeshSize, double soilMeshSize)
+{
+    std::vector<double> heights;
+    for (const BvProductData& row : rows)
+    {
+        const boost::shared_ptr<BvProductBuilder> b =
+            BvProductBuilderFactory::instance().getBuilder(static_cast<BvProductType::Value>(row.category));
+        b->setMeshSizes(fineMeshSize, soilMeshSize);
+        b->setParameters(row);
+        double sL, sR, bottom, top, stL, stR;
+        b->extents(sL, sR, bottom, top, stL, stR);
+        heights.push_back(top - bottom - row.soil_height);
+    }
+    const double top = *std::max_element(heights.begin(), heights.end()) + cover;
+    for (size_t k = 0; k < rows.size(); ++k)
+        rows[k].soil_height = top - heights[k];
+}
+
 std::string messageOf(const std::function<void()>& call)
 {
     try

@@ -42,6 +42,10 @@ Row rowOfType(BvProductType::Value type);
 
 // A product row of type that selects the catalogue row at index; the other fields are the defaults.
 BvProductData rowAt(BvProductType::Value type, int64_t index);
+// Sets each row's soil cover so that every soil top stands cover above the highest structure of the
+// rows, as the embedded catalogues build them at the given mesh sizes: level neighbouring soil
+// blocks then meet along their common sides.
+void levelSoilTops(std::vector<BvProductData>& rows, double cover, double fineMeshSize, double soilMeshSize);
 // The message of the BvException that call raises, or "" when it raises none.
 std::string messageOf(const std::function<void()>& call);
 

@@ -387,8 +387,12 @@ TEST(BvProductBuildCache, productWithoutTopLayerOverPartOfItsSurfaceIsInvalid)
     EXPECT_TRUE(b.document.productBuildError(0).isEmpty()) << b.document.productBuildError(0).toStdString();
     EXPECT_TRUE(b.document.productBuildError(1).isEmpty()) << b.document.productBuildError(1).toStdString();
 
+    // The blocks still meet (both 3 m high), but the skyline sinks below their flat tops between the
+    // two structures: from product 1's right anchor at (1, 2) back up to product 2's left one at (5, 3).
     testing::internal::CaptureStderr();
-    setCover(b.document, 1, 2.0);
+    BvProductData row = b.document.productData(0);
+    row.soil_slope_right = 45.0;
+    b.document.setProductData(row);
     settle();
     const std::string terminal = testing::internal::GetCapturedStderr();
     const std::string first =
@@ -399,8 +403,38 @@ TEST(BvProductBuildCache, productWithoutTopLayerOverPartOfItsSurfaceIsInvalid)
     EXPECT_EQ(b.document.productBuildError(1).toStdString(), second);
     EXPECT_NE(terminal.find(first), std::string::npos) << terminal;
 
-    setCover(b.document, 1, 1.0);
+    row.soil_slope_right = 0.0;
+    b.document.setProductData(row);
     settle();
     EXPECT_TRUE(b.document.productBuildError(0).isEmpty());
     EXPECT_TRUE(b.document.productBuildError(1).isEmpty());
+}
+
+// Regression: blocks of different heights were merged as far as their side nodes happened to meet,
+// the rest of the common side held horizontally, a wall inside the soil.
+TEST(BvProductBuildCache, blocksThatDoNotMeetRefuseTheBatteryOnBothProducts)
+{
+    Battery b(3);
+    ASSERT_TRUE(b.cache->mesherDomain());
+
+    testing::internal::CaptureStderr();
+    setCover(b.document, 2, 2.0);
+    settle();
+    const std::string terminal = testing::internal::GetCapturedStderr();
+    const std::string refusal =
+        "Products 2 and 3 do not meet along their common soil side at x = 9.000 m: the soil there spans y = "
+        "0.000 to 3.000 m beside product 2 and y = 0.000 to 4.000 m beside product 3. Set their soil slopes "
+        "and "
+        "levels so that both soil surfaces and both bottoms meet at that side.";
+    EXPECT_FALSE(b.cache->mesherDomain());
+    EXPECT_TRUE(b.document.productBuildError(0).isEmpty()) << b.document.productBuildError(0).toStdString();
+    EXPECT_EQ(b.document.productBuildError(1).toStdString(), refusal);
+    EXPECT_EQ(b.document.productBuildError(2).toStdString(), refusal);
+    EXPECT_NE(terminal.find(refusal), std::string::npos) << terminal;
+
+    setCover(b.document, 2, 1.0);
+    settle();
+    EXPECT_TRUE(b.cache->mesherDomain());
+    for (size_t k = 0; k < 3; ++k)
+        EXPECT_TRUE(b.document.productBuildError(k).isEmpty()) << k;
 }

@@ -1,3 +1,4 @@
+#include "BuilderFixtures.h"
 #include "BvDocumentData.h"
 #include "BvEquilibriumCheck.h"
 #include "BvHeadlessAnalysis.h"
@@ -61,26 +62,31 @@ bool buildAll(BvProductBuildCache& cache)
 
 // The path from the document to the analysis on the real builders, the first rows of their embedded
 // catalogues side by side: the products build, the analysis solves, the reactions balance the loads
-// after every stage and each product's crown settles.
-void buildSolveAndBalance(const std::vector<BvProductType::Value>& types)
+// after every stage and each product's crown settles. The soil surface is level, cover (m) over the
+// highest structure, so that neighbouring soil blocks meet.
+void buildSolveAndBalance(const std::vector<BvProductType::Value>& types, double cover)
 {
+    // Coarse meshes keep the solve to a few seconds: the fine size just under the K200 plate
+    // interval (0.235 m), the coarsest these products take.
+    const double fineSize = 0.23, soilSize = 1.5;
     BvDocumentData document;
     document.setProductDataCount(types.size());
-    BvProductData row = document.products()[0];
-    row.product_index = 0;
+    std::vector<BvProductData> rows;
     for (const BvProductType::Value type : types)
     {
+        BvProductData row = document.products()[rows.size()];
         row.category = type;
-        document.setProductData(row);
-        ++row.index;
+        row.product_index = 0;
+        rows.push_back(row);
     }
+    BuilderTest::levelSoilTops(rows, cover, fineSize, soilSize);
+    for (const BvProductData& row : rows)
+        document.setProductData(row);
     document.setNumLayers(2);
     document.setTopLayerCount(1);
     document.setTrafficScheme(BvTrafficLoadScheme::LM2);
-    // Coarse meshes keep the solve to a few seconds: the fine size just under the K200 plate
-    // interval (0.235 m), the coarsest these products take.
-    document.setMeshSizeFine(0.23);
-    document.setMeshSizeSoil(1.5);
+    document.setMeshSizeFine(fineSize);
+    document.setMeshSizeSoil(soilSize);
     BvDocumentContents contents = document.contents();
     contents.analysisSettings.numSteps = 1;
     // The default tolerances: frictional contact can stall the residual while the corrections
@@ -161,14 +167,16 @@ void buildSolveAndBalance(const std::vector<BvProductType::Value>& types)
 // A K200 C ring ("C-1") beside a K200 R ring ("R-1").
 TEST(BvRealProductsEndToEnd, twoClosedRingsBuildSolveAndBalanceTheirLoadsStageByStage)
 {
-    buildSolveAndBalance({BvProductType::C_200, BvProductType::R_200});
+    // Under 1 m of cover a fill layer found no equilibrium on this coarse soil mesh, whose
+    // layer tops step by up to an element's height.
+    buildSolveAndBalance({BvProductType::C_200, BvProductType::R_200}, 1.5);
 }
 
 // The K200 HPA arch on its concrete corners: concrete triangles, steel-concrete ties and
 // concrete-soil contact join the analysis.
 TEST(BvRealProductsEndToEnd, footingArchBuildsSolvesAndBalancesItsLoadsStageByStage)
 {
-    buildSolveAndBalance({BvProductType::HPA_200});
+    buildSolveAndBalance({BvProductType::HPA_200}, 1.0);
 }
 
 // Regression: a small circular ring under a coarse structure mesh ("C-1" of K70 C, 0.3 m beams on
