@@ -92,7 +92,7 @@ BvMaterialCohesiveContactMC2D::Update BvMaterialCohesiveContactMC2D::localUpdate
             u.omega = 1.0 - u.capacity / f;
     }
     if (extrapolate)
-        u.chi = m_chiCommitted;
+        u.chi = m_closedSinceCommit ? 1.0 : m_chiCommitted;
     else
         u.chi = sigmaTrial <= 0.0 ? 1.0 : 0.0;
     u.tau = (1.0 - u.omega) * tauTrial;
@@ -130,6 +130,10 @@ bool BvMaterialCohesiveContactMC2D::setStrain(const Eigen::VectorXd& jump)
     m_jump = jump;
     if (m_implex)
     {
+        // Closing only, never reopening, within a sub-step: the state cannot cycle between the
+        // Newton iterations, and the commit's implicit update decides whether the point opens.
+        if (jump[1] < 0.0)
+            m_closedSinceCommit = true;
         take(localUpdate(m_jump, true));
         m_tangent << (1.0 - m_omega) * m_kt, 0.0, 0.0, m_chi * m_kn;
         m_implexTraction = m_traction;
@@ -164,6 +168,7 @@ bool BvMaterialCohesiveContactMC2D::commit()
         m_implexError = (m_implexTraction - m_traction).norm();
         m_implexReference = m_traction.norm();
     }
+    m_closedSinceCommit = false;
     m_jumpCommitted = m_jump;
     m_tauCommitted = m_tau;
     m_gammaCommitted = m_gamma;
@@ -178,6 +183,7 @@ bool BvMaterialCohesiveContactMC2D::commit()
 
 bool BvMaterialCohesiveContactMC2D::revert()
 {
+    m_closedSinceCommit = false;
     m_jump = m_jumpCommitted;
     m_tau = m_tauCommitted;
     m_gamma = m_gammaCommitted;
@@ -199,6 +205,7 @@ bool BvMaterialCohesiveContactMC2D::reset()
     m_kappaPrevious = m_capacityPrevious = 0.0;
     m_implexError = m_implexReference = 0.0;
     m_chi = m_chiCommitted = 1.0;
+    m_closedSinceCommit = false;
     setElasticTangent();
     return true;
 }

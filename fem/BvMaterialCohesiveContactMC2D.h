@@ -5,7 +5,10 @@
 // Frictional contact law on the jump (tangential, normal; opening positive): penalty stiffnesses
 //   sigma_n = kn*delta_n while closed and 0 once open,  |tau| <= mu*max(0, -sigma_n) (Coulomb),
 // with the slip integrated implicitly or with IMPL-EX (capacity and slip extrapolated from the
-// last two accepted steps, implicit correction on commit). One instance per integration point.
+// last two accepted steps, implicit correction on commit). With IMPL-EX the contact state is the
+// committed one, except that a point open at the last commit closes as soon as it is pressed into
+// contact and stays closed until the sub-step ends: an open point without normal stiffness would let
+// the soil pass through the steel for the whole sub-step. One instance per integration point.
 class BvMaterialCohesiveContactMC2D : public BvMaterial
 {
 public:
@@ -108,6 +111,8 @@ private:
     double m_kappaCommitted = 0.0;
     double m_capacityCommitted = 0.0;
     double m_chiCommitted = 1.0;
+    // Pressed into contact since the last commit or revert (IMPL-EX only).
+    bool m_closedSinceCommit = false;
     double m_dlambdaCommitted = 0.0;
     double m_kappaPrevious = 0.0;
     double m_capacityPrevious = 0.0;

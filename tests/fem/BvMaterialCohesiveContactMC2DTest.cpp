@@ -243,6 +243,34 @@ TEST(BvMaterialCohesiveContactMC2D, errorEstimateSwitchKeepsPointOutOfControl)
     EXPECT_FALSE(makeContact(false)->isImplex());
 }
 
+// IMPL-EX keeps the committed contact state, but a point open at the last commit closes once it is
+// pressed in and stays closed for the rest of the sub-step (it would otherwise let the soil pass
+// through the steel); the commit's implicit update opens it again, and a revert forgets the closing.
+TEST(BvMaterialCohesiveContactMC2D, implexOpenPointPressedClosedResistsUntilTheCommit)
+{
+    auto contact = makeContact(true);
+    contact->setLoadIncrement(0.1);
+    contact->setStrain(jump(0.0, 0.001));
+    contact->commit();
+    ASSERT_EQ(contact->stress()[1], 0.0); // opened by the commit's implicit update
+
+    contact->setStrain(jump(0.0, -0.002));
+    EXPECT_NEAR(contact->stress()[1], -2.0, 1e-12);
+    EXPECT_EQ(contact->tangent()(1, 1), 1000.0);
+    // A later iteration of the same sub-step that pulls it apart finds it still closed.
+    contact->setStrain(jump(0.0, 0.0005));
+    EXPECT_NEAR(contact->stress()[1], 0.5, 1e-12);
+    EXPECT_EQ(contact->tangent()(1, 1), 1000.0);
+    contact->commit();
+    EXPECT_EQ(contact->stress()[1], 0.0);
+
+    contact->setStrain(jump(0.0, -0.002));
+    contact->revert();
+    contact->setStrain(jump(0.0, 0.0005));
+    EXPECT_EQ(contact->stress()[1], 0.0);
+    EXPECT_EQ(contact->tangent()(1, 1), 0.0);
+}
+
 // A rejected step must leave no trace: after revert, the next trial equals that of a point that never
 // saw the rejected jump.
 TEST(BvMaterialCohesiveContactMC2D, revertRestoresTheCommittedState)
