@@ -20,10 +20,4 @@ struct BvNewtonConvergence
             return true;
         return iteration > 0 && correctionNorm < tolU && residualNorm <= relativeResidual * forceScale;
     }
-    // The largest residual the correction test may accept at this force scale.
-    double residualBound(double forceScale) const
-    {
-        const double relative = relativeResidual * forceScale;
-        return relative > tolR ? relative : tolR;
-    }
 };

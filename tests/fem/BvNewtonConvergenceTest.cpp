@@ -40,6 +40,4 @@ TEST(BvNewtonConvergence, acceptsOnlyResidualsWithinTheirBound)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(rule.converged(c.iteration, c.residual, c.correction, c.scale), c.converged);
     }
-    EXPECT_EQ(rule.residualBound(1e5), 100.0);
-    EXPECT_EQ(rule.residualBound(1e2), 1.0);
 }
