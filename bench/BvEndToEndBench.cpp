@@ -5,8 +5,9 @@
 // Newton iteration against one bare factorisation of the model's final matrix, and the result
 // figures (crown displacement, largest |N| and |M|, envelope usage factor) to compare two builds.
 //
-// Usage: BvEndToEnd_bench [--defaults] [--keep <copy.bcx>] <document.bcx>
+// Usage: BvEndToEnd_bench [--defaults] [--log] [--keep <copy.bcx>] <document.bcx>
 //   --defaults: the document's mesh sizes and analysis settings replaced by a new document's.
+//   --log: the solver's log on the standard error.
 //   --keep: a copy of the saved document with its results, to compare two builds byte for byte.
 // Run each document in its own process (peak memory is the process's), pinned with taskset for a
 // fixed number of cores, e.g. `OMP_NUM_THREADS=2 taskset -c 0,1 BvEndToEnd_bench doc.bcx`.
@@ -65,6 +66,8 @@ class CountingMonitor : public BvProgressMonitorInterface
 public:
     void log(const QString& text) override
     {
+        if (echo)
+            std::fprintf(stderr, "%s\n", text.toStdString().c_str());
         const QString line = text.trimmed();
         if (line.startsWith("Stage "))
             ++stages;
@@ -79,9 +82,10 @@ public:
 
     int stages = 0;
     int subSteps = 0;
+    bool echo = false;
 };
 
-int run(const std::string& path, bool defaults, const std::string& keep)
+int run(const std::string& path, bool defaults, bool echoLog, const std::string& keep)
 {
     BvDocumentContents contents;
     const double open = seconds([&] { BvDocumentSerializer::readFile(path, contents); });
@@ -126,6 +130,7 @@ int run(const std::string& path, bool defaults, const std::string& keep)
     solver.tolR = settings.tolR;
     solver.tolU = settings.tolU;
     CountingMonitor monitor;
+    monitor.echo = echoLog;
     bool solved = false;
     const double analysis = seconds([&] { solved = solver.run(&monitor); });
     mesh->historyComplete = solved;
@@ -258,12 +263,15 @@ int main(int argc, char** argv)
     BvAllocatorSettings::applyAtStartup();
     QCoreApplication app(argc, argv);
     bool defaults = false;
+    bool echoLog = false;
     std::string keep;
     std::string path;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--defaults") == 0)
             defaults = true;
+        else if (std::strcmp(argv[i], "--log") == 0)
+            echoLog = true;
         else if (std::strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
             keep = argv[++i];
         else
@@ -271,12 +279,13 @@ int main(int argc, char** argv)
     }
     if (path.empty())
     {
-        std::fprintf(stderr, "usage: BvEndToEnd_bench [--defaults] [--keep <copy.bcx>] <document.bcx>\n");
+        std::fprintf(stderr,
+                     "usage: BvEndToEnd_bench [--defaults] [--log] [--keep <copy.bcx>] <document.bcx>\n");
         return 2;
     }
     try
     {
-        return run(path, defaults, keep);
+        return run(path, defaults, echoLog, keep);
     }
     catch (const std::exception& e)
     {

@@ -271,6 +271,11 @@ void BvConstraintInterface2D6N::evaluateImplexError()
         m_points.evaluateImplexError();
 }
 
+bool BvConstraintInterface2D6N::pressesOpenContact() const
+{
+    return isActive() && m_points.pressesOpenContact();
+}
+
 bool BvConstraintInterface2D6N::hasOutput() const
 {
     return m_points[0] && m_points[0]->isContact();

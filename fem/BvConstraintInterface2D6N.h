@@ -40,6 +40,7 @@ public:
     void onStageStart() override;
     void accumulateImplexError(BvImplexErrorStats& stats) const override;
     void evaluateImplexError() override;
+    bool pressesOpenContact() const override;
     // The first point's material is a contact law.
     bool hasOutput() const override;
 

@@ -98,6 +98,11 @@ void BvElement::accumulateImplexError(BvImplexErrorStats&) const {}
 
 void BvElement::evaluateImplexError() {}
 
+bool BvElement::pressesOpenContact() const
+{
+    return false;
+}
+
 bool BvElement::isActive() const
 {
     return static_cast<bool>(activeMesh());

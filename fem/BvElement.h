@@ -82,6 +82,8 @@ public:
     virtual void onStageStart();
     virtual void accumulateImplexError(BvImplexErrorStats& stats) const;
     virtual void evaluateImplexError();
+    // The last displacements pressed into contact a point that was open at the last commit.
+    virtual bool pressesOpenContact() const;
 
     // The model exists and its current stage is at least this object's stage.
     bool isActive() const;

@@ -70,3 +70,8 @@ double BvMaterial::implexErrorReference() const
 }
 
 void BvMaterial::evaluateImplexError() {}
+
+bool BvMaterial::pressesOpenContact() const
+{
+    return false;
+}

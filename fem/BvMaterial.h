@@ -45,4 +45,6 @@ public:
     virtual double implexErrorReference() const;
     // Compares the extrapolated stress with the implicit one without changing the state.
     virtual void evaluateImplexError();
+    // The last strain pressed into contact a point that was open at the last commit.
+    virtual bool pressesOpenContact() const;
 };

@@ -44,6 +44,8 @@ public:
     double implexErrorReference() const override { return m_implexReference; }
     // Compares the extrapolated traction with the implicit one at the same jump; changes no state.
     void evaluateImplexError() override;
+    // IMPL-EX only: the last jump pressed in a point that was open at the last commit.
+    bool pressesOpenContact() const override { return m_implex && m_jump[1] < 0.0 && m_chiCommitted == 0.0; }
 
     // Whether the point takes part in the solver's IMPL-EX error control (on after construction).
     void setImplexErrorEstimate(bool on) { m_implexErrorEstimate = on; }

@@ -3,6 +3,8 @@
 #include "BvImplexErrorStats.h"
 #include "BvMaterial.h"
 
+#include <algorithm>
+
 BvMaterialPoints::BvMaterialPoints(const boost::shared_ptr<BvMaterial>& prototype, std::size_t count)
 {
     m_points.reserve(count);
@@ -51,4 +53,10 @@ void BvMaterialPoints::evaluateImplexError()
     for (const auto& point : m_points)
         if (point)
             point->evaluateImplexError();
+}
+
+bool BvMaterialPoints::pressesOpenContact() const
+{
+    return std::any_of(m_points.begin(), m_points.end(),
+                       [](const auto& point) { return point && point->pressesOpenContact(); });
 }

@@ -29,6 +29,7 @@ public:
     // Adds the error and reference of every IMPL-EX point to the statistics.
     void accumulateImplexError(BvImplexErrorStats& stats) const;
     void evaluateImplexError();
+    bool pressesOpenContact() const;
 
 private:
     std::vector<boost::shared_ptr<BvMaterial>> m_points;

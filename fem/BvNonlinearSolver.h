@@ -156,8 +156,11 @@ private:
     // Moves U from its value along the correction dU by the longest step length (1, then shorter)
     // that lowers ||R|| enough, leaving stiffness and forces assembled there and dU the step taken.
     // Adds the assembly seconds to `seconds`. False when no length lowered it enough (U is then left
-    // at the best length tried).
-    bool lineSearch(double residual, double& seconds);
+    // at the best length tried). In the first iteration of a sub-step the full step is kept when it
+    // presses open contact points in.
+    bool lineSearch(double residual, bool firstIteration, double& seconds);
+    // Whether the displacements last assembled press in a contact point open at the last commit.
+    bool pressesOpenContact() const;
     bool iterate();
     // Brings the model back into equilibrium at the step's load factor after IMPL-EX points have
     // corrected their state at commit: Newton with no load increment, so no new slip is extrapolated.

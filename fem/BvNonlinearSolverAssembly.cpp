@@ -443,7 +443,7 @@ bool BvNonlinearSolver::solveLinear()
     return true;
 }
 
-bool BvNonlinearSolver::lineSearch(double residual, double& seconds)
+bool BvNonlinearSolver::lineSearch(double residual, bool firstIteration, double& seconds)
 {
     // Backtracking on ||R||: accept step length s when ||R(U + s dU)|| <= (1 - c s) ||R(U)||, else
     // shorten it to the minimiser of the parabola through ||R||^2 at 0 (slope -2 ||R||^2 along a
@@ -451,6 +451,8 @@ bool BvNonlinearSolver::lineSearch(double residual, double& seconds)
     // once and Newton keeps its quadratic rate; far from it, or where soil points switch between
     // the cone and the apex, the shorter step stops the iteration from cycling.
     const double sufficientDecrease = 1e-4;
+    // Largest rise of ||R|| at which a full step that closes contact points is still kept.
+    const double closingStepResidualRise = 1e3;
     BvMesh& mesh = *m_mesh;
     const Eigen::VectorXd start = mesh.U;
     const Eigen::VectorXd direction = mesh.dU;
@@ -471,6 +473,12 @@ bool BvNonlinearSolver::lineSearch(double residual, double& seconds)
             bestLength = s;
         }
         if (r <= (1.0 - sufficientDecrease * s) * residual)
+            break;
+        // Contact points the full step closes take their normal stiffness only at the next
+        // iterate; the penetration forces of this one are what that iterate removes. A shorter
+        // step would leave them open and creep towards the steel a fraction at a time. A step
+        // that runs far into the steel overshoots, and is shortened like any other.
+        if (trial == 0 && firstIteration && r <= closingStepResidualRise * residual && pressesOpenContact())
             break;
         if (trial >= maxBacktracks)
         {
@@ -496,6 +504,17 @@ bool BvNonlinearSolver::lineSearch(double residual, double& seconds)
         log(compose("         Line search: step length ", s));
     mesh.dU = s * direction;
     return found;
+}
+
+bool BvNonlinearSolver::pressesOpenContact() const
+{
+    for (const auto& constraint : m_constraints)
+        if (constraint->pressesOpenContact())
+            return true;
+    for (const auto& element : m_elements)
+        if (element->pressesOpenContact())
+            return true;
+    return false;
 }
 
 bool BvNonlinearSolver::iterate()
@@ -553,7 +572,7 @@ bool BvNonlinearSolver::iterate()
         if (i + 1 == maxIter)
             break;
         correction = mesh.dU.norm();
-        if (!lineSearch(nR, assemblySeconds) && !mesh.blendedSoilTangent)
+        if (!lineSearch(nR, i == 0, assemblySeconds) && !mesh.blendedSoilTangent)
         {
             log("         The soil tangent gets an elastic share for the rest of this sub-step");
             mesh.blendedSoilTangent = true;

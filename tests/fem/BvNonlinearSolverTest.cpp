@@ -37,6 +37,53 @@ struct SpringModel
     }
 };
 
+// A contact across a gap g on one dof between two nodes: no force while e = u1 - u0 <= g, then
+// kWall (e - g). Open, it has no stiffness, so a Newton step taken there runs through the gap.
+class GapContact : public BvElement
+{
+public:
+    GapContact(int id, const boost::shared_ptr<BvNode>& a, const boost::shared_ptr<BvNode>& b, double gap,
+               double kWall, const boost::shared_ptr<BvMesh>& mesh)
+        : BvElement(id, {a, b}, mesh), gap(gap), kWall(kWall)
+    {
+    }
+    const DofList& dofs() const override
+    {
+        thread_local DofList list;
+        list = {{0, BvNode::Ux}, {1, BvNode::Ux}};
+        return list;
+    }
+    int stiffnessDofCount() const override { return 2; }
+    int forceDofCount() const override { return 2; }
+    const BvElementResult& compute(int what) override
+    {
+        thread_local BvElementResult result;
+        result.clear();
+        const boost::shared_ptr<BvMesh> model = activeMesh();
+        const double e =
+            model->displacement(*nodes[1], BvNode::Ux) - model->displacement(*nodes[0], BvNode::Ux);
+        pressed = e > gap;
+        if (what & StiffnessBit)
+        {
+            const double kt = pressed ? kWall : 0.0;
+            result.stiffness.resize(2, 2);
+            result.stiffness << kt, -kt, -kt, kt;
+        }
+        if (what & ForceBit)
+        {
+            const double N = pressed ? kWall * (e - gap) : 0.0;
+            result.force.resize(2);
+            result.force << N, -N;
+        }
+        return result;
+    }
+    bool pressesOpenContact() const override { return pressed; }
+
+    double gap;
+    double kWall;
+    bool pressed = false;
+};
+
 // A solver with one sub-step per step at the start, as the closed-form checks want it.
 struct SolverRun
 {
@@ -129,6 +176,29 @@ TEST(BvNonlinearSolver_run, linearSpringFollowsTheLoadStepByStep)
     EXPECT_EQ(run.monitor.linesStartingWith("   Step 4/4 (100%)").size(), 1u);
     EXPECT_EQ(run.monitor.progress.back(), 1.0);
     EXPECT_TRUE(std::is_sorted(run.monitor.progress.begin(), run.monitor.progress.end()));
+}
+
+// A contact the first Newton step of a sub-step presses closed is taken closed at once. Backtracking
+// from that step would stop short of the wall, where the open contact has no stiffness, and creep
+// towards it a fraction of the remaining way per iteration. Reference: the spring k pushed by F
+// across the gap g onto the wall kWall stops at g + (F - k g) / (k + kWall), plus F / SP in the support.
+TEST(BvNonlinearSolver_lineSearch, fullStepThatClosesAContactIsTakenInTheFirstIteration)
+{
+    const double k = 1e3, F = 1e3, gap = 0.5, kWall = 1e6;
+    SpringModel model(k, F);
+    const auto wall = boost::make_shared<GapContact>(1, model.mesh->nodes.at(0), model.mesh->nodes.at(1), gap,
+                                                     kWall, model.mesh);
+    model.mesh->addElement(wall);
+    SolverRun run(model.mesh);
+    run.solver.tolR = 1e-6;
+    run.solver.tolU = 1e-12;
+    ASSERT_TRUE(run()) << model.mesh->errorText;
+    const BvHistoryRecord& last = model.mesh->history.back();
+    EXPECT_NEAR(last.U[6] - last.U[0], gap + (F - k * gap) / (k + kWall), 1e-12);
+    EXPECT_NEAR(last.U[0], F / model.mesh->SP, 1e-12);
+    // The open step, the closed one, and the check.
+    EXPECT_EQ(run.monitor.linesStartingWith("         Iteration ").size(), 3u);
+    EXPECT_TRUE(run.monitor.linesStartingWith("         Line search").empty());
 }
 
 TEST(BvNonlinearSolver_run, nonlinearSpringConvergesToTheRootOfItsLaw)
