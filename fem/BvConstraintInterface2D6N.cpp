@@ -39,13 +39,39 @@ Frame frameOf(const std::vector<boost::shared_ptr<BvNode>>& nodes)
     return frame;
 }
 
-// Global (ux, uy) per node to local (tangential, normal).
-Matrix12d rotationOf(const Frame& frame)
+// Global (ux, uy) of a node to local (tangential, normal); the same block for all six nodes, so
+// the element's rotation is applied node by node instead of as a mostly empty 12 x 12 matrix.
+Eigen::Matrix2d rotationOf(const Frame& frame)
 {
-    Matrix12d rotation = Matrix12d::Zero();
-    for (int k = 0; k < 6; ++k)
-        rotation.block<2, 2>(2 * k, 2 * k) << frame.c, frame.s, -frame.s, frame.c;
+    Eigen::Matrix2d rotation;
+    rotation << frame.c, frame.s, -frame.s, frame.c;
     return rotation;
+}
+
+Vector12d toLocal(const Eigen::Matrix2d& rotation, const Vector12d& global)
+{
+    Vector12d local;
+    for (int k = 0; k < 6; ++k)
+        local.segment<2>(2 * k) = rotation * global.segment<2>(2 * k);
+    return local;
+}
+
+Vector12d toGlobal(const Eigen::Matrix2d& rotation, const Vector12d& local)
+{
+    Vector12d global;
+    for (int k = 0; k < 6; ++k)
+        global.segment<2>(2 * k) = rotation.transpose() * local.segment<2>(2 * k);
+    return global;
+}
+
+Matrix12d toGlobal(const Eigen::Matrix2d& rotation, const Matrix12d& local)
+{
+    Matrix12d global;
+    for (int i = 0; i < 6; ++i)
+        for (int j = 0; j < 6; ++j)
+            global.block<2, 2>(2 * i, 2 * j) =
+                rotation.transpose() * local.block<2, 2>(2 * i, 2 * j) * rotation;
+    return global;
 }
 
 // Jump (tangential, normal) of the second face relative to the first, from local displacements.
@@ -102,13 +128,13 @@ const BvElementResult& BvConstraintInterface2D6N::compute(int what)
     const bool wantForce = (what & ForceBit) != 0;
 
     const Frame frame = frameOf(nodes);
-    const Matrix12d rotation = rotationOf(frame);
+    const Eigen::Matrix2d rotation = rotationOf(frame);
     Vector12d uLocal = Vector12d::Zero();
     if (wantForce)
     {
         Vector12d u;
         m_dofs.relative(*model, *this, u);
-        uLocal = rotation * u;
+        uLocal = toLocal(rotation, u);
     }
     thread_local Eigen::VectorXd jump = Eigen::VectorXd::Zero(2);
 
@@ -133,9 +159,9 @@ const BvElementResult& BvConstraintInterface2D6N::compute(int what)
         K.noalias() += factor * B.transpose() * D * B;
     }
 
-    result.stiffness = rotation.transpose() * K * rotation;
+    result.stiffness = toGlobal(rotation, K);
     if (wantForce)
-        result.force = -(rotation.transpose() * f);
+        result.force = -toGlobal(rotation, f);
     else
         result.force.resize(0);
     return result;

@@ -115,6 +115,7 @@ const BvElementResult& BvElementTriangle2D6N::compute(int what)
         m_dofs.relative(*model, *this, u);
     thread_local Eigen::VectorXd strain = Eigen::VectorXd::Zero(6);
 
+    const std::array<PointGeometry, 3>& pointGeometry = geometry();
     Matrix12d K = Matrix12d::Zero();
     Vector12d f = Vector12d::Zero();
     for (std::size_t p = 0; p < 3; ++p)
@@ -122,7 +123,7 @@ const BvElementResult& BvElementTriangle2D6N::compute(int what)
         const boost::shared_ptr<BvMaterial>& material = m_points[p];
         if (!material)
             continue;
-        const PointKinematics point = kinematicsAt(nodes, points[p][0], points[p][1]);
+        const auto& point = pointGeometry[p];
         const double factor = point.detJ / 6.0;
         material->setSolverContext(model);
         if (wantForce)
@@ -145,6 +146,21 @@ const BvElementResult& BvElementTriangle2D6N::compute(int what)
     else
         result.force.resize(0);
     return result;
+}
+
+const std::array<BvElementTriangle2D6N::PointGeometry, 3>& BvElementTriangle2D6N::geometry()
+{
+    if (!m_geometryKnown)
+    {
+        for (std::size_t p = 0; p < 3; ++p)
+        {
+            const PointKinematics point = kinematicsAt(nodes, points[p][0], points[p][1]);
+            m_geometry[p].B = point.B;
+            m_geometry[p].detJ = point.detJ;
+        }
+        m_geometryKnown = true;
+    }
+    return m_geometry;
 }
 
 const BvElementResult& BvElementTriangle2D6N::output()
@@ -299,6 +315,7 @@ bool BvElementTriangle2D6N::revert()
 
 bool BvElementTriangle2D6N::reset()
 {
+    m_geometryKnown = false;
     return m_points.reset();
 }
 

@@ -4,6 +4,9 @@
 #include "BvElementDofs.h"
 #include "BvMaterialPoints.h"
 
+#include <Eigen/Core>
+#include <array>
+
 class BvMaterial;
 
 // Quadratic six-node plane-strain triangle: strains (exx, eyy, gxy) = B u from the quadratic shape
@@ -53,8 +56,19 @@ public:
     const Eigen::VectorXd& referenceDisplacements() const { return m_dofs.reference(); }
 
 private:
+    // B and |det J| at an integration point; the node positions do not move during a run.
+    struct PointGeometry
+    {
+        Eigen::Matrix<double, 3, 12, Eigen::DontAlign> B;
+        double detJ = 0.0;
+    };
+
     static bool drawsFace(const BvGraphicsContext& context);
+    // The geometry of the three points, worked out at the first assembly after a reset.
+    const std::array<PointGeometry, 3>& geometry();
 
     BvMaterialPoints m_points;
     BvElementDofs m_dofs;
+    std::array<PointGeometry, 3> m_geometry;
+    bool m_geometryKnown = false;
 };

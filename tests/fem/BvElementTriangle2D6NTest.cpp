@@ -97,6 +97,23 @@ TEST(BvElementTriangle2D6N_geometry, areaAndConsistentNodalWeights)
     EXPECT_EQ(makeTriangle(nullptr).triangle->density(), 0.0);
 }
 
+// The element keeps its integration-point geometry through a run; a reset (the start of every run)
+// makes it follow nodes that moved in between. Compared with a triangle built on the moved nodes.
+TEST(BvElementTriangle2D6N_geometry, followsNodesMovedBeforeTheNextRun)
+{
+    TriangleModel m = makeTriangle(elastic());
+    const Eigen::MatrixXd straight = m.triangle->compute(BvElement::StiffnessBit).stiffness;
+    const Eigen::Vector2d bulge(0.1, 0.05);
+    m.nodes[4]->x += bulge.x();
+    m.nodes[4]->y += bulge.y();
+    m.triangle->reset();
+    const Eigen::MatrixXd moved = m.triangle->compute(BvElement::StiffnessBit).stiffness;
+    const Eigen::MatrixXd curved =
+        makeTriangle(elastic(), bulge).triangle->compute(BvElement::StiffnessBit).stiffness;
+    EXPECT_TRUE(moved.isApprox(curved, 1e-14));
+    EXPECT_FALSE(moved.isApprox(straight, 1e-3));
+}
+
 // Constant-strain patch test on straight and curved sides: a linear displacement field (plus a
 // translation) gives Hooke's plane-strain stress at all six nodes and forces that sum to zero; on
 // straight sides each node's force is minus the consistent edge load of the boundary traction
