@@ -37,16 +37,35 @@ struct PointKinematics
     double detJ;
 };
 
-PointKinematics kinematicsAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi, double eta)
+// Derivatives of the shape functions with respect to (xi, eta).
+Eigen::Matrix<double, 2, 6> shapeDerivativesAt(double xi, double eta)
 {
     const double l = 1.0 - xi - eta;
     Eigen::Matrix<double, 2, 6> dN;
     dN << 1.0 - 4.0 * l, 4.0 * xi - 1.0, 0.0, 4.0 * (l - xi), 4.0 * eta, -4.0 * eta, //
         1.0 - 4.0 * l, 0.0, 4.0 * eta - 1.0, -4.0 * xi, 4.0 * xi, 4.0 * (l - eta);
+    return dN;
+}
+
+Eigen::Matrix2d jacobianAt(const std::vector<boost::shared_ptr<BvNode>>& nodes,
+                           const Eigen::Matrix<double, 2, 6>& dN)
+{
     Eigen::Matrix<double, 6, 2> xy;
     for (int k = 0; k < 6; ++k)
         xy.row(k) << nodes[static_cast<std::size_t>(k)]->x, nodes[static_cast<std::size_t>(k)]->y;
-    const Eigen::Matrix2d J = dN * xy;
+    return dN * xy;
+}
+
+// |det J| alone, for the area and the nodal weights, which the self weight asks for at every assembly.
+double detJAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi, double eta)
+{
+    return std::abs(jacobianAt(nodes, shapeDerivativesAt(xi, eta)).determinant());
+}
+
+PointKinematics kinematicsAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi, double eta)
+{
+    const Eigen::Matrix<double, 2, 6> dN = shapeDerivativesAt(xi, eta);
+    const Eigen::Matrix2d J = jacobianAt(nodes, dN);
     const Eigen::Matrix<double, 2, 6> dNxy = J.inverse() * dN;
 
     PointKinematics result;
@@ -223,7 +242,7 @@ double BvElementTriangle2D6N::measure() const
 {
     double area = 0.0;
     for (const auto& point : points)
-        area += kinematicsAt(nodes, point[0], point[1]).detJ / 6.0;
+        area += detJAt(nodes, point[0], point[1]) / 6.0;
     return area;
 }
 
@@ -232,7 +251,7 @@ const Eigen::VectorXd& BvElementTriangle2D6N::nodalWeights() const
     thread_local Eigen::VectorXd weights;
     Vector6d sum = Vector6d::Zero();
     for (const auto& point : points)
-        sum += kinematicsAt(nodes, point[0], point[1]).detJ / 6.0 * shapeAt(point[0], point[1]);
+        sum += detJAt(nodes, point[0], point[1]) / 6.0 * shapeAt(point[0], point[1]);
     weights = sum;
     return weights;
 }
