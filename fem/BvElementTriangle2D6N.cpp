@@ -15,7 +15,6 @@ namespace
 {
 using Vector12d = Eigen::Matrix<double, 12, 1>;
 using Matrix12d = Eigen::Matrix<double, 12, 12>;
-using Matrix3x12d = Eigen::Matrix<double, 3, 12>;
 using Vector6d = Eigen::Matrix<double, 6, 1>;
 
 // The three integration points (xi, eta), each of weight 1/6.
@@ -29,13 +28,6 @@ Vector6d shapeAt(double xi, double eta)
         4.0 * eta * l;
     return N;
 }
-
-// Strain-displacement matrix and |det J| at a point.
-struct PointKinematics
-{
-    Matrix3x12d B;
-    double detJ;
-};
 
 // Derivatives of the shape functions with respect to (xi, eta).
 Eigen::Matrix<double, 2, 6> shapeDerivativesAt(double xi, double eta)
@@ -62,25 +54,6 @@ double detJAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi, do
     return std::abs(jacobianAt(nodes, shapeDerivativesAt(xi, eta)).determinant());
 }
 
-PointKinematics kinematicsAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi, double eta)
-{
-    const Eigen::Matrix<double, 2, 6> dN = shapeDerivativesAt(xi, eta);
-    const Eigen::Matrix2d J = jacobianAt(nodes, dN);
-    const Eigen::Matrix<double, 2, 6> dNxy = J.inverse() * dN;
-
-    PointKinematics result;
-    result.detJ = std::abs(J.determinant());
-    result.B.setZero();
-    for (int k = 0; k < 6; ++k)
-    {
-        result.B(0, 2 * k) = dNxy(0, k);
-        result.B(1, 2 * k + 1) = dNxy(1, k);
-        result.B(2, 2 * k) = dNxy(1, k);
-        result.B(2, 2 * k + 1) = dNxy(0, k);
-    }
-    return result;
-}
-
 // Node k in the coordinates (r, s) = (2 xi - 1/3, 2 eta - 1/3) of the triangle of the three
 // points, where the linear field through the point values S0, S1, S2 is (1 - r - s) S0 + r S1 + s S2.
 const double nodeInPointTriangle[6][2] = {{-1.0 / 3.0, -1.0 / 3.0}, {5.0 / 3.0, -1.0 / 3.0},
@@ -92,6 +65,27 @@ int flagRank(int flag)
     return flag == 2 ? 2 : (flag == 1 ? 1 : 0);
 }
 } // namespace
+
+// Strain-displacement matrix and |det J| at a point.
+BvElementTriangle2D6N::PointGeometry
+BvElementTriangle2D6N::geometryAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi, double eta)
+{
+    const Eigen::Matrix<double, 2, 6> dN = shapeDerivativesAt(xi, eta);
+    const Eigen::Matrix2d J = jacobianAt(nodes, dN);
+    const Eigen::Matrix<double, 2, 6> dNxy = J.inverse() * dN;
+
+    PointGeometry result;
+    result.detJ = std::abs(J.determinant());
+    result.B.setZero();
+    for (int k = 0; k < 6; ++k)
+    {
+        result.B(0, 2 * k) = dNxy(0, k);
+        result.B(1, 2 * k + 1) = dNxy(1, k);
+        result.B(2, 2 * k) = dNxy(1, k);
+        result.B(2, 2 * k + 1) = dNxy(0, k);
+    }
+    return result;
+}
 
 BvElementTriangle2D6N::BvElementTriangle2D6N(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes,
                                              const boost::shared_ptr<BvMaterial>& prototype,
@@ -172,11 +166,7 @@ const std::array<BvElementTriangle2D6N::PointGeometry, 3>& BvElementTriangle2D6N
     if (!m_geometryKnown)
     {
         for (std::size_t p = 0; p < 3; ++p)
-        {
-            const PointKinematics point = kinematicsAt(nodes, points[p][0], points[p][1]);
-            m_geometry[p].B = point.B;
-            m_geometry[p].detJ = point.detJ;
-        }
+            m_geometry[p] = geometryAt(nodes, points[p][0], points[p][1]);
         m_geometryKnown = true;
     }
     return m_geometry;

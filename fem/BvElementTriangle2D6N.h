@@ -64,6 +64,8 @@ private:
     };
 
     static bool drawsFace(const BvGraphicsContext& context);
+    static PointGeometry geometryAt(const std::vector<boost::shared_ptr<BvNode>>& nodes, double xi,
+                                    double eta);
     // The geometry of the three points, worked out at the first assembly after a reset.
     const std::array<PointGeometry, 3>& geometry();
 
