@@ -123,6 +123,7 @@ bool BvNonlinearSolver::runStages()
         const double dInit = V / std::max(1, numInitialSubSteps);
         const int iterTarget = targetIterations > 0 ? targetIterations : std::max(1, maxIter / 2);
         double f = 1.0;
+        double rejectedError = 0.0; // IMPL-EX error of the last rejection of the current sub-step
         for (int i = 1; i <= S; ++i)
         {
             mesh.currentStep = i;
@@ -184,7 +185,15 @@ bool BvNonlinearSolver::runStages()
                     if (err > implexTolRel && f > implexFactorMin * 1.000000001)
                     {
                         revertState();
-                        f = std::max(implexFactor(err) * f, implexFactorMin);
+                        // An error that hardly falls when the same sub-step is retried smaller does
+                        // not follow the step: typically contact points taking up the imbalance left
+                        // by the last commit. Shrinking it by the ratio would only repeat the sub-step
+                        // down to the floor, where it is accepted whatever the error; go there at once.
+                        const bool errorIgnoresStep =
+                            rejectedError > 0.0 && err > (1.0 - implexErrorDropMin) * rejectedError;
+                        f = errorIgnoresStep ? implexFactorMin
+                                             : std::max(implexFactor(err) * f, implexFactorMin);
+                        rejectedError = err;
                         mesh.U = mesh.Ustart;
                         log(compose("      IMPL-EX error too high (rel = ", err, " > target ", implexTolRel,
                                     "): rejecting sub-step, factor = ", f));
@@ -193,6 +202,7 @@ bool BvNonlinearSolver::runStages()
                 }
 
                 commitState();
+                rejectedError = 0.0;
                 mesh.Ustart = mesh.U;
                 done = closing ? V : done + W;
                 completed += W / V;

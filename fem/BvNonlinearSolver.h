@@ -77,6 +77,9 @@ public:
     double implexRatioMin = 0.1;  // bounds of the IMPL-EX step ratio
     double implexRatioMax = 10.0;
     double implexFactorMin = 0.02; // floor of the sub-step factor while IMPL-EX is active
+    // Least relative fall of the IMPL-EX error between two tries of one sub-step for the error to
+    // count as following the step; below it the next try is at the floor.
+    double implexErrorDropMin = 0.01;
     // Part of the force scale (loads and reactions) the residual may keep when ||dU|| < tolU ends
     // the iterations (BvNewtonConvergence).
     double relativeResidual = BvNewtonConvergence::defaultRelativeResidual;

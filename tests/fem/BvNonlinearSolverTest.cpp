@@ -596,10 +596,11 @@ TEST(BvNonlinearSolver_stepControl, tenSubStepsCloseTheStepWithoutASliver)
     EXPECT_EQ(model.mesh->history.back().lambda, 1.0);
 }
 
-TEST(BvNonlinearSolver_implex, errorAboveTargetIsRejectedDownToTheFactorFloor)
+TEST(BvNonlinearSolver_implex, errorThatDoesNotFallWithTheStepIsRetriedAtTheFactorFloor)
 {
-    // A constant relative error of 1 can never meet 0.05: the factor falls 1 -> 0.335 -> 0.112 ->
-    // 0.0376 -> floor 0.02 (ratio 0.9 * 0.05^0.33 each time), where the sub-step is accepted.
+    // A constant relative error of 1 can never meet 0.05: the first rejection cuts the factor by the
+    // ratio 0.9 * 0.05^0.33; the retry shows the error did not fall, so the next try is at the floor
+    // 0.02, where the sub-step is accepted.
     SpringModel model(1e3, 1.0);
     auto probe =
         boost::make_shared<ImplexProbe>(1, std::vector<ImplexProbe::Point>{{0.0, 1.0, 1.0}}, model.mesh);
@@ -613,15 +614,36 @@ TEST(BvNonlinearSolver_implex, errorAboveTargetIsRejectedDownToTheFactorFloor)
               1u);
     const auto rejected =
         run.monitor.linesStartingWith("      IMPL-EX error too high (rel = 1 > target 0.05)");
-    ASSERT_EQ(rejected.size(), 4u);
-    const double ratio = 0.9 * std::pow(0.05, 0.33);
-    EXPECT_NEAR(factorOf(rejected[0]), ratio, 1e-6);
-    EXPECT_NEAR(factorOf(rejected[2]), ratio * ratio * ratio, 1e-6);
-    EXPECT_EQ(factorOf(rejected[3]), 0.02);
+    ASSERT_EQ(rejected.size(), 2u);
+    EXPECT_NEAR(factorOf(rejected[0]), 0.9 * std::pow(0.05, 0.33), 1e-6);
+    EXPECT_EQ(factorOf(rejected[1]), 0.02);
     // 50 accepted sub-steps of 0.02 at the floor.
     EXPECT_EQ(run.monitor.linesStartingWith("      IMPL-EX error (rel) = 1").size(), 50u);
     EXPECT_EQ(model.mesh->history.back().lambda, 1.0);
-    EXPECT_EQ(probe->evaluations, 54);
+    EXPECT_EQ(probe->evaluations, 52);
+}
+
+TEST(BvNonlinearSolver_implex, errorThatFallsWithTheStepShrinksItByTheErrorRatio)
+{
+    // Relative error 0.2 dlambda: each retry cuts the factor by 0.9 (0.05 / err)^0.33, and the error
+    // falls with it (by far more than 1 %) every time, until it meets the target above the floor.
+    SpringModel model(1e3, 1.0);
+    model.mesh->addElement(
+        boost::make_shared<ImplexProbe>(1, std::vector<ImplexProbe::Point>{{0.2, 0.0, 1.0}}, model.mesh));
+    SolverRun run(model.mesh);
+    ASSERT_TRUE(run());
+    const auto rejected = run.monitor.linesStartingWith("      IMPL-EX error too high (rel = ");
+    ASSERT_GE(rejected.size(), 2u);
+    double f = 1.0;
+    for (const std::string& line : rejected)
+    {
+        const double err = 0.2 * f;
+        f *= 0.9 * std::pow(0.05 / err, 0.33);
+        EXPECT_NEAR(factorOf(line), f, 1e-5) << line;
+    }
+    EXPECT_GT(f, 0.02);
+    EXPECT_LE(0.2 * f, 0.05);
+    EXPECT_NEAR(subStepFactors(run.monitor)[rejected.size()], f, 1e-5); // the accepted try
 }
 
 TEST(BvNonlinearSolver_implex, pointErrorsAreAggregatedByMaximumOrMean)
