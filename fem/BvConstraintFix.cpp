@@ -39,7 +39,8 @@ const BvElementResult& BvConstraintFix::compute(int what)
         return result;
 
     const int n = fixedCount();
-    result.stiffness = model->SP * Eigen::MatrixXd::Identity(n, n);
+    if (what & StiffnessBit)
+        result.stiffness = model->SP * Eigen::MatrixXd::Identity(n, n);
     if (what & ForceBit)
     {
         result.force.resize(n);

@@ -37,7 +37,8 @@ const BvElementResult& BvConstraintImposedDof::compute(int what)
     if (!model || !(what & (StiffnessBit | ForceBit)))
         return result;
 
-    result.stiffness.setConstant(1, 1, model->SP);
+    if (what & StiffnessBit)
+        result.stiffness.setConstant(1, 1, model->SP);
     if (what & ForceBit)
         result.force.setConstant(1, -model->SP * (model->displacement(*nodes[0], m_dof) - m_value));
     return result;

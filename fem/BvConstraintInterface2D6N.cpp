@@ -126,6 +126,7 @@ const BvElementResult& BvConstraintInterface2D6N::compute(int what)
     if (!model || !(what & (StiffnessBit | ForceBit)))
         return empty;
     const bool wantForce = (what & ForceBit) != 0;
+    const bool wantStiffness = (what & StiffnessBit) != 0;
 
     const Frame frame = frameOf(nodes);
     const Eigen::Matrix2d rotation = rotationOf(frame);
@@ -155,11 +156,17 @@ const BvElementResult& BvConstraintInterface2D6N::compute(int what)
             const Eigen::Vector2d t = material->stress().head<2>();
             f.noalias() += factor * B.transpose() * t;
         }
-        const Eigen::Matrix2d D = material->tangent().topLeftCorner<2, 2>();
-        K.noalias() += factor * B.transpose() * D * B;
+        if (wantStiffness)
+        {
+            const Eigen::Matrix2d D = material->tangent().topLeftCorner<2, 2>();
+            K.noalias() += factor * B.transpose() * D * B;
+        }
     }
 
-    result.stiffness = toGlobal(rotation, K);
+    if (wantStiffness)
+        result.stiffness = toGlobal(rotation, K);
+    else
+        result.stiffness.resize(0, 0);
     if (wantForce)
         result.force = -toGlobal(rotation, f);
     else

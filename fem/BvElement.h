@@ -61,7 +61,10 @@ public:
     // Rows of the stiffness while active (the length of dofs), 0 while inactive.
     virtual int stiffnessDofCount() const;
     virtual int forceDofCount() const;
-    // `what` combines StiffnessBit and ForceBit; inactive objects return the empty record.
+    // `what` combines StiffnessBit and ForceBit; a part not asked for is left empty. ForceBit sets
+    // the trial state from the current displacements; StiffnessBit alone integrates the tangent of
+    // the state the last force computation left, so forces and then stiffness at the same
+    // displacements equal both together. Inactive objects return the empty record.
     virtual const BvElementResult& compute(int what);
     // The output blocks of the converged state.
     virtual const BvElementResult& output();

@@ -138,6 +138,7 @@ const BvElementResult& BvElementBeam2D3N::compute(int what)
     if (!model || !(what & (StiffnessBit | ForceBit)))
         return empty;
     const bool wantForce = (what & ForceBit) != 0;
+    const bool wantStiffness = (what & StiffnessBit) != 0;
 
     const Chord chord = chordOf(nodes);
     const Matrix9d rotation = rotationOf(chord);
@@ -155,12 +156,16 @@ const BvElementResult& BvElementBeam2D3N::compute(int what)
     {
         const Matrix39d B = strainMatrixAt(chord, xi);
         const double factor = std::abs(jacobianAt(chord, xi));
-        kLocal.noalias() += factor * B.transpose() * m_D * B;
+        if (wantStiffness)
+            kLocal.noalias() += factor * B.transpose() * m_D * B;
         if (wantForce)
             fLocal.noalias() += factor * B.transpose() * (m_D * (B * uLocal));
     }
 
-    result.stiffness = rotation.transpose() * kLocal * rotation;
+    if (wantStiffness)
+        result.stiffness = rotation.transpose() * kLocal * rotation;
+    else
+        result.stiffness.resize(0, 0);
     if (wantForce)
         result.force = -(rotation.transpose() * fLocal);
     else

@@ -122,6 +122,7 @@ const BvElementResult& BvElementTriangle2D6N::compute(int what)
     if (!model || !(what & (StiffnessBit | ForceBit)))
         return empty;
     const bool wantForce = (what & ForceBit) != 0;
+    const bool wantStiffness = (what & StiffnessBit) != 0;
 
     Vector12d u = Vector12d::Zero();
     if (wantForce)
@@ -147,13 +148,19 @@ const BvElementResult& BvElementTriangle2D6N::compute(int what)
             const Eigen::VectorXd& S = material->stress();
             f.noalias() += factor * point.B.transpose() * Eigen::Vector3d(S[0], S[1], S[3]);
         }
-        const Eigen::MatrixXd& T = material->tangent();
-        Eigen::Matrix3d D;
-        D << T(0, 0), T(0, 1), T(0, 3), T(1, 0), T(1, 1), T(1, 3), T(3, 0), T(3, 1), T(3, 3);
-        K.noalias() += factor * point.B.transpose() * D * point.B;
+        if (wantStiffness)
+        {
+            const Eigen::MatrixXd& T = material->tangent();
+            Eigen::Matrix3d D;
+            D << T(0, 0), T(0, 1), T(0, 3), T(1, 0), T(1, 1), T(1, 3), T(3, 0), T(3, 1), T(3, 3);
+            K.noalias() += factor * point.B.transpose() * D * point.B;
+        }
     }
 
-    result.stiffness = K;
+    if (wantStiffness)
+        result.stiffness = K;
+    else
+        result.stiffness.resize(0, 0);
     if (wantForce)
         result.force = -f;
     else

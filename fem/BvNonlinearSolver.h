@@ -99,6 +99,14 @@ private:
         std::exception_ptr error;
     };
 
+    // The equations of the dofs every entity of one group lists, fixed between two numberings:
+    // entity i's are equations[start[i]] up to equations[start[i + 1]].
+    struct EquationTable
+    {
+        std::vector<int> equations;
+        std::vector<std::size_t> start;
+    };
+
     // Stepping (BvNonlinearSolver.cpp).
     bool runStages();
     int stageCount() const;
@@ -134,16 +142,23 @@ private:
     void assembleLoads(int flags);
     template <typename Entity>
     void assemble(const std::vector<boost::shared_ptr<Entity>>& entities, int flags, int phase);
+    template <typename Entity>
+    void tabulateEquations(const std::vector<boost::shared_ptr<Entity>>& entities, EquationTable& table);
     void clearBuffers();
-    void scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const;
+    // Entity `index` of the group whose equations `table` holds.
+    void scatter(BvElement& entity, int flags, const EquationTable& table, std::size_t index,
+                 AssemblyBuffer& buffer) const;
     // Polled by every assembling thread between chunks of entities; thread 0, the solver's own
     // thread, asks the monitor and passes the answer on.
     bool assemblyCancelled(long long thread);
     // Adds the buffered forces into R in buffer order and measures the applied loads.
     void mergeForces();
-    // Stiffness and forces of every active object at the model's U into the buffers and R; returns
-    // the seconds it took.
-    double assembleSystem();
+    // Forces of every active object at the model's U into the buffers and R, setting the objects'
+    // trial states; returns the seconds it took.
+    double assembleForces();
+    // Stiffness of every active object at the trial states of the last force assembly into the
+    // buffers; returns the seconds it took.
+    double assembleStiffness();
     double forceScale() const;
     void calibratePenalty();
     // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
@@ -157,7 +172,7 @@ private:
     // Leaves the Newton correction in the model's dU; U is not changed.
     bool solveLinear();
     // Moves U from its value along the correction dU by the longest step length (1, then shorter)
-    // that lowers ||R|| enough, leaving stiffness and forces assembled there and dU the step taken.
+    // that lowers ||R|| enough, leaving the forces assembled there and dU the step taken.
     // Adds the assembly seconds to `seconds`. False when no length lowered it enough (U is then left
     // at the best length tried). In the first iteration of a sub-step the full step is kept when it
     // presses open contact points in.
@@ -176,6 +191,8 @@ private:
     std::vector<boost::shared_ptr<BvConstraint>> m_constraints;
     std::vector<boost::shared_ptr<BvLoad>> m_loads;
     std::vector<AssemblyBuffer> m_buffers;
+    // Elements, constraints, loads.
+    std::array<EquationTable, 3> m_equationTables;
     // Stiffness entries of the current stage's elements, constraints and loads (sums of squared dof
     // counts), from which the buffers are sized before they fill.
     std::array<std::size_t, 3> m_tripletEstimate{};
@@ -183,6 +200,8 @@ private:
     // the current stage is known; lets later iterations refill the values without a rebuild.
     std::vector<int> m_valuePosition;
     bool m_patternKnown = false;
+    // The buffers hold the stiffness at the displacements of the last force assembly.
+    bool m_stiffnessAssembled = false;
     std::unique_ptr<BvPardisoLU> m_lu;
     bool m_implexActive = false;
     // The applied nodal loads of the last assembly and their norm; the residual of the last iteration.

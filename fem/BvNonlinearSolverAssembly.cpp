@@ -46,19 +46,6 @@ const char* dofName(int dof)
     return names[dof];
 }
 
-// The equation of one (node position, dof) pair of an entity's dof list.
-int equationOf(const BvElement& entity, const std::pair<std::size_t, int>& pair)
-{
-    if (pair.first >= entity.nodes.size() || pair.second < 0 || pair.second >= BvNode::DofCount)
-        throw std::logic_error("Entity " + std::to_string(entity.id) + " lists dof (" +
-                               std::to_string(pair.first) + ", " + std::to_string(pair.second) +
-                               ") outside its nodes");
-    const BvNode::Dof& dof = entity.nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)];
-    if (!dof.active)
-        throw std::logic_error("Entity " + std::to_string(entity.id) + " lists a dof of node " +
-                               std::to_string(entity.nodes[pair.first]->id) + " that has no equation");
-    return dof.equation;
-}
 } // namespace
 
 int BvNonlinearSolver::activateDofs()
@@ -104,6 +91,9 @@ int BvNonlinearSolver::activateDofs()
                 dof.equation = counter++;
     if (counter == 0)
         return 0;
+    tabulateEquations(m_elements, m_equationTables[ElementPhase]);
+    tabulateEquations(m_constraints, m_equationTables[ConstraintPhase]);
+    tabulateEquations(m_loads, m_equationTables[LoadPhase]);
 
     mesh.globalStiffness.resize(counter, counter);
     mesh.U.setZero(counter);
@@ -114,6 +104,21 @@ int BvNonlinearSolver::activateDofs()
     m_valuePosition.clear();
     m_lu.reset();
     return counter;
+}
+
+template <typename Entity>
+void BvNonlinearSolver::tabulateEquations(const std::vector<boost::shared_ptr<Entity>>& entities,
+                                          EquationTable& table)
+{
+    // Every listed dof was checked and activated by the numbering above.
+    table.equations.clear();
+    table.start.assign(1, 0);
+    for (const auto& entity : entities)
+    {
+        for (const auto& pair : entity->dofs())
+            table.equations.push_back(entity->nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)].equation);
+        table.start.push_back(table.equations.size());
+    }
 }
 
 void BvNonlinearSolver::clearBuffers()
@@ -172,6 +177,7 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
         const long long t = omp_get_thread_num();
         const long long threads = omp_get_num_threads();
         AssemblyBuffer& buffer = m_buffers[group + static_cast<std::size_t>(t)];
+        const EquationTable& table = m_equationTables[static_cast<std::size_t>(phase)];
         const long long first = count * t / threads, last = count * (t + 1) / threads;
         try
         {
@@ -187,7 +193,8 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
                 // A cancelled assembly is never used: the iteration ends after it.
                 if ((i - first) % cancelPollInterval == 0 && assemblyCancelled(t))
                     break;
-                scatter(*entities[static_cast<std::size_t>(i)], flags, buffer);
+                scatter(*entities[static_cast<std::size_t>(i)], flags, table, static_cast<std::size_t>(i),
+                        buffer);
             }
         }
         catch (...)
@@ -208,32 +215,28 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
     }
 }
 
-void BvNonlinearSolver::scatter(BvElement& entity, int flags, AssemblyBuffer& buffer) const
+void BvNonlinearSolver::scatter(BvElement& entity, int flags, const EquationTable& table, std::size_t index,
+                                AssemblyBuffer& buffer) const
 {
     const BvElementResult& result = entity.compute(flags);
-    const BvElement::DofList& list = entity.dofs();
     const Eigen::Index m = (flags & BvElement::StiffnessBit) ? result.stiffness.rows() : 0;
     const Eigen::Index nf = (flags & BvElement::ForceBit) ? result.force.size() : 0;
     if (m == 0 && nf == 0)
         return;
-    if (result.stiffness.cols() != result.stiffness.rows() ||
-        static_cast<Eigen::Index>(list.size()) < std::max(m, nf))
+    const int* equations = table.equations.data() + table.start[index];
+    const Eigen::Index listed = static_cast<Eigen::Index>(table.start[index + 1] - table.start[index]);
+    if (result.stiffness.cols() != result.stiffness.rows() || listed < std::max(m, nf))
         throw std::logic_error("Entity " + std::to_string(entity.id) + " returns a stiffness of " +
                                std::to_string(result.stiffness.rows()) + " x " +
                                std::to_string(result.stiffness.cols()) + " and " + std::to_string(nf) +
-                               " forces for " + std::to_string(list.size()) + " dofs");
+                               " forces for " + std::to_string(listed) + " dofs");
 
-    thread_local std::vector<int> equations;
-    equations.resize(static_cast<std::size_t>(std::max(m, nf)));
-    for (std::size_t i = 0; i < equations.size(); ++i)
-        equations[i] = equationOf(entity, list[i]);
     for (Eigen::Index i = 0; i < nf; ++i)
-        buffer.forces.emplace_back(equations[static_cast<std::size_t>(i)], result.force[i]);
+        buffer.forces.emplace_back(equations[i], result.force[i]);
     // Zero entries are kept: the pattern then stays the same through a stage.
     for (Eigen::Index i = 0; i < m; ++i)
         for (Eigen::Index j = 0; j < m; ++j)
-            buffer.triplets.emplace_back(equations[static_cast<std::size_t>(i)],
-                                         equations[static_cast<std::size_t>(j)], result.stiffness(i, j));
+            buffer.triplets.emplace_back(equations[i], equations[j], result.stiffness(i, j));
 }
 
 void BvNonlinearSolver::mergeForces()
@@ -253,15 +256,28 @@ void BvNonlinearSolver::mergeForces()
     m_loadNorm = m_loadForces.norm();
 }
 
-double BvNonlinearSolver::assembleSystem()
+double BvNonlinearSolver::assembleForces()
 {
     const Clock::time_point start = Clock::now();
     clearBuffers();
+    m_stiffnessAssembled = false;
     m_mesh->R.setZero();
-    assembleElements(BvElement::StiffnessBit | BvElement::ForceBit);
-    assembleConstraints(BvElement::StiffnessBit | BvElement::ForceBit);
+    assembleElements(BvElement::ForceBit);
+    assembleConstraints(BvElement::ForceBit);
     assembleLoads(BvElement::ForceBit);
     mergeForces();
+    return secondsSince(start);
+}
+
+double BvNonlinearSolver::assembleStiffness()
+{
+    const Clock::time_point start = Clock::now();
+    for (AssemblyBuffer& buffer : m_buffers)
+        buffer.triplets.clear();
+    m_assemblyCancelled.store(false);
+    assembleElements(BvElement::StiffnessBit);
+    assembleConstraints(BvElement::StiffnessBit);
+    m_stiffnessAssembled = true;
     return secondsSince(start);
 }
 
@@ -463,7 +479,7 @@ bool BvNonlinearSolver::lineSearch(double residual, bool firstIteration, double&
     for (int trial = 0;; ++trial)
     {
         mesh.U = start + s * direction;
-        seconds += assembleSystem();
+        seconds += assembleForces();
         if (cancelRequested())
             break;
         const double r = mesh.R.norm();
@@ -489,7 +505,7 @@ bool BvNonlinearSolver::lineSearch(double residual, bool firstIteration, double&
             {
                 s = bestLength;
                 mesh.U = start + s * direction;
-                seconds += assembleSystem();
+                seconds += assembleForces();
             }
             found = false;
             break;
@@ -527,7 +543,7 @@ bool BvNonlinearSolver::iterate()
     rule.tolR = tolR;
     rule.tolU = tolU;
     rule.relativeResidual = relativeResidual;
-    double assemblySeconds = assembleSystem();
+    double assemblySeconds = assembleForces();
     for (int i = 0; i < maxIter; ++i)
     {
         if (cancelRequested())
@@ -548,6 +564,16 @@ bool BvNonlinearSolver::iterate()
             m_times.push_back(times);
             mesh.lastIterations = i;
             return true;
+        }
+        // The stiffness only now that the iteration goes on: most sub-steps end at the check above.
+        if (!m_stiffnessAssembled)
+        {
+            times.assembly += assembleStiffness();
+            if (cancelRequested())
+            {
+                m_times.push_back(times);
+                return false;
+            }
         }
         Clock::time_point start = Clock::now();
         const bool newPattern = buildMatrix();
@@ -576,7 +602,7 @@ bool BvNonlinearSolver::iterate()
         {
             log("         The soil tangent gets an elastic share for the rest of this sub-step");
             mesh.blendedSoilTangent = true;
-            assemblySeconds += assembleSystem();
+            assemblySeconds += assembleForces();
         }
     }
     mesh.lastIterations = maxIter;

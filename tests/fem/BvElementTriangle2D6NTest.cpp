@@ -237,9 +237,9 @@ TEST(BvElementTriangle2D6N_compute, stiffnessAloneKeepsMaterialState)
 {
     TriangleModel m = makeTriangle(elastic());
     m.model.setField([](double x, double) { return Eigen::Vector2d(1e-3 * x, 0.0); });
-    const BvElementResult& both = m.triangle->compute(BvElement::ForceBit);
-    EXPECT_EQ(both.stiffness.rows(), 12);
-    EXPECT_EQ(both.force.size(), 12);
+    const BvElementResult& forces = m.triangle->compute(BvElement::ForceBit);
+    EXPECT_EQ(forces.stiffness.rows(), 0);
+    EXPECT_EQ(forces.force.size(), 12);
     const Eigen::VectorXd stressBefore = m.triangle->material(1)->stress();
     EXPECT_NEAR(stressBefore[0], (lambda + 2 * G) * 1e-3, 1e-9 * E * 1e-3);
 

@@ -298,9 +298,9 @@ TEST(BvNonlinearSolver_assembly, patternChangeWithinAStageIsLearntAgain)
     hold->fixX = true;
     model.mesh->addConstraint(hold);
     auto second = boost::make_shared<Spring>(1, model.mesh->node(1), n2, BvNode::Ux, k2, model.mesh);
-    auto calls = std::make_shared<int>(0);
-    second->failure = [calls](const BvMesh&)
-    { return ++*calls % 2 ? Spring::NoFailure : Spring::NoStiffness; };
+    const Spring* counted = second.get();
+    second->failure = [counted](const BvMesh&)
+    { return counted->stiffnessCalls % 2 ? Spring::NoFailure : Spring::NoStiffness; };
     model.mesh->addElement(second);
     SolverRun run(model.mesh);
     run.solver.tolR = 1e-10;

@@ -68,6 +68,8 @@ public:
         const boost::shared_ptr<BvMesh> model = activeMesh();
         if (!model)
             return result;
+        if (what & StiffnessBit)
+            ++stiffnessCalls;
         const double scale = 1.0 + hardening * commits;
         const double e = model->displacement(*nodes[1], dof) - model->displacement(*nodes[0], dof);
         const Failure failing = failure ? failure(*model) : NoFailure;
@@ -113,6 +115,8 @@ public:
     int commits = 0;
     int commitCalls = 0;
     int revertCalls = 0;
+    // Computations asked for the stiffness, counted before `failure` is asked.
+    int stiffnessCalls = 0;
     std::function<Failure(const BvMesh&)> failure;
 };
 
