@@ -10,8 +10,7 @@ BvLoad::BvLoad(int id, const std::vector<boost::shared_ptr<BvNode>>& nodes,
 
 BvLoad::~BvLoad() = default;
 
-double BvLoad::ramp() const
+double BvLoad::ramp(const BvMesh& model) const
 {
-    const boost::shared_ptr<BvMesh> model = mesh.lock();
-    return model && model->currentStage == stage ? model->lambda : 1.0;
+    return model.currentStage == stage ? model.lambda : 1.0;
 }

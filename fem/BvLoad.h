@@ -13,5 +13,5 @@ public:
 
 protected:
     // The model's lambda while the model is in this load's own stage, else 1.
-    double ramp() const;
+    double ramp(const BvMesh& model) const;
 };

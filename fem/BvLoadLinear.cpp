@@ -43,11 +43,12 @@ const BvElementResult& BvLoadLinear::compute(int what)
 {
     thread_local BvElementResult result;
     result.clear();
-    if (!(what & ForceBit) || !isActive())
+    const boost::shared_ptr<BvMesh> model = activeMesh();
+    if (!(what & ForceBit) || !model)
         return result;
 
     const Eigen::Vector3d w =
-        ramp() *
+        ramp(*model) *
         (m_weights ? Eigen::Vector3d((*m_weights)[0], (*m_weights)[1], (*m_weights)[2]) : wholeEdgeWeights());
 
     result.force.resize(6);

@@ -34,9 +34,10 @@ const BvElementResult& BvLoadNodal::compute(int what)
 {
     thread_local BvElementResult result;
     result.clear();
-    if (!(what & ForceBit) || !isActive())
+    const boost::shared_ptr<BvMesh> model = activeMesh();
+    if (!(what & ForceBit) || !model)
         return result;
-    const double r = ramp();
+    const double r = ramp(*model);
     if (mz != 0.0)
         result.force = r * Eigen::Vector3d(fx, fy, mz);
     else

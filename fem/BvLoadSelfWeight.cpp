@@ -1,5 +1,6 @@
 #include "BvLoadSelfWeight.h"
 
+#include "BvMesh.h"
 #include "BvNode.h"
 
 #include <stdexcept>
@@ -40,18 +41,32 @@ const BvElementResult& BvLoadSelfWeight::compute(int what)
 {
     thread_local BvElementResult result;
     result.clear();
-    if (!(what & ForceBit) || !isActive() || nodes.empty())
+    if (!(what & ForceBit) || nodes.empty())
+        return result;
+    const boost::shared_ptr<BvMesh> model = activeMesh();
+    if (!model)
         return result;
 
-    const Eigen::VectorXd& weights = m_element->nodalWeights();
-    if (weights.size() != static_cast<Eigen::Index>(nodes.size()))
-        throw std::logic_error("BvLoadSelfWeight: element " + std::to_string(m_element->id) + " gives " +
-                               std::to_string(weights.size()) + " nodal weights for " +
-                               std::to_string(nodes.size()) + " nodes");
+    if (!m_weightsKnown)
+    {
+        m_weights = m_element->nodalWeights();
+        if (m_weights.size() != static_cast<Eigen::Index>(nodes.size()))
+            throw std::logic_error("BvLoadSelfWeight: element " + std::to_string(m_element->id) + " gives " +
+                                   std::to_string(m_weights.size()) + " nodal weights for " +
+                                   std::to_string(nodes.size()) + " nodes");
+        m_weightsKnown = true;
+    }
+    const Eigen::VectorXd& weights = m_weights;
     const double q = -gamma * m_element->sectionArea() * m_element->density() * gravity;
-    const double r = ramp();
+    const double r = ramp(*model);
     result.force.resize(weights.size());
     for (Eigen::Index i = 0; i < weights.size(); ++i)
         result.force[i] = r * weights[i] * q;
     return result;
+}
+
+bool BvLoadSelfWeight::reset()
+{
+    m_weightsKnown = false;
+    return true;
 }

@@ -19,6 +19,9 @@ public:
     int forceDofCount() const override;
     // Throws std::logic_error when the element's weights do not match its node count.
     const BvElementResult& compute(int what) override;
+    // Forgets the element's nodal weights, which are otherwise asked for once per run: the nodes
+    // do not move during one.
+    bool reset() override;
 
     const boost::shared_ptr<BvElement>& element() const { return m_element; }
 
@@ -29,4 +32,6 @@ public:
 
 private:
     boost::shared_ptr<BvElement> m_element;
+    Eigen::VectorXd m_weights;
+    bool m_weightsKnown = false;
 };

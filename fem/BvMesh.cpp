@@ -53,16 +53,6 @@ boost::shared_ptr<BvNode> BvMesh::node(int id) const
     return nodes.at(id);
 }
 
-double BvMesh::displacement(const BvNode& node, int dof) const
-{
-    if (dof < 0 || dof >= BvNode::DofCount)
-        return 0.0;
-    const BvNode::Dof& entry = node.dofs[static_cast<std::size_t>(dof)];
-    if (!entry.active || entry.equation < 0 || entry.equation >= U.size())
-        return 0.0;
-    return U[entry.equation];
-}
-
 bool BvMesh::solve(const BvDocumentData& document, BvProgressMonitorInterface* monitor, std::string* error)
 {
     const BvAnalysisSettings& settings = document.analysisSettings();

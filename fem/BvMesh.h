@@ -46,7 +46,8 @@ public:
     boost::shared_ptr<BvNode> node(int id) const;
 
     // Current total displacement of one dof of a node: its entry of U, or 0 when the dof has no
-    // equation in the current numbering.
+    // equation in the current numbering. Inline: every element gathers its displacements with it
+    // at every assembly.
     double displacement(const BvNode& node, int dof) const;
 
     // Replaces the model by the one of the meshed domain and the document (BvMeshBuild.cpp):
@@ -141,3 +142,13 @@ public:
     // failed run, whose finished steps stay in history but must not pass for a full analysis.
     bool historyComplete = false;
 };
+
+inline double BvMesh::displacement(const BvNode& node, int dof) const
+{
+    if (dof < 0 || dof >= BvNode::DofCount)
+        return 0.0;
+    const BvNode::Dof& entry = node.dofs[static_cast<std::size_t>(dof)];
+    if (!entry.active || entry.equation < 0 || entry.equation >= U.size())
+        return 0.0;
+    return U[entry.equation];
+}

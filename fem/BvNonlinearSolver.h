@@ -94,7 +94,19 @@ private:
     // order visits every contribution in the order of a serial assembly, whatever the thread count.
     struct AssemblyBuffer
     {
-        std::vector<Eigen::Triplet<double, int>> triplets;
+        // One entity's stiffness: size x size entries of `values`, row by row, on the equations
+        // of its dofs (lent by an equation table).
+        struct Block
+        {
+            const int* equations;
+            Eigen::Index size;
+            bool operator==(const Block& other) const
+            {
+                return equations == other.equations && size == other.size;
+            }
+        };
+        std::vector<Block> blocks;
+        std::vector<double> values;
         std::vector<std::pair<int, double>> forces;
         std::exception_ptr error;
     };
@@ -161,12 +173,15 @@ private:
     double assembleStiffness();
     double forceScale() const;
     void calibratePenalty();
+    // Calls visit(row, column, value) for every buffered stiffness entry, in buffer order.
+    template <typename Visit> void forEachStiffnessEntry(Visit visit) const;
     // Fills the model's matrix from the buffers; true when its pattern had to be (re)learnt.
     bool buildMatrix();
+    // The buffered blocks are those the pattern was learnt from, in the same order.
+    bool followsLearntBlocks() const;
     void learnPattern(std::size_t total);
-    // Adds the buffered values at their learnt positions; false when the triplets do not follow
-    // the learnt sequence.
-    bool addValues();
+    // Adds the buffered values at their learnt positions.
+    void addValues();
     // Sets `reused` when the factors of the same matrix were kept.
     bool factorize(bool newPattern, bool& reused);
     // Leaves the Newton correction in the model's dU; U is not changed.
@@ -195,10 +210,12 @@ private:
     std::array<EquationTable, 3> m_equationTables;
     // Stiffness entries of the current stage's elements, constraints and loads (sums of squared dof
     // counts), from which the buffers are sized before they fill.
-    std::array<std::size_t, 3> m_tripletEstimate{};
-    // Position in the matrix's value array of every triplet, in buffer order, while the pattern of
-    // the current stage is known; lets later iterations refill the values without a rebuild.
+    std::array<std::size_t, 3> m_stiffnessEstimate{};
+    // Position in the matrix's value array of every buffered stiffness value, in buffer order, and
+    // the blocks they came in, while the pattern of the current stage is known; lets later
+    // iterations refill the values without a rebuild.
     std::vector<int> m_valuePosition;
+    std::vector<AssemblyBuffer::Block> m_learntBlocks;
     bool m_patternKnown = false;
     // The buffers hold the stiffness at the displacements of the last force assembly.
     bool m_stiffnessAssembled = false;

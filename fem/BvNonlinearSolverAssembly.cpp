@@ -30,8 +30,8 @@ enum AssemblyPhase
 const long long minEntitiesPerThread = 128;
 // Entities each assembling thread computes between two looks at the Cancel request.
 const long long cancelPollInterval = 256;
-// Fewest triplets worth a parallel search of their matrix positions.
-const long long minParallelTriplets = 200000;
+// Fewest stiffness entries worth a parallel search of their matrix positions.
+const long long minParallelEntries = 200000;
 
 using Clock = std::chrono::steady_clock;
 
@@ -51,7 +51,7 @@ const char* dofName(int dof)
 int BvNonlinearSolver::activateDofs()
 {
     BvMesh& mesh = *m_mesh;
-    m_tripletEstimate.fill(0);
+    m_stiffnessEstimate.fill(0);
     auto mark = [](const BvElement& entity, std::size_t& estimate)
     {
         const std::size_t count = static_cast<std::size_t>(std::max(0, entity.stiffnessDofCount()));
@@ -66,9 +66,9 @@ int BvNonlinearSolver::activateDofs()
         }
     };
     for (const auto& entry : mesh.elements)
-        mark(*entry.second, m_tripletEstimate[ElementPhase]);
+        mark(*entry.second, m_stiffnessEstimate[ElementPhase]);
     for (const auto& entry : mesh.constraints)
-        mark(*entry.second, m_tripletEstimate[ConstraintPhase]);
+        mark(*entry.second, m_stiffnessEstimate[ConstraintPhase]);
     // A load brings no stiffness: a dof that only a load lists would make the system singular.
     for (const auto& entry : mesh.loads)
     {
@@ -81,7 +81,7 @@ int BvNonlinearSolver::activateDofs()
                                       ", which no element or support stiffens in stage " +
                                       std::to_string(mesh.currentStage + 1) + ".",
                                   __FILE__, __LINE__, "BvNonlinearSolver::activateDofs");
-        mark(load, m_tripletEstimate[LoadPhase]);
+        mark(load, m_stiffnessEstimate[LoadPhase]);
     }
 
     int counter = 0;
@@ -102,6 +102,7 @@ int BvNonlinearSolver::activateDofs()
     // Equation numbers changed: the pattern of the new stage is learnt at its first factorisation.
     m_patternKnown = false;
     m_valuePosition.clear();
+    m_learntBlocks.clear();
     m_lu.reset();
     return counter;
 }
@@ -128,7 +129,8 @@ void BvNonlinearSolver::clearBuffers()
         m_buffers.resize(needed);
     for (AssemblyBuffer& buffer : m_buffers)
     {
-        buffer.triplets.clear();
+        buffer.blocks.clear();
+        buffer.values.clear();
         buffer.forces.clear();
     }
     m_assemblyCancelled.store(false);
@@ -182,12 +184,12 @@ void BvNonlinearSolver::assemble(const std::vector<boost::shared_ptr<Entity>>& e
         try
         {
             // This run's share of the stage's estimate, so that the buffer rarely has to grow.
-            const std::size_t share = m_tripletEstimate[static_cast<std::size_t>(phase)] *
+            const std::size_t share = m_stiffnessEstimate[static_cast<std::size_t>(phase)] *
                                           static_cast<std::size_t>(last - first) /
                                           static_cast<std::size_t>(count) +
                                       64;
-            if (buffer.triplets.capacity() < share)
-                buffer.triplets.reserve(share);
+            if (buffer.values.capacity() < share)
+                buffer.values.reserve(share);
             for (long long i = first; i < last; ++i)
             {
                 // A cancelled assembly is never used: the iteration ends after it.
@@ -233,10 +235,13 @@ void BvNonlinearSolver::scatter(BvElement& entity, int flags, const EquationTabl
 
     for (Eigen::Index i = 0; i < nf; ++i)
         buffer.forces.emplace_back(equations[i], result.force[i]);
+    if (m == 0)
+        return;
     // Zero entries are kept: the pattern then stays the same through a stage.
+    buffer.blocks.push_back({equations, m});
     for (Eigen::Index i = 0; i < m; ++i)
         for (Eigen::Index j = 0; j < m; ++j)
-            buffer.triplets.emplace_back(equations[i], equations[j], result.stiffness(i, j));
+            buffer.values.push_back(result.stiffness(i, j));
 }
 
 void BvNonlinearSolver::mergeForces()
@@ -273,7 +278,10 @@ double BvNonlinearSolver::assembleStiffness()
 {
     const Clock::time_point start = Clock::now();
     for (AssemblyBuffer& buffer : m_buffers)
-        buffer.triplets.clear();
+    {
+        buffer.blocks.clear();
+        buffer.values.clear();
+    }
     m_assemblyCancelled.store(false);
     assembleElements(BvElement::StiffnessBit);
     assembleConstraints(BvElement::StiffnessBit);
@@ -299,10 +307,12 @@ void BvNonlinearSolver::calibratePenalty()
     BvMesh& mesh = *m_mesh;
     const Eigen::Index n = mesh.U.size();
     std::vector<double> diagonal(static_cast<std::size_t>(n), 0.0);
-    for (const AssemblyBuffer& buffer : m_buffers)
-        for (const auto& triplet : buffer.triplets)
-            if (triplet.row() == triplet.col())
-                diagonal[static_cast<std::size_t>(triplet.row())] += triplet.value();
+    forEachStiffnessEntry(
+        [&diagonal](int row, int column, double value)
+        {
+            if (row == column)
+                diagonal[static_cast<std::size_t>(row)] += value;
+        });
     double largest = 0.0;
     for (double d : diagonal)
         largest = std::max(largest, std::abs(d));
@@ -315,44 +325,64 @@ void BvNonlinearSolver::calibratePenalty()
     std::cout << compose("Penalty factors calibrated: SP = ", mesh.SP, ", MP = ", mesh.MP);
 }
 
+template <typename Visit> void BvNonlinearSolver::forEachStiffnessEntry(Visit visit) const
+{
+    for (const AssemblyBuffer& buffer : m_buffers)
+    {
+        const double* value = buffer.values.data();
+        for (const AssemblyBuffer::Block& block : buffer.blocks)
+            for (Eigen::Index i = 0; i < block.size; ++i)
+                for (Eigen::Index j = 0; j < block.size; ++j)
+                    visit(block.equations[i], block.equations[j], *value++);
+    }
+}
+
 bool BvNonlinearSolver::buildMatrix()
 {
     std::size_t total = 0;
     for (const AssemblyBuffer& buffer : m_buffers)
-        total += buffer.triplets.size();
-    // Within a stage the triplet sequence repeats, so the pattern learnt at its first build holds.
-    if (m_patternKnown && total == m_valuePosition.size() && addValues())
-        return false;
-    learnPattern(total);
+        total += buffer.values.size();
+    // Within a stage the block sequence repeats, so the pattern learnt at its first build holds.
+    const bool known = m_patternKnown && total == m_valuePosition.size() && followsLearntBlocks();
+    if (!known)
+        learnPattern(total);
     addValues();
-    return true;
+    return !known;
+}
+
+bool BvNonlinearSolver::followsLearntBlocks() const
+{
+    std::size_t k = 0;
+    for (const AssemblyBuffer& buffer : m_buffers)
+        for (const AssemblyBuffer::Block& block : buffer.blocks)
+            if (k >= m_learntBlocks.size() || !(m_learntBlocks[k++] == block))
+                return false;
+    return k == m_learntBlocks.size();
 }
 
 void BvNonlinearSolver::learnPattern(std::size_t total)
 {
     Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
     const int n = static_cast<int>(K.rows());
-    const bool parallel = static_cast<long long>(total) >= minParallelTriplets;
+    const bool parallel = static_cast<long long>(total) >= minParallelEntries;
 
-    // Bucket the column of every triplet by row, in triplet order; m_valuePosition first holds
-    // each triplet's bucket slot.
+    // Bucket the column of every entry by row, in buffer order; m_valuePosition first holds each
+    // entry's bucket slot.
     std::vector<int> start(static_cast<std::size_t>(n) + 1, 0);
-    for (const AssemblyBuffer& buffer : m_buffers)
-        for (const auto& triplet : buffer.triplets)
-            ++start[static_cast<std::size_t>(triplet.row()) + 1];
+    forEachStiffnessEntry([&start](int row, int, double) { ++start[static_cast<std::size_t>(row) + 1]; });
     for (int r = 0; r < n; ++r)
         start[static_cast<std::size_t>(r) + 1] += start[static_cast<std::size_t>(r)];
     std::vector<int> next(start.begin(), start.end() - 1);
     std::vector<int> column(total);
     m_valuePosition.resize(total);
     std::size_t k = 0;
-    for (const AssemblyBuffer& buffer : m_buffers)
-        for (const auto& triplet : buffer.triplets)
+    forEachStiffnessEntry(
+        [&](int row, int col, double)
         {
-            const int slot = next[static_cast<std::size_t>(triplet.row())]++;
-            column[static_cast<std::size_t>(slot)] = triplet.col();
+            const int slot = next[static_cast<std::size_t>(row)]++;
+            column[static_cast<std::size_t>(slot)] = col;
             m_valuePosition[k++] = slot;
-        }
+        });
 
     // Per row: its distinct columns in ascending order, and for every slot the index of its
     // column among them. The distinct columns overwrite the front of the row's bucket.
@@ -386,34 +416,29 @@ void BvNonlinearSolver::learnPattern(std::size_t total)
         std::copy_n(column.data() + start[static_cast<std::size_t>(r)], rowSize[static_cast<std::size_t>(r)],
                     inner + outer[r]);
     k = 0;
-    for (const AssemblyBuffer& buffer : m_buffers)
-        for (const auto& triplet : buffer.triplets)
+    forEachStiffnessEntry(
+        [&](int row, int, double)
         {
             int& position = m_valuePosition[k++];
-            position = outer[triplet.row()] + local[static_cast<std::size_t>(position)];
-        }
+            position = outer[row] + local[static_cast<std::size_t>(position)];
+        });
+    m_learntBlocks.clear();
+    for (const AssemblyBuffer& buffer : m_buffers)
+        m_learntBlocks.insert(m_learntBlocks.end(), buffer.blocks.begin(), buffer.blocks.end());
     m_patternKnown = true;
 }
 
-bool BvNonlinearSolver::addValues()
+void BvNonlinearSolver::addValues()
 {
-    // In triplet order, which is serial entity order: duplicates are summed the same way for any
+    // In buffer order, which is serial entity order: duplicates are summed the same way for any
     // thread count.
     Eigen::SparseMatrix<double, Eigen::RowMajor, int>& K = m_mesh->globalStiffness;
     double* values = K.valuePtr();
-    const int* outer = K.outerIndexPtr();
-    const int* inner = K.innerIndexPtr();
     std::fill(values, values + K.nonZeros(), 0.0);
-    std::size_t k = 0;
+    const int* position = m_valuePosition.data();
     for (const AssemblyBuffer& buffer : m_buffers)
-        for (const auto& triplet : buffer.triplets)
-        {
-            const int p = m_valuePosition[k++];
-            if (p < outer[triplet.row()] || p >= outer[triplet.row() + 1] || inner[p] != triplet.col())
-                return false;
-            values[p] += triplet.value();
-        }
-    return true;
+        for (const double value : buffer.values)
+            values[*position++] += value;
 }
 
 bool BvNonlinearSolver::factorize(bool newPattern, bool& reused)

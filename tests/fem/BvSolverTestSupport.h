@@ -210,8 +210,9 @@ public:
     {
         thread_local BvElementResult result;
         result.clear();
-        if ((what & ForceBit) && isActive())
-            result.force.setConstant(1, ramp() * F);
+        const boost::shared_ptr<BvMesh> model = activeMesh();
+        if ((what & ForceBit) && model)
+            result.force.setConstant(1, ramp(*model) * F);
         return result;
     }
 
