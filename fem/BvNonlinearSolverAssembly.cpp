@@ -117,7 +117,8 @@ void BvNonlinearSolver::tabulateEquations(const std::vector<boost::shared_ptr<En
     for (const auto& entity : entities)
     {
         for (const auto& pair : entity->dofs())
-            table.equations.push_back(entity->nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)].equation);
+            table.equations.push_back(
+                entity->nodes[pair.first]->dofs[static_cast<std::size_t>(pair.second)].equation);
         table.start.push_back(table.equations.size());
     }
 }
