@@ -69,7 +69,7 @@ bool BvNonlinearSolver::runStages()
     // The penalties of an earlier run must not stiffen the diagonal they are calibrated from.
     mesh.SP = 0.0;
     mesh.MP = 0.0;
-    clearBuffers();
+    clearBuffers(BvElement::StiffnessBit | BvElement::ForceBit);
     assembleElements(BvElement::StiffnessBit);
     assembleConstraints(BvElement::StiffnessBit);
     calibratePenalty();

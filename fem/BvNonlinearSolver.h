@@ -156,7 +156,8 @@ private:
     void assemble(const std::vector<boost::shared_ptr<Entity>>& entities, int flags, int phase);
     template <typename Entity>
     void tabulateEquations(const std::vector<boost::shared_ptr<Entity>>& entities, EquationTable& table);
-    void clearBuffers();
+    // Empties the buffers' stiffness, forces or both (ComputeBit flags) and clears the Cancel state.
+    void clearBuffers(int flags);
     // Entity `index` of the group whose equations `table` holds.
     void scatter(BvElement& entity, int flags, const EquationTable& table, std::size_t index,
                  AssemblyBuffer& buffer) const;

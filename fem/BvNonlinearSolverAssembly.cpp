@@ -123,16 +123,20 @@ void BvNonlinearSolver::tabulateEquations(const std::vector<boost::shared_ptr<En
     }
 }
 
-void BvNonlinearSolver::clearBuffers()
+void BvNonlinearSolver::clearBuffers(int flags)
 {
     const std::size_t needed = PhaseCount * static_cast<std::size_t>(omp_get_max_threads());
     if (m_buffers.size() < needed)
         m_buffers.resize(needed);
     for (AssemblyBuffer& buffer : m_buffers)
     {
-        buffer.blocks.clear();
-        buffer.values.clear();
-        buffer.forces.clear();
+        if (flags & BvElement::StiffnessBit)
+        {
+            buffer.blocks.clear();
+            buffer.values.clear();
+        }
+        if (flags & BvElement::ForceBit)
+            buffer.forces.clear();
     }
     m_assemblyCancelled.store(false);
 }
@@ -265,7 +269,7 @@ void BvNonlinearSolver::mergeForces()
 double BvNonlinearSolver::assembleForces()
 {
     const Clock::time_point start = Clock::now();
-    clearBuffers();
+    clearBuffers(BvElement::StiffnessBit | BvElement::ForceBit);
     m_stiffnessAssembled = false;
     m_mesh->R.setZero();
     assembleElements(BvElement::ForceBit);
@@ -278,12 +282,7 @@ double BvNonlinearSolver::assembleForces()
 double BvNonlinearSolver::assembleStiffness()
 {
     const Clock::time_point start = Clock::now();
-    for (AssemblyBuffer& buffer : m_buffers)
-    {
-        buffer.blocks.clear();
-        buffer.values.clear();
-    }
-    m_assemblyCancelled.store(false);
+    clearBuffers(BvElement::StiffnessBit);
     assembleElements(BvElement::StiffnessBit);
     assembleConstraints(BvElement::StiffnessBit);
     m_stiffnessAssembled = true;
