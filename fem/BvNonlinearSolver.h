@@ -154,6 +154,7 @@ private:
     void assembleLoads(int flags);
     template <typename Entity>
     void assemble(const std::vector<boost::shared_ptr<Entity>>& entities, int flags, int phase);
+    // After a numbering: the equations of every entity's listed dofs, entity by entity.
     template <typename Entity>
     void tabulateEquations(const std::vector<boost::shared_ptr<Entity>>& entities, EquationTable& table);
     // Empties the buffers' stiffness, forces or both (ComputeBit flags) and clears the Cancel state.
