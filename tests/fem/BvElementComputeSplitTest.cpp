@@ -30,7 +30,7 @@ struct SplitModel
     boost::shared_ptr<BvElement> object;
 };
 
-bool sameBitsSplit(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b)
+bool sameBits(const Eigen::MatrixXd& a, const Eigen::MatrixXd& b)
 {
     return a.rows() == b.rows() && a.cols() == b.cols() && (a.array() == b.array()).all();
 }
@@ -189,16 +189,16 @@ TEST(BvElement_computeSplit, forcesThenStiffnessEqualOneComputationOfBoth)
         SplitModel split = c.make();
         const BvElementResult& forces = split.object->compute(BvElement::ForceBit);
         EXPECT_EQ(forces.stiffness.size(), 0);
-        EXPECT_TRUE(sameBitsSplit(forces.force, forceOfBoth)) << forces.force.transpose() << "\n"
-                                                              << forceOfBoth.transpose();
+        EXPECT_TRUE(sameBits(forces.force, forceOfBoth)) << forces.force.transpose() << "\n"
+                                                         << forceOfBoth.transpose();
         if (c.state)
             c.state(*split.object);
         const Eigen::MatrixXd stiffness = split.object->compute(BvElement::StiffnessBit).stiffness;
-        EXPECT_TRUE(sameBitsSplit(stiffness, stiffnessOfBoth)) << stiffness << "\n\n" << stiffnessOfBoth;
+        EXPECT_TRUE(sameBits(stiffness, stiffnessOfBoth)) << stiffness << "\n\n" << stiffnessOfBoth;
 
         // A second force computation at the same displacements, as after a failed line search.
         const Eigen::VectorXd again = split.object->compute(BvElement::ForceBit).force;
-        EXPECT_TRUE(sameBitsSplit(again, forceOfBoth));
-        EXPECT_TRUE(sameBitsSplit(split.object->compute(BvElement::StiffnessBit).stiffness, stiffnessOfBoth));
+        EXPECT_TRUE(sameBits(again, forceOfBoth));
+        EXPECT_TRUE(sameBits(split.object->compute(BvElement::StiffnessBit).stiffness, stiffnessOfBoth));
     }
 }
