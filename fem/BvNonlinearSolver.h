@@ -219,8 +219,6 @@ private:
     std::vector<int> m_valuePosition;
     std::vector<AssemblyBuffer::Block> m_learntBlocks;
     bool m_patternKnown = false;
-    // The buffers hold the stiffness at the displacements of the last force assembly.
-    bool m_stiffnessAssembled = false;
     std::unique_ptr<BvPardisoLU> m_lu;
     bool m_implexActive = false;
     // The applied nodal loads of the last assembly and their norm; the residual of the last iteration.

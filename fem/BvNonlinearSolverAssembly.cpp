@@ -270,7 +270,6 @@ double BvNonlinearSolver::assembleForces()
 {
     const Clock::time_point start = Clock::now();
     clearBuffers(BvElement::StiffnessBit | BvElement::ForceBit);
-    m_stiffnessAssembled = false;
     m_mesh->R.setZero();
     assembleElements(BvElement::ForceBit);
     assembleConstraints(BvElement::ForceBit);
@@ -285,7 +284,6 @@ double BvNonlinearSolver::assembleStiffness()
     clearBuffers(BvElement::StiffnessBit);
     assembleElements(BvElement::StiffnessBit);
     assembleConstraints(BvElement::StiffnessBit);
-    m_stiffnessAssembled = true;
     return secondsSince(start);
 }
 
@@ -591,14 +589,12 @@ bool BvNonlinearSolver::iterate()
             return true;
         }
         // The stiffness only now that the iteration goes on: most sub-steps end at the check above.
-        if (!m_stiffnessAssembled)
+        // Every path here has just assembled the forces, so it is the tangent at the current U.
+        times.assembly += assembleStiffness();
+        if (cancelRequested())
         {
-            times.assembly += assembleStiffness();
-            if (cancelRequested())
-            {
-                m_times.push_back(times);
-                return false;
-            }
+            m_times.push_back(times);
+            return false;
         }
         Clock::time_point start = Clock::now();
         const bool newPattern = buildMatrix();
