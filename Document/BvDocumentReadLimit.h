@@ -18,4 +18,6 @@ void setResultsMemoryLimit(std::size_t bytes);
 // The most bytes the last read on this thread held against its budget (text and parse), also when
 // it was refused.
 std::size_t lastPeak();
+// The most bytes the stored results of the last read on this thread held against their limit.
+std::size_t lastResultsPeak();
 } // namespace BvDocumentReadLimit

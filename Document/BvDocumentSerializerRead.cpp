@@ -41,6 +41,7 @@ const std::string fileTooLarge = "BvDocumentSerializer::read: file is larger tha
 std::atomic<std::size_t> readMemoryLimit{BvDocumentSerializer::maxReadBytes};
 std::atomic<std::size_t> readResultsLimit{BvDocumentSerializer::maxResultBytes};
 thread_local std::size_t lastReadPeak = 0;
+thread_local std::size_t lastResultsReadPeak = 0;
 
 // The stream's remaining size when it can tell (a file, a string in memory), otherwise -1. The
 // stream is left where it was.
@@ -81,6 +82,9 @@ public:
     {
         m_current = m_last = m_buffer.data();
         refill();
+        // A UTF-8 byte-order mark, as some editors write, is not part of the text.
+        if (m_count >= 3 && std::memcmp(m_buffer.data(), "\xEF\xBB\xBF", 3) == 0)
+            m_current += 3;
     }
 
     Ch Peek() const { return *m_current; }
@@ -154,9 +158,10 @@ struct Refusal
 
 // Converts a number of the text. RapidJSON's own conversion reads some doubles one ulp off, lets
 // values just beyond the double range in as infinity, turns 1e-324 into NaN and has undefined
-// behaviour on the way; here integers are taken exactly, every other number is rounded correctly
-// (independent of the process locale), a number beyond the double range is refused (false) and
-// one below it becomes a signed zero. text ends with a NUL after length characters or not.
+// behaviour on the way; here integers are taken exactly (-0 as the double -0.0, as -0.0 is), every
+// other number is rounded correctly (independent of the process locale), a number beyond the
+// double range is refused (false) and one below it becomes a signed zero. text ends with a NUL
+// after length characters or not.
 bool convertNumber(const char* text, std::size_t length, BvJsonNumber& number)
 {
     const char* end = text + length;
@@ -166,7 +171,8 @@ bool convertNumber(const char* text, std::size_t length, BvJsonNumber& number)
     {
         if (std::from_chars(text, end, number.i).ec == std::errc())
         {
-            number.kind = BvJsonNumber::Signed;
+            number.kind = number.i == 0 ? BvJsonNumber::Real : BvJsonNumber::Signed;
+            number.d = -0.0;
             return true;
         }
     }
@@ -194,10 +200,55 @@ bool convertNumber(const char* text, std::size_t length, BvJsonNumber& number)
     return parsedEnd == terminated + length && !std::isinf(number.d);
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const char* text, std::size_t length)
+{
+    const auto* byte = reinterpret_cast<const unsigned char*>(text);
+    const auto* end = byte + length;
+    while (byte < end)
+    {
+        const unsigned char lead = *byte;
+        if (lead < 0x80)
+        {
+            ++byte;
+            continue;
+        }
+        int follow = 0;
+        unsigned char low = 0x80, high = 0xBF; // the range of the byte after the lead
+        if (lead >= 0xC2 && lead <= 0xDF)
+            follow = 1;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+        {
+            follow = 2;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        }
+        else if (lead >= 0xF0 && lead <= 0xF4)
+        {
+            follow = 3;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        }
+        else
+            return false;
+        if (end - byte <= follow || byte[1] < low || byte[1] > high)
+            return false;
+        for (int k = 2; k <= follow; ++k)
+            if (byte[k] < 0x80 || byte[k] > 0xBF)
+                return false;
+        byte += follow + 1;
+    }
+    return true;
+}
+
+const unsigned parseFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+
 // Takes the parser's events: the first "results" member of the root object goes straight into the
 // results reader (or is passed over when the caller wants no results, as is a second one); every
-// other value goes into the document's tree. Numbers are converted by convertNumber, and texts
-// (strings and member names) longer than the document may hold are refused.
+// other value goes into the document's tree. Numbers are converted by convertNumber: one beyond
+// the double range refuses the document, or only the stored results when it is inside them. Texts
+// (strings and member names) longer than the document may hold are refused, and so are texts of
+// the model that are not valid UTF-8.
 class DocumentHandler
 {
 public:
@@ -210,15 +261,16 @@ public:
     bool RawNumber(const char* text, rapidjson::SizeType length, bool)
     {
         BvJsonNumber number;
-        if (!convertNumber(text, length, number))
-            return false;
+        const bool inRange = convertNumber(text, length, number);
         if (m_route == ToResults)
         {
-            m_results->number(number);
+            inRange ? m_results->number(number) : m_results->numberOutOfRange();
             return resultsEvent();
         }
         if (m_route == Skipping)
             return skipScalar();
+        if (!inRange)
+            return false;
         switch (number.kind)
         {
         case BvJsonNumber::Signed:
@@ -255,19 +307,32 @@ public:
     bool Double(double) { return false; }
     bool String(const char* text, rapidjson::SizeType length, bool copy)
     {
-        if (!checkText(length))
+        if (!checkText(length, false))
             return false;
         if (m_route != ToDocument)
             return otherScalar();
+        if (!isValidUtf8(text, length))
+            return refuse(holder() + " that is not valid UTF-8");
         return m_document.String(text, length, copy);
     }
-    bool StartObject() { return start(true); }
-    bool StartArray() { return start(false); }
+    bool StartObject()
+    {
+        openName();
+        return start(true);
+    }
+    bool StartArray()
+    {
+        openName();
+        return start(false);
+    }
     bool Key(const char* text, rapidjson::SizeType length, bool copy)
     {
-        if (!checkText(length))
+        if (!checkText(length, true))
             return false;
-        m_lastKey.assign(text, std::min<std::size_t>(length, 64));
+        if (!m_names.empty() && m_namesBeyond == 0)
+            m_names.back().assign(text, std::min<std::size_t>(length, 64));
+        if (m_route == ToDocument && !isValidUtf8(text, length))
+            return refuse("a member name is not valid UTF-8");
         if (m_route == ToResults)
         {
             m_results->key(text, length);
@@ -290,6 +355,7 @@ public:
     }
     bool EndObject(rapidjson::SizeType members)
     {
+        closeName();
         if (m_route != ToDocument)
             return end(true);
         --m_depth;
@@ -297,6 +363,7 @@ public:
     }
     bool EndArray(rapidjson::SizeType elements)
     {
+        closeName();
         if (m_route != ToDocument)
             return end(false);
         --m_depth;
@@ -364,25 +431,51 @@ private:
         m_input.setCharged(true);
     }
 
-    bool checkText(rapidjson::SizeType length)
+    bool checkText(rapidjson::SizeType length, bool name)
     {
         if (length <= BvDocumentSerializer::maxTextBytes)
             return true;
-        const std::string limit = " bytes, more than the " +
-                                  std::to_string(BvDocumentSerializer::maxTextBytes) +
-                                  " this application accepts";
-        m_refusal.message =
-            "BvDocumentSerializer::read: " +
-            (m_lastKey.empty() ? std::string("a text") : "\"" + m_lastKey + "\" holds a text") + " of " +
-            std::to_string(length) + limit;
+        return refuse((name ? std::string("a text") : holder()) + " of " + std::to_string(length) +
+                      " bytes, more than the " + std::to_string(BvDocumentSerializer::maxTextBytes) +
+                      " this application accepts");
+    }
+    bool refuse(const std::string& what)
+    {
+        m_refusal.message = "BvDocumentSerializer::read: " + what;
         return false;
     }
+
+    // The member whose value (or list of values) the parser is in names a refused text: a stack of
+    // names, one per open container to a bounded depth; deeper texts go unnamed.
+    void openName()
+    {
+        if (m_names.size() < maxNamedDepth && m_namesBeyond == 0)
+            m_names.push_back(m_names.empty() ? std::string() : m_names.back());
+        else
+            ++m_namesBeyond;
+    }
+    void closeName()
+    {
+        if (m_namesBeyond > 0)
+            --m_namesBeyond;
+        else if (!m_names.empty())
+            m_names.pop_back();
+    }
+    std::string holder() const
+    {
+        return m_names.empty() || m_namesBeyond > 0 || m_names.back().empty()
+                   ? std::string("a text")
+                   : "\"" + m_names.back() + "\" holds a text";
+    }
+
+    static constexpr std::size_t maxNamedDepth = 64;
 
     BvJsonDocument& m_document;
     BvResultsStreamReader* m_results;
     ChunkedInput& m_input;
     Refusal& m_refusal;
-    std::string m_lastKey; // the member name seen last, to name a refused text
+    std::vector<std::string> m_names;
+    std::size_t m_namesBeyond = 0;
     Route m_route = ToDocument;
     int m_depth = 0;     // of the values in the tree
     int m_skipDepth = 0; // inside a value passed over
@@ -390,6 +483,62 @@ private:
     rapidjson::SizeType m_rootMembersLeftOut = 0;
 };
 
+} // namespace
+
+// The document's numbers are scanned here rather than by RapidJSON, whose scanner refuses valid
+// numbers it could not hold in a double (0e400, 400-digit integers, a long mantissa with a large
+// negative exponent) before they reach the handler. The grammar is JSON's; the text goes on the
+// reader's stack, charged to the parse's budget as RapidJSON's own copy is.
+template <>
+template <>
+void rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, BvJsonAllocator>::ParseNumber<
+    parseFlags, ChunkedInput, DocumentHandler>(ChunkedInput& is, DocumentHandler& handler)
+{
+    const std::size_t start = is.Tell();
+    std::size_t length = 0;
+    const auto take = [&]
+    {
+        *stack_.template Push<char>() = is.Take();
+        ++length;
+    };
+    const auto digit = [&] { return is.Peek() >= '0' && is.Peek() <= '9'; };
+    const auto digits = [&]
+    {
+        while (digit())
+            take();
+    };
+    if (is.Peek() == '-')
+        take();
+    if (is.Peek() == '0')
+        take();
+    else if (digit())
+        digits();
+    else
+        RAPIDJSON_PARSE_ERROR(kParseErrorValueInvalid, is.Tell());
+    if (is.Peek() == '.')
+    {
+        take();
+        if (!digit())
+            RAPIDJSON_PARSE_ERROR(kParseErrorNumberMissFraction, is.Tell());
+        digits();
+    }
+    if (is.Peek() == 'e' || is.Peek() == 'E')
+    {
+        take();
+        if (is.Peek() == '+' || is.Peek() == '-')
+            take();
+        if (!digit())
+            RAPIDJSON_PARSE_ERROR(kParseErrorNumberMissExponent, is.Tell());
+        digits();
+    }
+    *stack_.template Push<char>() = '\0';
+    const char* text = stack_.template Pop<char>(length + 1);
+    if (!handler.RawNumber(text, static_cast<SizeType>(length), true))
+        RAPIDJSON_PARSE_ERROR(kParseErrorTermination, start);
+}
+
+namespace
+{
 // Parses the stream into the parse's document, the stored results into results (may be null);
 // false on a syntax error, and on a refusal, which is then in refusal. The iterative parser keeps
 // deep nesting off the call stack. Raises BvJsonBudgetExceeded when the parse needs more memory than
@@ -400,8 +549,7 @@ bool parse(ChunkedInput& input, BvJsonBudgetedParse& json, BvResultsStreamReader
     auto generate = [&](BvJsonDocument& target)
     {
         DocumentHandler handler(target, results, input, refusal);
-        const unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-        parsed = !json.reader.Parse<flags>(input, handler).IsError();
+        parsed = !json.reader.Parse<parseFlags>(input, handler).IsError();
         return parsed;
     };
     json.document.Populate(generate);
@@ -710,17 +858,22 @@ void BvDocumentSerializer::read(std::istream& in, BvDocumentContents& contents,
     // the row and text limits keep the contents small (see BvDocumentSerializer.h). Nothing is
     // allocated yet here.
     BvJsonBudgetedParse json(readMemoryLimit.load());
+    std::optional<BvResultsStreamReader> resultsReader;
     struct RecordPeak
     {
         const BvJsonMemoryBudget& budget;
-        ~RecordPeak() { lastReadPeak = budget.peak(); }
-    } recordPeak{json.budget};
+        const std::optional<BvResultsStreamReader>& results;
+        ~RecordPeak()
+        {
+            lastReadPeak = budget.peak();
+            lastResultsReadPeak = results ? results->peak() : 0;
+        }
+    } recordPeak{json.budget, resultsReader};
     std::optional<ChunkedInput> input;
     try
     {
         if (remainingSize(in) > std::streamoff(BvDocumentSerializer::maxDocumentBytes))
             throw std::runtime_error(fileTooLarge);
-        std::optional<BvResultsStreamReader> resultsReader;
         if (results)
             resultsReader.emplace(readResultsLimit.load());
         input.emplace(in, json.budget);
@@ -780,4 +933,9 @@ void BvDocumentReadLimit::setResultsMemoryLimit(std::size_t bytes)
 std::size_t BvDocumentReadLimit::lastPeak()
 {
     return lastReadPeak;
+}
+
+std::size_t BvDocumentReadLimit::lastResultsPeak()
+{
+    return lastResultsReadPeak;
 }

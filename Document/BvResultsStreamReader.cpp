@@ -1,6 +1,7 @@
 #include "BvResultsStreamReader.h"
 
 #include "BvDocumentSerializer.h"
+#include "BvStringUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -223,6 +224,7 @@ bool BvResultsStreamReader::charge(std::size_t bytes)
         return false;
     }
     m_used += bytes;
+    m_peak = std::max(m_peak, m_used);
     return true;
 }
 
@@ -232,8 +234,9 @@ template <typename Vector> bool BvResultsStreamReader::makeRoom(Vector& values, 
         return true;
     // Twice the capacity while the length is open, which keeps growth linear.
     const std::size_t capacity = std::max({wanted, 2 * values.capacity(), firstCapacity});
-    const std::size_t bits = bitsPerElement(values);
-    if (!charge(bytesOf(capacity, bits) - heldBytes(values)))
+    const std::size_t held = heldBytes(values);
+    // The old block is given back only once the values have moved into the new one.
+    if (!charge(bytesOf(capacity, bitsPerElement(values))))
         return false;
     try
     {
@@ -241,12 +244,19 @@ template <typename Vector> bool BvResultsStreamReader::makeRoom(Vector& values, 
     }
     catch (const std::bad_alloc&)
     {
-        // The system refused the memory: the results cannot be read, as beyond the limit.
-        m_overBudget = true;
+        m_systemRefused = true;
         refuse();
         return false;
     }
+    m_used -= held;
     return true;
+}
+
+void BvResultsStreamReader::refuse(const std::string& reason)
+{
+    if (!m_refused)
+        m_reason = reason;
+    refuse();
 }
 
 void BvResultsStreamReader::refuse()
@@ -300,6 +310,13 @@ void BvResultsStreamReader::boolean(bool value)
 
 void BvResultsStreamReader::otherScalar()
 {
+    scalar(nullptr, -1);
+}
+
+void BvResultsStreamReader::numberOutOfRange()
+{
+    if (m_started)
+        refuse("the stored results hold a number beyond the range of doubles");
     scalar(nullptr, -1);
 }
 
@@ -386,6 +403,8 @@ void BvResultsStreamReader::memberScalar(Frame& frame, const BvJsonNumber* numbe
             m_results.complete = booleanValue != 0; // only false counts
         else if (member == Nodes)
             m_nodesRead = true;
+        else if (member == History)
+            m_historyNotArray = true;
         return;
     case ElementObject:
         if (isInt && storing() && !m_results.elements.empty())
@@ -458,6 +477,10 @@ void BvResultsStreamReader::arrayScalar(Frame& frame, const BvJsonNumber* number
     if (frame.count && ++*frame.count > BvDocumentSerializer::maxResultNodes && storing())
         refuse();
     const uint64_t index = frame.length++;
+    if (frame.idsOf && frame.length > frame.maxIds && storing())
+        refuse(BvStringUtils::concat(frame.idsOf == 1 ? "element " : "interface ",
+                                     (frame.idsOf == 1 ? m_elementCount : m_interfaceCount) - 1,
+                                     " of the stored results has more than ", frame.maxIds, " node ids"));
     if (!frame.target || frame.dropped)
         return;
     if (frame.expected != unknownLength && index >= frame.expected)
@@ -565,6 +588,8 @@ void BvResultsStreamReader::openMember(Frame& parent, bool object)
             frame.type = InterfaceList;
         else if (member == History && !object)
             frame.type = StepList;
+        else if (member == History)
+            m_historyNotArray = true;
         break;
     case NodesObject:
         if (object)
@@ -596,6 +621,12 @@ void BvResultsStreamReader::openMember(Frame& parent, bool object)
             break;
         frame.type = NumberArray;
         frame.arrayKind = Integers;
+        // A beam has three nodes, a triangle and an interface six; the kind may come later.
+        frame.idsOf = parentType == ElementObject ? 1 : 2;
+        frame.maxIds = parentType == ElementObject && storing() && !m_results.elements.empty() &&
+                               m_results.elements.back().kind == 0
+                           ? 3
+                           : 6;
         if (storing() && parentType == ElementObject && !m_results.elements.empty())
             frame.target = &m_results.elements.back().conn;
         else if (storing() && parentType == InterfaceObject && !m_results.interfaces.empty())
@@ -717,8 +748,13 @@ std::string overLimit(const char* what, uint64_t count, std::size_t limit)
 void BvResultsStreamReader::finish(BvMeshResultsSnapshot& results)
 {
     results.clear();
-    if (!m_isObject)
+    if (!m_started)
         return;
+    if (!m_isObject)
+    {
+        results.notLoadedReason = "the stored results are not an object";
+        return;
+    }
     const uint64_t nodeArrays = std::max({m_nodeCount, m_xCount, m_yCount, m_stageCount});
     for (const std::string& reason :
          {overLimit("nodes", nodeArrays, BvDocumentSerializer::maxResultNodes),
@@ -732,10 +768,31 @@ void BvResultsStreamReader::finish(BvMeshResultsSnapshot& results)
             return;
         }
     }
+    if (!m_reason.empty())
+    {
+        results.notLoadedReason = m_reason;
+        return;
+    }
     if (m_overBudget)
     {
-        results.notLoadedReason = "the stored results need more than the " + std::to_string(m_limit) +
-                                  " bytes of memory this application reads them into";
+        results.notLoadedReason = "the stored results need more than the " +
+                                  BvStringUtils::gibibytes(m_limit) +
+                                  " of memory this application reads them into";
+        return;
+    }
+    if (m_systemRefused)
+    {
+        results.notLoadedReason = "the system could not provide the memory to read the stored results";
+        return;
+    }
+    if (m_historyNotArray)
+    {
+        results.notLoadedReason = "the step history of the stored results is not an array";
+        return;
+    }
+    if (m_stepCount == 0)
+    {
+        results.notLoadedReason = "the stored results hold no steps";
         return;
     }
     // The step arrays hold node_count blocks, and the writer makes node_count the node list's
@@ -758,8 +815,8 @@ void BvResultsStreamReader::finish(BvMeshResultsSnapshot& results)
 
 std::size_t BvResultsStreamReader::memoryBound(const BvMeshResultsSnapshot& results)
 {
-    // What the reader charges for the writer's member order: node lists and step arrays at their
-    // exact lengths, everything else grown by doubling (at most twice its length, at least
+    // The most the reader charges at once for the writer's member order: node lists and step arrays
+    // at their exact lengths, everything else grown by doubling (at most twice its length, at least
     // firstCapacity elements).
     const auto grown = [](std::size_t count, std::size_t bytesPerElement)
     { return std::max(2 * count, firstCapacity) * bytesPerElement; };
@@ -772,6 +829,10 @@ std::size_t BvResultsStreamReader::memoryBound(const BvMeshResultsSnapshot& resu
     for (const BvMeshResultsInterface& face : results.interfaces)
         bytes += grown(face.conn.size(), sizeof(int));
     bytes += grown(results.history.size(), sizeof(BvHistoryRecord));
+    // While a list grows, its old block stays until the records have moved: at most its length.
+    bytes += std::max({results.elements.size() * sizeof(BvMeshResultsElement),
+                       results.interfaces.size() * sizeof(BvMeshResultsInterface),
+                       results.history.size() * sizeof(BvHistoryRecord)});
     // A step array is allocated at k values per node even when it holds fewer (then dropped).
     const auto values = [n](const std::vector<double>& array, std::size_t k) {
         return array.empty() ? 0 : std::max({array.size(), k * n, firstCapacity}) * sizeof(double);

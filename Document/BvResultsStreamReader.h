@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // A number of the document text as the reader converted it: an integer when it was written as one
@@ -47,13 +48,20 @@ public:
     void boolean(bool value);
     // A null or a string.
     void otherScalar();
+    // A number beyond the range of doubles: the results are not loaded.
+    void numberOutOfRange();
     // True once the member's value has ended.
     bool finished() const;
 
     // Replaces results by what was read: the stored results, or an empty snapshot with
-    // notLoadedReason set when they hold more nodes, elements, interfaces or steps than this
-    // application reads, or need more memory than the limit.
+    // notLoadedReason set when they cannot be used: not an object, no steps, more nodes, elements,
+    // interfaces or steps than this application reads, an element or interface with more node ids
+    // than its kind has, a number beyond the range of doubles, more memory than the limit, or
+    // memory the system would not give.
     void finish(BvMeshResultsSnapshot& results);
+
+    // The most bytes the records held against the limit at once.
+    std::size_t peak() const { return m_peak; }
 
     // The most memory reading results back from what the writer makes of them can count against
     // the limit (bytes).
@@ -78,6 +86,9 @@ private:
         uint64_t* count = nullptr;
         uint64_t expected = 0;
         bool dropped = false;
+        // Node id lists: the most ids the element's kind (1) or an interface (2) has.
+        int idsOf = 0;
+        uint64_t maxIds = 0;
     };
 
     void startContainer(bool object);
@@ -95,16 +106,22 @@ private:
     template <typename Vector> bool makeRoom(Vector& values, std::size_t wanted);
     bool storing() const { return !m_refused; }
     void refuse();
+    // Refuses for a reason of the content; the first one counts.
+    void refuse(const std::string& reason);
     bool layoutKnown() const;
     uint64_t perNode() const;
 
     std::size_t m_limit;
     std::size_t m_used = 0;
+    std::size_t m_peak = 0;
     bool m_started = false;
     bool m_isObject = false;
     // Beyond a count limit or the memory limit: nothing more is kept, the counts go on.
     bool m_refused = false;
     bool m_overBudget = false;
+    bool m_systemRefused = false;
+    std::string m_reason;
+    bool m_historyNotArray = false;
     std::vector<Frame> m_frames;
     BvMeshResultsSnapshot m_results;
     uint64_t m_nodeCount = 0;

@@ -18,4 +18,14 @@ public:
         ((text << args), ...);
         return text.str();
     }
+
+    // A memory size in GiB with three significant digits and the unit: "0.5 GiB", "5.59 GiB".
+    static std::string gibibytes(double bytes)
+    {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text.precision(3);
+        text << bytes / (1024.0 * 1024.0 * 1024.0) << " GiB";
+        return text.str();
+    }
 };

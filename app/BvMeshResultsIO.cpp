@@ -4,12 +4,14 @@
 #include "BvElementBeam2D3N.h"
 #include "BvElementTriangle2D6N.h"
 #include "BvMaterialCohesiveContactMC2D.h"
-#include "BvMaterialElasticIsotropic3D.h"
 #include "BvMesh.h"
 #include "BvNode.h"
+#include "BvStringUtils.h"
 
 #include <boost/make_shared.hpp>
 #include <iostream>
+#include <limits>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -33,34 +35,68 @@ void emptyMesh(BvMesh& mesh)
     mesh.historyComplete = false;
 }
 
-// The nodes of a record's conn, or empty with the reason on the error stream when an id is outside
-// [0, n) or the count does not fit the kind of object ("element" or "interface").
-std::vector<boost::shared_ptr<BvNode>> recordNodes(const BvMesh& mesh, const std::vector<int>& conn,
-                                                   std::size_t expected, const char* what, std::size_t k,
-                                                   std::size_t n)
+// What one object of the rebuilt model takes on the heap, with its share of the model's maps
+// (bytes; bench/BvDocumentOpenBench.cpp measures 224, 736, 1712 and 2112, rounded up here).
+const std::size_t nodeBytes = 256;
+const std::size_t beamBytes = 832;
+const std::size_t triangleBytes = 1920;
+const std::size_t interfaceBytes = 2304;
+
+template <typename Vector> std::size_t capacityBytes(const Vector& values)
 {
-    std::vector<boost::shared_ptr<BvNode>> nodes;
-    for (int id : conn)
-    {
-        const auto found = id >= 0 && std::size_t(id) < n ? mesh.nodes.find(id) : mesh.nodes.end();
-        if (found == mesh.nodes.end())
-        {
-            std::cerr << prefix << what << " " << k << " has a connectivity id outside [0," << n << ")"
-                      << std::endl;
-            return {};
-        }
-        nodes.push_back(found->second);
-    }
+    return values.capacity() * sizeof(typename Vector::value_type);
+}
+
+std::size_t capacityBytes(const std::vector<bool>& values)
+{
+    return values.capacity() / 8;
+}
+
+// What the snapshot itself holds (bytes), which stays while the model is rebuilt.
+std::size_t snapshotBytes(const BvMeshResultsSnapshot& snapshot)
+{
+    std::size_t bytes = capacityBytes(snapshot.nodeX) + capacityBytes(snapshot.nodeY) +
+                        capacityBytes(snapshot.nodeStage) + capacityBytes(snapshot.elements) +
+                        capacityBytes(snapshot.interfaces) + capacityBytes(snapshot.history);
+    for (const BvMeshResultsElement& record : snapshot.elements)
+        bytes += capacityBytes(record.conn);
+    for (const BvMeshResultsInterface& record : snapshot.interfaces)
+        bytes += capacityBytes(record.conn);
+    for (const BvHistoryRecord& r : snapshot.history)
+        bytes += capacityBytes(r.U) + capacityBytes(r.U_rel) + capacityBytes(r.stress) +
+                 capacityBytes(r.hasStress) + capacityBytes(r.beamForces) + capacityBytes(r.hasBeamForces) +
+                 capacityBytes(r.beamStress) + capacityBytes(r.hasBeamStress) +
+                 capacityBytes(r.interfaceTractions) + capacityBytes(r.hasInterfaceTractions) +
+                 capacityBytes(r.plasticStatus) + capacityBytes(r.hasPlasticStatus) +
+                 capacityBytes(r.reaction) + capacityBytes(r.hasReaction);
+    return bytes;
+}
+
+// A record's node ids fit the kind of object ("element" or "interface"): as many as it has, each
+// naming a node in [0, n). Otherwise the reason goes to the error stream.
+bool checkIds(const std::vector<int>& conn, std::size_t expected, const char* what, std::size_t k,
+              std::size_t n)
+{
     if (conn.size() != expected)
     {
         std::cerr << prefix << what << " " << k << " has " << conn.size() << " node ids, expected "
                   << expected << std::endl;
-        return {};
+        return false;
     }
-    return nodes;
+    for (int id : conn)
+    {
+        if (id < 0 || std::size_t(id) >= n)
+        {
+            std::cerr << prefix << what << " " << k << " has a connectivity id outside [0," << n << ")"
+                      << std::endl;
+            return false;
+        }
+    }
+    return true;
 }
 
-bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot)
+// Every count and id of the snapshot, before anything is built from it.
+bool check(const BvMeshResultsSnapshot& snapshot)
 {
     const std::size_t n = snapshot.nodeX.size();
     if (snapshot.nodeY.size() != n || snapshot.nodeStage.size() != n)
@@ -84,6 +120,43 @@ bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snaps
             return false;
         }
     }
+    for (std::size_t k = 0; k < snapshot.elements.size(); ++k)
+    {
+        const BvMeshResultsElement& record = snapshot.elements[k];
+        if (!checkIds(record.conn, record.kind == 0 ? 3 : 6, "element", k, n))
+            return false;
+    }
+    for (std::size_t j = 0; j < snapshot.interfaces.size(); ++j)
+    {
+        if (!checkIds(snapshot.interfaces[j].conn, 6, "interface", j, n))
+            return false;
+    }
+    return true;
+}
+
+// The nodes of a checked record.
+std::vector<boost::shared_ptr<BvNode>> recordNodes(const BvMesh& mesh, const std::vector<int>& conn)
+{
+    std::vector<boost::shared_ptr<BvNode>> nodes;
+    nodes.reserve(conn.size());
+    for (int id : conn)
+        nodes.push_back(mesh.nodes.at(id));
+    return nodes;
+}
+
+bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot, std::size_t memoryLimit)
+{
+    if (!check(snapshot))
+        return false;
+    const std::size_t needed = snapshotBytes(snapshot) + BvMeshResultsIO::rebuildBytes(snapshot);
+    if (needed > memoryLimit)
+    {
+        std::cerr << prefix << "the stored results need about " << BvStringUtils::gibibytes(double(needed))
+                  << " of memory to rebuild, more than the " << BvStringUtils::gibibytes(double(memoryLimit))
+                  << " this application allows" << std::endl;
+        return false;
+    }
+    const std::size_t n = snapshot.nodeX.size();
     for (std::size_t j = 0; j < n; ++j)
     {
         const double xyz[3] = {snapshot.nodeX[j], snapshot.nodeY[j], 0.0};
@@ -91,20 +164,18 @@ bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snaps
         node->stage = snapshot.nodeStage[j];
         mesh->addNode(node);
     }
-    const auto elastic = boost::make_shared<BvMaterialElasticIsotropic3D>(1.0, 0.0, 0.0);
+    // Shown results need no material in a triangle; an interface draws its diagrams only with a
+    // contact material.
     const auto contact = boost::make_shared<BvMaterialCohesiveContactMC2D>(0.0, false);
     for (std::size_t k = 0; k < snapshot.elements.size(); ++k)
     {
         const BvMeshResultsElement& record = snapshot.elements[k];
-        const bool beam = record.kind == 0;
-        const auto nodes = recordNodes(*mesh, record.conn, beam ? 3 : 6, "element", k, n);
-        if (nodes.empty())
-            return false;
+        const auto nodes = recordNodes(*mesh, record.conn);
         boost::shared_ptr<BvElement> element;
-        if (beam)
+        if (record.kind == 0)
             element = boost::make_shared<BvElementBeam2D3N>(int(k), nodes, record.thickness, mesh);
         else
-            element = boost::make_shared<BvElementTriangle2D6N>(int(k), nodes, elastic, mesh);
+            element = boost::make_shared<BvElementTriangle2D6N>(int(k), nodes, nullptr, mesh);
         element->stage = record.stage;
         element->flags = record.flags;
         element->productIndex = record.product_index;
@@ -116,10 +187,8 @@ bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snaps
     for (std::size_t j = 0; j < snapshot.interfaces.size(); ++j)
     {
         const BvMeshResultsInterface& record = snapshot.interfaces[j];
-        const auto nodes = recordNodes(*mesh, record.conn, 6, "interface", j, n);
-        if (nodes.empty())
-            return false;
-        const auto face = boost::make_shared<BvConstraintInterface2D6N>(int(j), nodes, contact, mesh);
+        const auto face = boost::make_shared<BvConstraintInterface2D6N>(
+            int(j), recordNodes(*mesh, record.conn), contact, mesh);
         face->stage = record.stage;
         face->flags = record.flags;
         mesh->addConstraint(face);
@@ -188,7 +257,17 @@ BvMeshResultsSnapshot BvMeshResultsIO::capture(const BvMesh& mesh)
     return snapshot;
 }
 
-bool BvMeshResultsIO::reconstruct(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot)
+std::size_t BvMeshResultsIO::rebuildBytes(const BvMeshResultsSnapshot& snapshot)
+{
+    std::size_t beams = 0;
+    for (const BvMeshResultsElement& record : snapshot.elements)
+        beams += record.kind == 0 ? 1 : 0;
+    return snapshot.nodeX.size() * nodeBytes + beams * beamBytes +
+           (snapshot.elements.size() - beams) * triangleBytes + snapshot.interfaces.size() * interfaceBytes;
+}
+
+bool BvMeshResultsIO::reconstruct(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot,
+                                  std::size_t memoryLimit)
 {
     if (!mesh)
     {
@@ -198,10 +277,15 @@ bool BvMeshResultsIO::reconstruct(const boost::shared_ptr<BvMesh>& mesh, BvMeshR
     emptyMesh(*mesh);
     try
     {
-        if (rebuild(mesh, snapshot))
+        if (rebuild(mesh, snapshot, memoryLimit))
             return true;
         mesh->history.clear();
         return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        std::cerr << prefix << "the system could not provide the memory to rebuild the stored results"
+                  << std::endl;
     }
     catch (const std::exception& error)
     {

@@ -63,7 +63,10 @@ TEST(BvDocumentSerializer_read, refusesDamagedTextsAndLeavesContentsAlone)
         {"trailingComma", "{\"model\": {},}", malformed},
         {"comment", "// note\n{}", malformed},
         {"trailingComment", "{} /* x */", malformed},
-        {"byteOrderMark", "\xEF\xBB\xBF{}", malformed},
+        // One byte-order mark in front of the text is skipped; a second, or one later, is not.
+        {"byteOrderMarkTwice", "\xEF\xBB\xBF\xEF\xBB\xBF{}", malformed},
+        {"byteOrderMarkAfterSpace", " \xEF\xBB\xBF{}", malformed},
+        {"byteOrderMarkAlone", "\xEF\xBB\xBF", malformed},
         {"secondValue", "{}{}", malformed},
         {"nulThenGarbage", std::string("{}\0{not json", 12), malformed},
         {"nulInsideString", std::string("{\"model\": \"a\0b\"}", 16), malformed},
@@ -76,6 +79,20 @@ TEST(BvDocumentSerializer_read, refusesDamagedTextsAndLeavesContentsAlone)
         {"justAboveDoubleRange", "{\"model\": {\"gamma_generic\": 1.7976931348623159e308}}", malformed},
         {"aboveRangeByExponent", "{\"model\": {\"gamma_generic\": -12345678901234567.1e300}}", malformed},
         {"loneSurrogate", "{\"model\": {\"metadata\": {\"site\": \"\\uD800\"}}}", malformed},
+        // Texts of the model are UTF-8: Latin-1 bytes, a cut sequence, an overlong form or an
+        // encoded surrogate are refused, in a value or in a member name.
+        {"latin1SoilName", "{\"model\": {\"soil_layers\": [{\"name\": \"Kies \xE9\"}]}}",
+         "BvDocumentSerializer::read: \"name\" holds a text that is not valid UTF-8"},
+        {"cutSequence", "{\"model\": {\"metadata\": {\"site\": \"\xE2\x82\"}}}",
+         "BvDocumentSerializer::read: \"site\" holds a text that is not valid UTF-8"},
+        {"overlongSlash", "{\"model\": {\"metadata\": {\"site\": \"\xC0\xAF\"}}}",
+         "BvDocumentSerializer::read: \"site\" holds a text that is not valid UTF-8"},
+        {"encodedSurrogate", "{\"model\": {\"metadata\": {\"site\": \"\xED\xA0\x80\"}}}",
+         "BvDocumentSerializer::read: \"site\" holds a text that is not valid UTF-8"},
+        {"latin1MemberName",
+         "{\"model\": {\"gr\xF6\xDF"
+         "e\": 1}}",
+         "BvDocumentSerializer::read: a member name is not valid UTF-8"},
         {"badEscape", "{\"a\": \"\\q\"}", malformed},
         {"singleQuotes", "{'model': {}}", malformed},
         {"deepNesting", deep, malformed},
@@ -315,6 +332,21 @@ TEST(BvDocumentSerializer_read, wrongOrMissingValuesBecomeDefaults)
              EXPECT_EQ(c.meshSizeFine, 1e-307);
              EXPECT_EQ(c.meshSizeSoil, 0.0);
          }},
+        // Regression: valid numbers that a double holds were refused as too big by the parser.
+        {"finiteNumbersWithHugeExponents",
+         "{\"gamma_generic\": 0e400, \"mesh\": {\"size_fine\": 0.0e99999, \"size_soil\": 1" +
+             repeat("0", 9999) +
+             "e-10000}, \"self_weight\": {\"gamma\": -0}, \"verification_gamma\": {\"steel\": " +
+             repeat("9", 400) + "e-400}}",
+         [](const BvDocumentContents& c)
+         {
+             EXPECT_EQ(c.gammaGeneric, 0.0);
+             EXPECT_EQ(c.meshSizeFine, 0.0);
+             EXPECT_EQ(c.meshSizeSoil, 0.1);
+             EXPECT_EQ(c.gammaSelfWeight, 0.0);
+             EXPECT_TRUE(std::signbit(c.gammaSelfWeight)); // -0 as -0.0 is
+             EXPECT_EQ(c.gammaM0, 1.0);                    // 0.99...9 (400 nines) rounds to 1
+         }},
         {"valuesNotRangeChecked",
          "{\"mesh\": {\"size_fine\": -1.0, \"size_soil\": 0}, \"soil_layers\": [{\"poisson\": 0.5, \"phi\": "
          "0}],"
@@ -342,6 +374,15 @@ TEST(BvDocumentSerializer_read, wrongOrMissingValuesBecomeDefaults)
         SCOPED_TRACE(c.name);
         c.check(readModel(c.model));
     }
+}
+
+// Editors on some systems put a UTF-8 byte-order mark in front of the text.
+TEST(BvDocumentSerializer_read, skipsAByteOrderMark)
+{
+    const BvDocumentContents contents = readModel("{\"metadata\": {\"site\": \"x\"}}");
+    BvDocumentContents marked;
+    EXPECT_EQ(readError("\xEF\xBB\xBF{\"model\": {\"metadata\": {\"site\": \"x\"}}}", marked), "");
+    EXPECT_EQ(marked.site, contents.site);
 }
 
 TEST(BvDocumentSerializer_read, acceptsCarriageReturnLineEnds)

@@ -109,7 +109,7 @@ private:
 TEST(BvDocumentSerializer_readMemory, theProgramReadsWithTheStatedBudget)
 {
     EXPECT_EQ(BvDocumentReadLimit::memoryLimit(), BvDocumentSerializer::maxReadBytes);
-    EXPECT_EQ(BvDocumentSerializer::maxReadBytes, std::size_t(1) << 30);
+    EXPECT_EQ(BvDocumentSerializer::maxReadBytes, std::size_t(512) << 20);
 }
 
 // Each hostile shape at about 2 MB: read with the program's budget it is what its content makes it
@@ -121,7 +121,7 @@ TEST(BvDocumentSerializer_readMemory, hostileShapesAreRefusedWithinTheBudget)
     {
         const char* name;
         std::string (*make)(std::size_t);
-        std::string withProgramBudget; // the outcome with 1 GiB: "" is accepted
+        std::string withProgramBudget; // the outcome with 512 MiB: "" is accepted
         std::string withSmallBudget;
     };
     const std::string longText =
@@ -225,6 +225,12 @@ TEST(BvDocumentSerializer_readMemory, textsLongerThanTheLimitAreRefused)
          "BvDocumentSerializer::read: a text of 4097 bytes," + limit},
         {"rootString", "\"" + std::string(10000, 'r') + "\"",
          "BvDocumentSerializer::read: a text of 10000 bytes," + limit},
+        // Regression: a text in a list named the member read last inside the list's previous element.
+        {"stepOfTheHistory",
+         "{\"results\": {\"history\": [{\"stage\": 1}, \"" + std::string(5000, 'h') + "\"]}}",
+         "BvDocumentSerializer::read: \"history\" holds a text of 5000 bytes," + limit},
+        {"memberNameInResults", "{\"results\": {\"node_count\": 1, \"" + std::string(4097, 'k') + "\": 1}}",
+         "BvDocumentSerializer::read: a text of 4097 bytes," + limit},
     };
     for (const Case& c : cases)
     {
@@ -239,7 +245,7 @@ TEST(BvDocumentSerializer_readMemory, textsLongerThanTheLimitAreRefused)
 // The reported crash: with the address space limited, RapidJSON got null back from malloc and
 // wrote through it. Each shape (about 8 MB, needing 70 to 200 MB as a tree) is read in a child
 // process whose address space may grow by only 32 MB over what it holds, with the program's own
-// 1 GiB budget: the system refuses memory first, and the read must still end in a clean refusal,
+// 512 MiB budget: the system refuses memory first, and the read must still end in a clean refusal,
 // never a signal. A real document reads under the same limit.
 TEST(BvDocumentSerializer_readMemory, addressSpaceLimitGivesACleanRefusal)
 {
@@ -293,4 +299,84 @@ TEST(BvDocumentSerializer_readMemory, addressSpaceLimitGivesACleanRefusal)
         EXPECT_EQ(outcome.exitCode, 0) << outcome.describe();
         EXPECT_EQ(outcome.message, c.message);
     }
+}
+
+namespace
+{
+// A document whose stored results hold one step array of count zeros and no node count, so the
+// array grows as it is read.
+std::string longStepArray(std::size_t count)
+{
+    std::string text = "{\"model\": {\"gamma_generic\": 2.5}, \"results\": {\"history\": [{\"U\": [0";
+    text.reserve(text.size() + 2 * count + 8);
+    for (std::size_t k = 1; k < count; ++k)
+        text += ",0";
+    return text + "]}]}}";
+}
+
+// The results of a document as read, and the model's generic load factor.
+std::pair<std::string, double> readResultsReason(const std::string& text)
+{
+    std::istringstream in(text);
+    BvDocumentContents contents;
+    BvMeshResultsSnapshot results;
+    BvDocumentSerializer::read(in, contents, &results);
+    return {results.notLoadedReason, contents.gammaGeneric};
+}
+} // namespace
+
+// When memory runs out the message says whose limit it was: the application's own (in GiB), or the
+// system's. The model is read either way. The system's case runs in a child whose address space
+// may grow by only 32 MB, for a step array that grows past 64 MB.
+TEST(BvDocumentSerializer_readMemory, resultsTellTheirLimitFromTheSystemsRefusal)
+{
+    const std::string text = longStepArray(8 << 20);
+    {
+        const std::size_t previous = BvDocumentReadLimit::resultsMemoryLimit();
+        BvDocumentReadLimit::setResultsMemoryLimit(16 << 20);
+        const auto read = readResultsReason(text);
+        BvDocumentReadLimit::setResultsMemoryLimit(previous);
+        EXPECT_EQ(
+            read.first,
+            "the stored results need more than the 0.0156 GiB of memory this application reads them into");
+        EXPECT_EQ(read.second, 2.5);
+    }
+    if (DocumentTest::builtWithAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space, so RLIMIT_AS cannot be used";
+    const DocumentTest::ChildOutcome outcome = DocumentTest::runInChild(
+        [&](std::string& report)
+        {
+            malloc_trim(0);
+            const rlim_t bytes = DocumentTest::addressSpaceInUse() + (32 << 20);
+            const rlimit limit{bytes, bytes};
+            if (setrlimit(RLIMIT_AS, &limit) != 0)
+                return 3;
+            const auto read = readResultsReason(text);
+            report = read.first;
+            return read.second == 2.5 ? 0 : 4;
+        });
+    ASSERT_TRUE(outcome.exited) << outcome.describe();
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.describe();
+    EXPECT_EQ(outcome.message, "the system could not provide the memory to read the stored results");
+}
+
+// Regression: an element's node id list was kept whole, however long, and only the rebuild found
+// it too long. Now a list is refused at the first id beyond its kind: a million ids cost no more
+// than six, well inside a results limit lowered to 64 KiB.
+TEST(BvDocumentSerializer_readMemory, longNodeIdListsAreRefusedWhileRead)
+{
+    std::string ids = "0";
+    for (int k = 1; k < 1000000; ++k)
+        ids += ",1";
+    const std::size_t previous = BvDocumentReadLimit::resultsMemoryLimit();
+    BvDocumentReadLimit::setResultsMemoryLimit(64 << 10);
+    const auto read =
+        readResultsReason("{\"model\": {\"gamma_generic\": 2.5}, \"results\": {\"node_count\": 2, "
+                          "\"elements\": [{\"kind\": 1, \"conn\": [" +
+                          ids + "]}], \"history\": [{}]}}");
+    const std::size_t peak = BvDocumentReadLimit::lastResultsPeak();
+    BvDocumentReadLimit::setResultsMemoryLimit(previous);
+    EXPECT_EQ(read.first, "element 0 of the stored results has more than 6 node ids");
+    EXPECT_EQ(read.second, 2.5);
+    EXPECT_LE(peak, std::size_t(4 << 10));
 }

@@ -215,6 +215,18 @@ std::string oneStep(const std::string& members)
            "[{" +
            members + "}]}";
 }
+
+// A check that the results were not loaded for the reason given.
+std::function<void(const BvMeshResultsSnapshot&)> notLoaded(const std::string& reason)
+{
+    return [reason](const BvMeshResultsSnapshot& s)
+    {
+        EXPECT_EQ(s.notLoadedReason, reason);
+        EXPECT_TRUE(s.history.empty() && s.elements.empty() && s.nodeX.empty());
+    };
+}
+
+const std::string beyondRange = "the stored results hold a number beyond the range of doubles";
 } // namespace
 
 TEST(BvDocumentSerializer_results, documentWithoutStepsHasNoResultsMember)
@@ -356,7 +368,8 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
              EXPECT_EQ(s.elements[0].top_layer_index, -1);
          }},
         {"element kind 5, no thickness, no product index",
-         "{\"elements\": [{\"kind\": 5, \"conn\": [0, 1, 2, 3, 4, 5]}, {\"kind\": 0, \"conn\": [0, 1, 2]}]}",
+         "{\"elements\": [{\"kind\": 5, \"conn\": [0, 1, 2, 3, 4, 5]}, {\"kind\": 0, \"conn\": [0, 1, 2]}], "
+         "\"history\": [{}]}",
          [](const BvMeshResultsSnapshot& s)
          {
              ASSERT_EQ(s.elements.size(), 2u);
@@ -366,7 +379,7 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
          }},
         {"numbers outside the int range are no numbers",
          "{\"nodes\": {\"x\": [0, 1], \"y\": [0, \"a\"], \"stage\": [0, 3e9, -2.7]}, "
-         "\"elements\": [{\"conn\": [1e10, 1, 2], \"stage\": 4294967297}]}",
+         "\"elements\": [{\"conn\": [1e10, 1, 2], \"stage\": 4294967297}], \"history\": [{}]}",
          [](const BvMeshResultsSnapshot& s)
          {
              EXPECT_EQ(s.nodeY, (std::vector<double>{0.0}));
@@ -375,10 +388,49 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
              EXPECT_EQ(s.elements[0].conn, (std::vector<int>{1, 2}));
              EXPECT_EQ(s.elements[0].stage, 0);
          }},
-        {"complete mark: only false counts", "{\"complete\": 0, \"history\": []}",
+        {"complete mark: only false counts", "{\"complete\": 0, \"history\": [{}]}",
          [](const BvMeshResultsSnapshot& s) { EXPECT_TRUE(s.complete); }},
-        {"results that are not an object are ignored", "[1, 2]",
-         [](const BvMeshResultsSnapshot& s) { EXPECT_TRUE(s.notLoadedReason.empty() && s.history.empty()); }},
+        // Unusable results are not loaded, and say why.
+        {"results that are not an object", "[1, 2]", notLoaded("the stored results are not an object")},
+        {"a first results member that is not an object", "7, \"results\": " + oneStep(""),
+         notLoaded("the stored results are not an object")},
+        {"a history that is not an array", "{\"history\": {\"0\": {}}}",
+         notLoaded("the step history of the stored results is not an array")},
+        {"a history that is a number", "{\"history\": 3}",
+         notLoaded("the step history of the stored results is not an array")},
+        {"a first history that is empty", "{\"history\": [], \"history\": [{}]}",
+         notLoaded("the stored results hold no steps")},
+        {"no history", "{\"node_count\": 0}", notLoaded("the stored results hold no steps")},
+        // Numbers beyond the double range drop the results only; finite ones are read, however
+        // they are written.
+        {"a number just beyond the double range", oneStep("\"lambda\": 1.8e308"), notLoaded(beyondRange)},
+        {"a number beyond the double range by its exponent", oneStep("\"U\": [1e309]"),
+         notLoaded(beyondRange)},
+        {"a 400-digit integer", oneStep("\"stage\": 1" + std::string(400, '0')), notLoaded(beyondRange)},
+        {"a negative number beyond the range", "{\"node_count\": -1e400, \"history\": [{}]}",
+         notLoaded(beyondRange)},
+        {"finite numbers with huge exponents and mantissas",
+         oneStep("\"lambda\": 0e400, \"U\": [0.0e99999, -0, 1" + std::string(9999, '0') + "e-10000, " +
+                 jsonArrayOf("0", 9).substr(1)),
+         [](const BvMeshResultsSnapshot& s)
+         {
+             ASSERT_TRUE(s.notLoadedReason.empty()) << s.notLoadedReason;
+             ASSERT_EQ(s.history[0].U.size(), 12u);
+             EXPECT_EQ(s.history[0].lambda, 0.0);
+             EXPECT_EQ(s.history[0].U[0], 0.0);
+             EXPECT_TRUE(std::signbit(s.history[0].U[1])); // -0 as -0.0 is
+             EXPECT_EQ(s.history[0].U[2], 0.1);
+         }},
+        // An id list longer than its kind has is refused while it is read, not kept to its end.
+        {"a beam with four node ids",
+         "{\"elements\": [{\"kind\": 0, \"conn\": [0, 1, 2, 0]}], \"history\": [{}]}",
+         notLoaded("element 0 of the stored results has more than 3 node ids")},
+        {"a triangle with seven node ids",
+         "{\"elements\": [{}, {\"conn\": [0, 1, 2, 3, 4, 5, 0]}], \"history\": [{}]}",
+         notLoaded("element 1 of the stored results has more than 6 node ids")},
+        {"an interface with seven node ids",
+         "{\"interfaces\": [{\"conn\": [0, 1, 2, 3, 4, 5, 0]}], \"history\": [{}]}",
+         notLoaded("interface 0 of the stored results has more than 6 node ids")},
         // 3074457345618258603 * 6 wraps to 2 in 64 bits: a two-element "U" must not pass.
         {"node count whose product wraps",
          "{\"node_count\": 3074457345618258603, \"history\": [{\"U\": [0, 0], \"U_rel\": [0, 0]}]}",
@@ -447,7 +499,9 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
          [](const BvMeshResultsSnapshot& s)
          {
              EXPECT_TRUE(s.elements.empty());
-             EXPECT_NE(s.notLoadedReason.find("2000001 elements"), std::string::npos);
+             EXPECT_NE(s.notLoadedReason.find(std::to_string(BvDocumentSerializer::maxResultElements + 1) +
+                                              " elements"),
+                       std::string::npos);
          }},
     };
     for (const Case& c : cases)
@@ -459,11 +513,15 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
 
 TEST(BvDocumentSerializer_results, refusedResultsStillReadTheModel)
 {
-    BvMeshResultsSnapshot snapshot;
-    const BvDocumentContents contents =
-        readText("{\"model\": {\"gamma_generic\": 2.5}, \"results\": {\"node_count\": 2000001}}", &snapshot);
-    EXPECT_EQ(contents.gammaGeneric, 2.5);
-    EXPECT_FALSE(snapshot.notLoadedReason.empty());
+    for (const char* results : {"{\"node_count\": 2000001}", "{\"history\": [{\"lambda\": 1e400}]}", "[]"})
+    {
+        SCOPED_TRACE(results);
+        BvMeshResultsSnapshot snapshot;
+        const BvDocumentContents contents = readText(
+            std::string("{\"results\": ") + results + ", \"model\": {\"gamma_generic\": 2.5}}", &snapshot);
+        EXPECT_EQ(contents.gammaGeneric, 2.5);
+        EXPECT_FALSE(snapshot.notLoadedReason.empty());
+    }
 }
 
 TEST(BvDocumentSerializer_results, resultsTooLargeToOpenAgainAreLeftOutOfTheSave)
@@ -502,7 +560,7 @@ TEST(BvDocumentSerializer_results, resultsBeyondTheirMemoryLimitAreNotLoaded)
     EXPECT_EQ(model.gammaGeneric, 2.5);
     EXPECT_TRUE(read.history.empty() && read.nodeX.empty() && read.elements.empty());
     EXPECT_EQ(read.notLoadedReason,
-              "the stored results need more than the 65536 bytes of memory this application reads them into");
+              "the stored results need more than the 6.1e-05 GiB of memory this application reads them into");
 }
 
 // Regression: the text of stored results counted against the document's read budget, so results of

@@ -21,3 +21,10 @@ TEST(BvStringUtils, concatWritesArgumentsInOrderWithDefaultFormatting)
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected);
 }
+
+TEST(BvStringUtils, gibibytesGivesThreeSignificantDigits)
+{
+    EXPECT_EQ(BvStringUtils::gibibytes(512.0 * 1024 * 1024), "0.5 GiB");
+    EXPECT_EQ(BvStringUtils::gibibytes(6e9), "5.59 GiB");
+    EXPECT_EQ(BvStringUtils::gibibytes(2.0 * 1024 * 1024 * 1024), "2 GiB");
+}
