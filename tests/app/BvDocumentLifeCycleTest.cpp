@@ -188,6 +188,54 @@ TEST_F(BvDocumentLifeCycle, openReadsTheFileWithAndWithoutWorker)
     EXPECT_EQ(manager().activeDocument()->title(), "Road*");
 }
 
+// Stored results that cannot be used are not loaded, and the user is told so with the reason in
+// the log; the model opens as saved. Regression: these were dropped without a word.
+TEST_F(BvDocumentLifeCycle, unusableStoredResultsAreReportedAndTheModelKept)
+{
+    const std::string path = savedDocument("Road.bcx");
+    editSoil(5.5e7);
+    ASSERT_TRUE(manager().saveDocument(false));
+    QByteArray model = fileBytes(QString::fromStdString(path));
+    ASSERT_TRUE(model.endsWith("}"));
+    model.chop(1);
+    struct Case
+    {
+        const char* name;
+        const char* results;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"not an object", "[1, 2]", "the stored results are not an object"},
+        {"empty history", "{\"history\": []}", "the stored results hold no steps"},
+        {"history not an array", "{\"history\": 5}",
+         "the step history of the stored results is not an array"},
+        {"number beyond the range", "{\"history\": [{\"lambda\": 1e999}]}",
+         "the stored results hold a number beyond the range of doubles"},
+        {"too many ids", "{\"elements\": [{\"kind\": 0, \"conn\": [0, 0, 0, 0]}], \"history\": [{}]}",
+         "element 0 of the stored results has more than 3 node ids"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        QFile file(QString::fromStdString(path));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(model + ", \"results\": " + c.results + "}");
+        file.close();
+        manager().closeDocument(true);
+        VantrelTest::SeenMessageBox box;
+        VantrelTest::answerMessageBox(boxes.get(), box);
+        VantrelTest::StreamCapture err(std::cerr);
+        ASSERT_TRUE(manager().openDocument(path, false));
+        EXPECT_EQ(box.title, "Results not loaded");
+        EXPECT_NE(err.text().find(std::string("Stored results not read: ") + c.reason + "\n"),
+                  std::string::npos)
+            << err.text();
+        EXPECT_EQ(manager().documentData().soilMaterial(0).E, 5.5e7);
+        EXPECT_EQ(manager().documentData().selectedStep(), -1);
+        EXPECT_FALSE(manager().activeDocument()->isModified());
+    }
+}
+
 TEST_F(BvDocumentLifeCycle, failedOpenIsReportedAndTheCommandAborted)
 {
     QFile broken(folder.filePath("broken.bcx"));

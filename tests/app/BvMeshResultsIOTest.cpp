@@ -14,6 +14,7 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <random>
 #include <sstream>
 
@@ -252,4 +253,102 @@ TEST(BvMeshResultsIO_reconstruct, damagedSnapshotsAreRefusedWithTheirMessage)
     BvMeshResultsSnapshot snapshot = twoNodes();
     EXPECT_FALSE(BvMeshResultsIO::reconstruct(nullptr, snapshot));
     EXPECT_EQ(errors.text(), p + "null mesh\n");
+}
+
+namespace
+{
+// count records of one kind on six nodes with one step, as the reader gives them: the element and
+// interface lists grown by doubling, each id list at the reader's first capacity.
+BvMeshResultsSnapshot manyRecords(int kind, std::size_t count)
+{
+    BvMeshResultsSnapshot s;
+    s.nodeX = {0.0, 1.0, 2.0, 0.0, 1.0, 0.0};
+    s.nodeY = {0.0, 0.0, 0.0, 1.0, 1.0, 2.0};
+    s.nodeStage.assign(6, 0);
+    BvHistoryRecord record;
+    record.U.assign(36, 0.0);
+    record.U_rel.assign(36, 0.0);
+    s.history = {record};
+    BvMeshResultsInterface face;
+    face.conn = {0, 1, 2, 3, 4, 5};
+    for (std::size_t k = 0; k < count; ++k)
+    {
+        if (kind == 2)
+            s.interfaces.push_back(face);
+        else
+            s.elements.push_back(kind == 0 ? element(0, {0, 2, 1}) : element(1, {0, 1, 2, 3, 4, 5}));
+    }
+    return s;
+}
+
+// Bytes the heap holds in use now.
+std::size_t heapInUse()
+{
+    return mallinfo2().uordblks;
+}
+} // namespace
+
+// What the rebuild needs is estimated from the counts before anything is built: beyond the limit
+// (lowered here, so small models show it) nothing is built, the snapshot keeps its history and the
+// message gives both figures.
+TEST(BvMeshResultsIO_reconstruct, refusesWhatItsMemoryLimitDoesNotAllowBeforeBuilding)
+{
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 beams, 1 triangles, 2 interfaces
+        std::size_t count;
+        std::size_t limit;
+        std::string message; // empty: restored
+    };
+    // 20,000 objects at 1920 (triangle), 832 (beam) or 2304 (interface) bytes each, plus the
+    // snapshot itself (its lists grown to 32,768 records of 64 or 32 bytes and the id lists).
+    const std::string p = "BvMeshResultsIO::reconstruct - the stored results need about ";
+    const Case cases[] = {
+        {"triangles within", 1, 1000, 8 << 20, ""},
+        {"triangles beyond", 1, 20000, 8 << 20,
+         p + "0.0382 GiB of memory to rebuild, more than the 0.00781 GiB"},
+        {"beams beyond", 0, 20000, 8 << 20, p + "0.0177 GiB of memory to rebuild, more than the 0.00781 GiB"},
+        {"interfaces beyond", 2, 20000, 8 << 20,
+         p + "0.0443 GiB of memory to rebuild, more than the 0.00781 GiB"},
+        {"the program's limit", 1, 20000, BvMeshResultsIO::maxRebuildBytes, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BvMeshResultsSnapshot snapshot = manyRecords(c.kind, c.count);
+        const auto mesh = analysedMesh();
+        VantrelTest::StreamCapture errors(std::cerr);
+        VantrelTest::StreamCapture log(std::clog);
+        const std::size_t before = heapInUse();
+        const bool restored = BvMeshResultsIO::reconstruct(mesh, snapshot, c.limit);
+        EXPECT_EQ(restored, c.message.empty()) << errors.text();
+        if (restored)
+            continue;
+        EXPECT_EQ(errors.text().rfind(c.message, 0), 0u) << errors.text();
+        EXPECT_TRUE(mesh->nodes.empty() && mesh->elements.empty() && mesh->constraints.empty());
+        EXPECT_EQ(snapshot.history.size(), 1u);
+        EXPECT_LE(heapInUse(), before + 4096);
+    }
+}
+
+// The estimate bounds what the rebuilt model really takes on the heap, for every kind of object.
+TEST(BvMeshResultsIO_reconstruct, estimateIsAnUpperBoundOfTheHeapTaken)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own books, not the C library's";
+#endif
+    for (int kind : {0, 1, 2})
+    {
+        SCOPED_TRACE(kind);
+        BvMeshResultsSnapshot snapshot = manyRecords(kind, 20000);
+        const std::size_t estimate = BvMeshResultsIO::rebuildBytes(snapshot);
+        const auto mesh = BvMesh::create();
+        VantrelTest::StreamCapture log(std::clog);
+        const std::size_t before = heapInUse();
+        ASSERT_TRUE(BvMeshResultsIO::reconstruct(mesh, snapshot, std::size_t(-1)));
+        const std::size_t taken = heapInUse() - before;
+        EXPECT_LE(taken, estimate);
+        EXPECT_GE(taken, estimate * 3 / 4); // and not far above it
+    }
 }
