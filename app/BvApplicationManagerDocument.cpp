@@ -266,10 +266,19 @@ bool BvApplicationManager::writeDocument(const BvDocumentContents& contents, boo
     const std::string path = document->filePath();
     bool written = false;
     // Captured on the GUI thread, which owns the analysis model, before the background write.
-    const BvMeshResultsSnapshot results = captureResults();
+    BvMeshResultsSnapshot results = captureResults();
     std::string note;
+    std::string leftOut;
+    if (!results.history.empty() && !BvMeshResultsIO::fitsRebuild(results))
+    {
+        results = BvMeshResultsSnapshot();
+        leftOut = "Results were not saved: their model would need more memory to open again than this "
+                  "application allows; run the analysis again after opening.";
+    }
     auto work = [&] { written = writeDocumentFile(path, contents, &results, &note); };
     runJob(*this, useWorker, work);
+    if (note.empty())
+        note = leftOut;
     if (written && !note.empty())
     {
         std::cerr << note << "\n";

@@ -6,6 +6,7 @@
 #include "BvMaterialCohesiveContactMC2D.h"
 #include "BvMesh.h"
 #include "BvNode.h"
+#include "BvResultsStreamReader.h"
 #include "BvStringUtils.h"
 
 #include <boost/make_shared.hpp>
@@ -264,6 +265,12 @@ std::size_t BvMeshResultsIO::rebuildBytes(const BvMeshResultsSnapshot& snapshot)
         beams += record.kind == 0 ? 1 : 0;
     return snapshot.nodeX.size() * nodeBytes + beams * beamBytes +
            (snapshot.elements.size() - beams) * triangleBytes + snapshot.interfaces.size() * interfaceBytes;
+}
+
+bool BvMeshResultsIO::fitsRebuild(const BvMeshResultsSnapshot& snapshot, std::size_t memoryLimit)
+{
+    // What the reader holds of it at most, and the model on top.
+    return BvResultsStreamReader::memoryBound(snapshot) + rebuildBytes(snapshot) <= memoryLimit;
 }
 
 bool BvMeshResultsIO::reconstruct(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snapshot,

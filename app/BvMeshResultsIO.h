@@ -29,6 +29,10 @@ public:
     // changed.
     static BvMeshResultsSnapshot capture(const BvMesh& mesh);
 
+    // True when snapshot, saved and read back, can be rebuilt within memoryLimit (bytes): the save
+    // leaves out results that could not be opened again.
+    static bool fitsRebuild(const BvMeshResultsSnapshot& snapshot, std::size_t memoryLimit = maxRebuildBytes);
+
     // Replaces the nodes, elements, constraints, loads and history of mesh by those rebuilt from
     // snapshot; true on success, when the history has been moved out of the snapshot. Every count
     // and id is checked, and the memory of the snapshot and the model estimated against memoryLimit

@@ -352,3 +352,23 @@ TEST(BvMeshResultsIO_reconstruct, estimateIsAnUpperBoundOfTheHeapTaken)
         EXPECT_GE(taken, estimate * 3 / 4); // and not far above it
     }
 }
+
+// Results the save keeps can be opened again: what fits the limit once saved and read back is
+// rebuilt within it, and what does not fit is left out of the save.
+TEST(BvMeshResultsIO_fitsRebuild, whatFitsIsRebuiltWithinTheLimitOnceSavedAndRead)
+{
+    const BvMeshResultsSnapshot snapshot = manyRecords(1, 20000);
+    EXPECT_FALSE(BvMeshResultsIO::fitsRebuild(snapshot, 8 << 20));
+    EXPECT_TRUE(BvMeshResultsIO::fitsRebuild(snapshot));
+    const std::size_t limit = 64 << 20;
+    ASSERT_TRUE(BvMeshResultsIO::fitsRebuild(snapshot, limit));
+    std::stringstream text;
+    BvDocumentSerializer::write(text, BvDocumentContents(), &snapshot);
+    BvDocumentContents contents;
+    BvMeshResultsSnapshot read;
+    BvDocumentSerializer::read(text, contents, &read);
+    const auto mesh = BvMesh::create();
+    VantrelTest::StreamCapture log(std::clog);
+    EXPECT_TRUE(BvMeshResultsIO::reconstruct(mesh, read, limit));
+    EXPECT_EQ(mesh->elements.size(), 20000u);
+}
