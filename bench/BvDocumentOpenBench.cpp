@@ -4,6 +4,11 @@
 // documents that cost the most memory per byte of file, and measures what each object of a rebuilt
 // model takes on the heap (the figures BvMeshResultsIO estimates from).
 //
+// Measured (peak resident memory of the whole process): 2,000,000 triangles on six nodes (64 MB)
+// are refused while read at 80 MB; one triangle with 100,000,000 ids (200 MB) at 12 MB; 500,000
+// triangles (16 MB) are restored at 0.9 GB; 600,000 nodes, 500,000 triangles and 100,000
+// interfaces with one step (36 MB) at 1.3 GB.
+//
 // Usage: BvDocumentOpen_bench <document.bcx>
 //        BvDocumentOpen_bench triangles <document.bcx> [count=2000000]
 //            count six-node triangles, all on the same six nodes, and one step
