@@ -31,6 +31,7 @@ void emptyMesh(BvMesh& mesh)
     mesh.clearObjects();
     mesh.history.clear();
     mesh.historyComplete = false;
+    mesh.historyStageCount = 0;
 }
 
 // The nodes of a record's conn, or empty with the reason on the error stream when an id is outside
@@ -128,6 +129,7 @@ bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snaps
     mesh->history = std::move(snapshot.history);
     snapshot.history.clear();
     mesh->historyComplete = snapshot.complete;
+    mesh->historyStageCount = snapshot.stageCount;
     std::clog << prefix << "restored " << steps << " step(s), " << mesh->nodes.size() << " nodes, "
               << mesh->elements.size() << " elements" << std::endl;
     return true;
@@ -185,6 +187,7 @@ BvMeshResultsSnapshot BvMeshResultsIO::capture(const BvMesh& mesh)
     }
     snapshot.history = mesh.history;
     snapshot.complete = mesh.historyComplete;
+    snapshot.stageCount = mesh.historyStageCount;
     return snapshot;
 }
 
