@@ -298,8 +298,8 @@ void writeStep(JsonWriter& writer, const BvHistoryRecord& record)
 }
 
 // The value of the "results" member, written as it goes: no tree of the results is made. A per-node
-// value that is not finite is written as null; "complete": false is added only for the history of
-// an unfinished run.
+// value that is not finite is written as null; "complete": false and the run's "stage_count" are
+// added only for the history of an unfinished run.
 void writeResults(JsonWriter& writer, const BvMeshResultsSnapshot& results)
 {
     writer.StartObject();
@@ -370,6 +370,12 @@ void writeResults(JsonWriter& writer, const BvMeshResultsSnapshot& results)
     {
         writer.Key("complete");
         writer.Bool(false);
+        // Tells how far the run got: the stored objects alone do not know the stage of the loads.
+        if (results.stageCount > 0)
+        {
+            writer.Key("stage_count");
+            writer.Int(results.stageCount);
+        }
     }
     writer.EndObject();
 }

@@ -25,6 +25,8 @@ struct BvMeshResultsSnapshot
     std::vector<BvHistoryRecord> history;
     // False when the history is what a cancelled or failed run finished before it stopped.
     bool complete = true;
+    // The number of stages of that run; 0 when not known (complete results do not store it).
+    int stageCount = 0;
     // Why stored results were present in a file but not read (they exceed what this application
     // accepts); empty otherwise. The snapshot is then empty.
     std::string notLoadedReason;

@@ -36,7 +36,8 @@ enum ArrayKind
 };
 
 // The members each object reads, by position; any other member is skipped.
-const char* const resultsMembers[] = {"node_count", "nodes", "elements", "interfaces", "history", "complete"};
+const char* const resultsMembers[] = {"node_count", "nodes",    "elements",   "interfaces",
+                                      "history",    "complete", "stage_count"};
 enum ResultsMember
 {
     NodeCount,
@@ -44,7 +45,8 @@ enum ResultsMember
     Elements,
     Interfaces,
     History,
-    Complete
+    Complete,
+    StageCount
 };
 const char* const nodesMembers[] = {"x", "y", "stage"};
 const char* const elementMembers[] = {"kind",
@@ -401,6 +403,8 @@ void BvResultsStreamReader::memberScalar(Frame& frame, const BvJsonNumber* numbe
         }
         else if (member == Complete)
             m_results.complete = booleanValue != 0; // only false counts
+        else if (member == StageCount)
+            m_results.stageCount = isInt && integer > 0 ? integer : 0; // anything else: not known
         else if (member == Nodes)
             m_nodesRead = true;
         else if (member == History)

@@ -34,6 +34,7 @@ void emptyMesh(BvMesh& mesh)
     mesh.clearObjects();
     mesh.history.clear();
     mesh.historyComplete = false;
+    mesh.historyStageCount = 0;
 }
 
 // What one object of the rebuilt model takes on the heap, with its share of the model's maps
@@ -198,6 +199,7 @@ bool rebuild(const boost::shared_ptr<BvMesh>& mesh, BvMeshResultsSnapshot& snaps
     mesh->history = std::move(snapshot.history);
     snapshot.history.clear();
     mesh->historyComplete = snapshot.complete;
+    mesh->historyStageCount = snapshot.stageCount;
     std::clog << prefix << "restored " << steps << " step(s), " << mesh->nodes.size() << " nodes, "
               << mesh->elements.size() << " elements" << std::endl;
     return true;
@@ -255,6 +257,7 @@ BvMeshResultsSnapshot BvMeshResultsIO::capture(const BvMesh& mesh)
     }
     snapshot.history = mesh.history;
     snapshot.complete = mesh.historyComplete;
+    snapshot.stageCount = mesh.historyStageCount;
     return snapshot;
 }
 

@@ -64,6 +64,7 @@ bool BvMesh::solve(const BvDocumentData& document, BvProgressMonitorInterface* m
     solver.tolU = settings.tolU;
     // A run that throws, fails or is cancelled leaves a partial history: it stays marked incomplete.
     historyComplete = false;
+    historyStageCount = stageCount();
     const bool result = solver.run(monitor);
     historyComplete = result;
     if (!result && error && error != &errorText)
@@ -75,6 +76,18 @@ bool BvMesh::solve(BvProgressMonitorInterface* monitor, std::string* error)
 {
     const BvDocumentData document;
     return solve(document, monitor, error);
+}
+
+int BvMesh::stageCount() const
+{
+    int last = 0;
+    for (const auto& entry : elements)
+        last = std::max(last, entry.second->stage);
+    for (const auto& entry : constraints)
+        last = std::max(last, entry.second->stage);
+    for (const auto& entry : loads)
+        last = std::max(last, entry.second->stage);
+    return last + 1;
 }
 
 void BvMesh::clearObjects()

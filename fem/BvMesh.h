@@ -90,6 +90,9 @@ public:
     // The same with the analysis settings of a new document.
     bool solve(BvProgressMonitorInterface* monitor, std::string* error);
 
+    // 1 + the largest activation stage over the elements, constraints and loads (1 without any).
+    int stageCount() const;
+
     // Empties the four object maps.
     void clearObjects();
     // Back to the state of a new model: global arrays empty, penalties, counters and load factors
@@ -141,6 +144,9 @@ public:
     // True when history comes from a run that completed every stage; false after a cancelled or
     // failed run, whose finished steps stay in history but must not pass for a full analysis.
     bool historyComplete = false;
+    // The number of stages of the run that history comes from (stageCount when it started); 0 when
+    // not known, as for results stored without it.
+    int historyStageCount = 0;
 };
 
 inline double BvMesh::displacement(const BvNode& node, int dof) const

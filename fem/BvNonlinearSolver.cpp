@@ -251,14 +251,7 @@ bool BvNonlinearSolver::runStages()
 
 int BvNonlinearSolver::stageCount() const
 {
-    int last = 0;
-    for (const auto& entry : m_mesh->elements)
-        last = std::max(last, entry.second->stage);
-    for (const auto& entry : m_mesh->constraints)
-        last = std::max(last, entry.second->stage);
-    for (const auto& entry : m_mesh->loads)
-        last = std::max(last, entry.second->stage);
-    return last + 1;
+    return m_mesh->stageCount();
 }
 
 void BvNonlinearSolver::collectEntities()

@@ -1,9 +1,11 @@
 #include "BvDataPaneResults.h"
 
+#include "BvAnalysisCompletion.h"
 #include "BvApplicationManager.h"
 #include "BvCulvertVerification.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
+#include "BvMesh.h"
 #include "BvNumericEdit.h"
 #include "BvReportGenerator.h"
 #include "BvResultKind.h"
@@ -34,12 +36,10 @@ QLineEdit* makeScaleEdit(QWidget* parent)
     return edit;
 }
 
-const std::vector<BvHistoryRecord>* activeHistory()
+const BvMesh* activeModel()
 {
     const boost::shared_ptr<BvDocument>& document = BvApplicationManager::instance().activeDocument();
-    if (!document || !document->model().mesh)
-        return nullptr;
-    return &document->model().mesh->history;
+    return document ? document->model().mesh.get() : nullptr;
 }
 } // namespace
 
@@ -71,26 +71,33 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
     m_component = addCombo(2, tr("Component"), "componentCombo");
     m_defoSource = addCombo(3, tr("Deformed shape"), "defoSourceCombo");
     m_step = addCombo(4, tr("Step"), "stepCombo");
+    m_incomplete = new QLabel(content);
+    m_incomplete->setObjectName("incompleteAnalysisLabel");
+    m_incomplete->setTextFormat(Qt::PlainText);
+    m_incomplete->setWordWrap(true);
+    m_incomplete->setStyleSheet("QLabel { color: rgb(200, 0, 0); font-weight: bold; }");
+    m_incomplete->setVisible(false);
+    grid->addWidget(m_incomplete, 5, 0, 1, 2);
 
     const BvDocumentData& data = m_data;
     m_deformScale = new BvNumericEdit(
         makeScaleEdit(content), [&data] { return data.deformScale(); },
         [this](double value) { return applyScale(value, &BvDocumentData::setDeformScale); }, scaleDigits);
     m_deformScale->edit()->setObjectName("deformScaleEdit");
-    addRow(5, tr("Deformation scale"), m_deformScale->edit());
+    addRow(6, tr("Deformation scale"), m_deformScale->edit());
     m_diagramScale = new BvNumericEdit(
         makeScaleEdit(content), [&data] { return data.diagramScale(); },
         [this](double value) { return applyScale(value, &BvDocumentData::setDiagramScale); }, scaleDigits);
     m_diagramScale->edit()->setObjectName("diagramScaleEdit");
-    addRow(6, tr("Diagram scale"), m_diagramScale->edit());
+    addRow(7, tr("Diagram scale"), m_diagramScale->edit());
 
     m_flipBending = new QCheckBox(tr("Flip bending moment sign (view only)"), content);
     m_flipBending->setObjectName("flipBendingCheckBox");
     m_flipBending->setToolTip(
         tr("Mirror the bending-moment colormap and diagram direction only. Does not change "
            "the analysis result or the fibre stresses. Applies to Beam Forces -> M."));
-    grid->addWidget(m_flipBending, 7, 0, 1, 2);
-    grid->addWidget(new QLabel(tr("Visible domains"), content), 8, 0, 1, 2);
+    grid->addWidget(m_flipBending, 8, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Visible domains"), content), 9, 0, 1, 2);
     const auto addDomain = [&](int row, const QString& text, const char* name)
     {
         auto* box = new QCheckBox(text, content);
@@ -98,13 +105,13 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
         grid->addWidget(box, row, 1);
         return box;
     };
-    m_showCulverts = addDomain(9, tr("Culverts"), "showCulvertsCheckBox");
-    m_showInterfaces = addDomain(10, tr("Interfaces"), "showInterfacesCheckBox");
-    m_showConcreteCorners = addDomain(11, tr("Concrete corners"), "showConcreteCornersCheckBox");
-    m_showSoil = addDomain(12, tr("Soil"), "showSoilCheckBox");
-    m_showTopLayers = addDomain(13, tr("Top layers"), "showTopLayersCheckBox");
+    m_showCulverts = addDomain(10, tr("Culverts"), "showCulvertsCheckBox");
+    m_showInterfaces = addDomain(11, tr("Interfaces"), "showInterfacesCheckBox");
+    m_showConcreteCorners = addDomain(12, tr("Concrete corners"), "showConcreteCornersCheckBox");
+    m_showSoil = addDomain(13, tr("Soil"), "showSoilCheckBox");
+    m_showTopLayers = addDomain(14, tr("Top layers"), "showTopLayersCheckBox");
 
-    grid->addWidget(new QLabel(tr("Verification factors (γ)"), content), 14, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Verification factors (γ)"), content), 15, 0, 1, 2);
     const QString gammaCaptions[GammaCount] = {tr("γ M0"), tr("γ M1"), tr("γ M2"), tr("γ Msoil")};
     const QString gammaDescriptions[GammaCount] = {
         tr("Steel partial factor — stress checks in the \"normal\" regime (SLE fibre stress and the squash "
@@ -123,17 +130,17 @@ BvDataPaneResults::BvDataPaneResults(QWidget* parent)
         spin->setSingleStep(0.05);
         spin->setDecimals(2);
         m_gamma[i] = spin;
-        addRow(15 + 2 * i, gammaCaptions[i], spin);
-        grid->addWidget(BvTaskPage::makeDescription(gammaDescriptions[i]), 16 + 2 * i, 0, 1, 2);
+        addRow(16 + 2 * i, gammaCaptions[i], spin);
+        grid->addWidget(BvTaskPage::makeDescription(gammaDescriptions[i]), 17 + 2 * i, 0, 1, 2);
     }
 
-    grid->addWidget(new QLabel(tr("Verification report"), content), 23, 0, 1, 2);
+    grid->addWidget(new QLabel(tr("Verification report"), content), 24, 0, 1, 2);
     m_report = new QPushButton(tr("Generate PDF report"), content);
     m_report->setObjectName("generateReportButton");
     m_report->setToolTip(
         tr("Build a PDF with the structural verification (usage factors) of the analysed culverts."));
-    grid->addWidget(m_report, 24, 0, 1, 2);
-    grid->setRowStretch(25, 1);
+    grid->addWidget(m_report, 25, 0, 1, 2);
+    grid->setRowStretch(26, 1);
 
     for (const auto& [kind, name] : resultKindNames())
     {
@@ -212,11 +219,11 @@ void BvDataPaneResults::fillStepCombo()
     const bool wasUpdating = updating;
     updating = true;
     m_step->clear();
-    const std::vector<BvHistoryRecord>* history = activeHistory();
-    const int n = history ? static_cast<int>(history->size()) : 0;
+    const BvMesh* model = activeModel();
+    const int n = model ? static_cast<int>(model->history.size()) : 0;
     for (int i = 0; i < n; ++i)
     {
-        const BvHistoryRecord& record = (*history)[i];
+        const BvHistoryRecord& record = model->history[static_cast<size_t>(i)];
         const QString suffix = record.stage == 0   ? tr("  (laying plane)")
                                : record.stage == 1 ? tr("  (culverts)")
                                                    : QString();
@@ -229,6 +236,13 @@ void BvDataPaneResults::fillStepCombo()
     const int selected = m_data.selectedStep();
     m_step->setCurrentIndex(selected >= 0 && selected < n ? selected : n - 1);
     updating = wasUpdating;
+
+    // Every step of an unfinished analysis, and every usage factor drawn from it, is read with this.
+    const BvAnalysisCompletion completion =
+        model ? BvAnalysisCompletion::of(*model, m_data) : BvAnalysisCompletion();
+    m_incomplete->setText(
+        completion.complete ? QString() : tr("Analysis incomplete: %1").arg(completion.completedUpTo()));
+    m_incomplete->setVisible(!completion.complete);
 }
 
 void BvDataPaneResults::selectByData(QComboBox* combo, int value)

@@ -8,6 +8,7 @@ class BvNumericEdit;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QLabel;
 class QPushButton;
 
 // The Results task page: what the scene shows of the analysis results (kind, component, deformed
@@ -49,7 +50,8 @@ private:
     };
 
     // Refill the component combo (for kind 6 only the checks of the run's limit state) and the step
-    // combo (the records of the active document's analysis model), without storing anything.
+    // combo (the records of the active document's analysis model, with the note of an unfinished
+    // analysis), without storing anything.
     void fillComponentCombo();
     void fillStepCombo();
     // Stores the factor of the one spin box that moved; the others may show a rounded stand-in.
@@ -63,6 +65,8 @@ private:
     QComboBox* m_component = nullptr;
     QComboBox* m_defoSource = nullptr;
     QComboBox* m_step = nullptr;
+    // Shown while the active model's results come from an analysis that did not complete every stage.
+    QLabel* m_incomplete = nullptr;
     BvNumericEdit* m_deformScale = nullptr;
     BvNumericEdit* m_diagramScale = nullptr;
     QCheckBox* m_flipBending = nullptr;

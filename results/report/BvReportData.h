@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BvAnalysisCompletion.h"
 #include "BvReportBolt.h"
 #include "BvReportCheck.h"
 #include "BvReportCorrugation.h"
@@ -22,8 +23,10 @@ struct BvReportData
     int stage = 0;
     int step = 0;
     int stepIndex = -1;
-    bool finalStep = true;    // the step is the analysis' last one
+    bool finalStep = true;    // the step is the last one of the history
     double deformScale = 1.0; // the result pictures' deformation scale
+    // A history that stops before the last stage states no verdict (satisfied is then false).
+    BvAnalysisCompletion completion;
     double lambda = 0.0;
     double gammaM0 = 0.0;
     double gammaM1 = 0.0;

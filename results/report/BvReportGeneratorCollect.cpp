@@ -242,6 +242,7 @@ BvReportData BvReportGenerator::collectReportData(int stepIndex, const BvDocumen
     const BvHistoryRecord& record = mesh->history[static_cast<size_t>(index)];
     data.stepIndex = index;
     data.finalStep = index == count - 1;
+    data.completion = BvAnalysisCompletion::of(*mesh, document);
     data.deformScale = document.deformScale();
     data.stage = record.stage;
     data.step = record.step;
@@ -283,7 +284,7 @@ BvReportData BvReportGenerator::collectReportData(int stepIndex, const BvDocumen
         if (!check.computed)
             envelope.passed = false;
     data.maxUsageFactor = envelope.maxUsageFactor;
-    data.satisfied = envelope.passed;
+    data.satisfied = envelope.passed && data.completion.complete;
 
     collectModelData(data, document);
     data.valid = true;

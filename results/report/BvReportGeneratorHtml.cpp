@@ -119,6 +119,11 @@ void writeHeader(QTextStream& out, const BvReportData& data, const QDateTime& wh
     BvReportGenerator::writeKeyValueRow(
         out, tr("Analysis step"),
         tr("stage %1 / step %2 (&lambda;=%3)").arg(data.stage + 1).arg(data.step).arg(fixed(data.lambda, 3)));
+    // The first page already says that the step belongs to an analysis that stopped early.
+    if (!data.completion.complete)
+        BvReportGenerator::writeKeyValueRow(
+            out, tr("Analysis"),
+            span(failStyle, esc(tr("incomplete, %1").arg(data.completion.completedUpTo()))));
     BvReportGenerator::writeKeyValueRow(out, QStringLiteral("&gamma; M0 / M1 / M2 / Msoil"),
                                         QStringLiteral("%1 / %2 / %3 / %4")
                                             .arg(fixed(data.gammaM0, 2), fixed(data.gammaM1, 2),
@@ -379,18 +384,38 @@ QString resultImageParagraph(const QMap<QString, QString>& images, const QString
            QStringLiteral("</p>");
 }
 
-void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QString, QString>& images)
+// Results of an analysis that stopped before its last stage carry no verdict: their usage factors are
+// what the model reached so far, not what the finished load case would give.
+QString checkVerdict(const BvReportData& data, const BvReportCheck& check)
 {
-    out << pageBreak << span(titleStyle, tr("Structural Verification Report")) << "</p>";
-    out << "<p align=\"center\">" << span(sectionStyle, tr("Overall result: "))
-        << (data.satisfied ? span(passStyle, tr("SATISFIED")) : span(failStyle, tr("NOT SATISFIED")))
-        << span(bodyStyle, tr("  (envelope max UF = %1)").arg(fixed(data.maxUsageFactor, 3)));
+    if (data.completion.complete)
+        return BvReportGenerator::verdictText(check.passed);
+    return span(failStyle, esc(tr("NOT VERIFIED \u2014 analysis incomplete")));
+}
+
+void writeOverallResult(QTextStream& out, const BvReportData& data)
+{
+    out << "<p align=\"center\">" << span(sectionStyle, tr("Overall result: "));
+    if (data.completion.complete)
+        out << (data.satisfied ? span(passStyle, tr("SATISFIED")) : span(failStyle, tr("NOT SATISFIED")))
+            << span(bodyStyle, tr("  (envelope max UF = %1)").arg(fixed(data.maxUsageFactor, 3)));
+    else
+        out << span(failStyle, esc(tr("NOT VERIFIED \u2014 analysis incomplete (%1)")
+                                       .arg(data.completion.completedUpTo())))
+            << span(bodyStyle, tr("  (envelope max UF reached so far = %1, for information only)")
+                                   .arg(fixed(data.maxUsageFactor, 3)));
     // A verdict for an earlier step must say so where it is read.
     if (!data.finalStep)
         out << span(
             failStyle,
             esc(tr(" for stage %1, step %2 \u2014 not the final step").arg(data.stage + 1).arg(data.step)));
     out << "</p>";
+}
+
+void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QString, QString>& images)
+{
+    out << pageBreak << span(titleStyle, tr("Structural Verification Report")) << "</p>";
+    writeOverallResult(out, data);
     out << resultImageParagraph(images, QStringLiteral("uf_%1").arg(7), data);
     out << "<p align=\"center\">"
         // A plain sentence whose "<" and ">" must not read as markup.
@@ -406,7 +431,7 @@ void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QS
         for (const BvReportCheck& c : data.checks)
             table.row({esc(c.label), fixed(c.maxUsageFactor, 3),
                        c.hasWorstPoint ? tr("Culvert %1").arg(c.worstProduct + 1) : QStringLiteral("-"),
-                       BvReportGenerator::verdictText(c.passed)});
+                       checkVerdict(data, c)});
     }
     for (const BvReportCheck& c : data.checks)
     {
@@ -420,8 +445,7 @@ void writeVerification(QTextStream& out, const BvReportData& data, const QMap<QS
         out << "<p>" << span(labelStyle, tr("Worst point: "))
             << span(bodyStyle, BvReportGenerator::worstPointText(data, c)) << "</p>";
         out << "<p>" << span(bodyStyle, BvReportGenerator::formulaBlock(c)) << "</p>";
-        out << "<p>" << span(labelStyle, tr("Result: ")) << BvReportGenerator::verdictText(c.passed)
-            << "</p><hr />";
+        out << "<p>" << span(labelStyle, tr("Result: ")) << checkVerdict(data, c) << "</p><hr />";
     }
 }
 

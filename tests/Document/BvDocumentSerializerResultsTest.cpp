@@ -140,6 +140,8 @@ std::string treeWriterText(const BvDocumentContents& contents, const BvMeshResul
     member.AddMember("history", history, a);
     if (!results.complete)
         member.AddMember("complete", false, a);
+    if (!results.complete && results.stageCount > 0)
+        member.AddMember("stage_count", results.stageCount, a);
     document.AddMember("results", member, a);
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
@@ -187,6 +189,7 @@ BvMeshResultsSnapshot oddSnapshot()
     second.hasStress.clear();
     s.history.push_back(second);
     s.complete = false;
+    s.stageCount = 6;
     return s;
 }
 
@@ -247,15 +250,19 @@ TEST(BvDocumentSerializer_results, roundTripKeepsEveryBitAndTheCompleteMark)
     {
         BvMeshResultsSnapshot written = smallSnapshot();
         written.complete = complete;
+        written.stageCount = 6;
         // A diverged value is written as null and read back as NaN; the model stays writable.
         written.history[0].stress[3] = std::numeric_limits<double>::infinity();
         const std::string text = writeText(BvDocumentContents(), &written);
         EXPECT_NE(text.find("\"node_count\": 2"), std::string::npos);
         EXPECT_EQ(text.find("\"complete\"") != std::string::npos, !complete) << text;
+        // The stage count tells how far an unfinished run got; complete results keep their layout.
+        EXPECT_EQ(text.find("\"stage_count\": 6") != std::string::npos, !complete) << text;
 
         BvMeshResultsSnapshot read;
         readText(text, &read);
         EXPECT_EQ(read.complete, complete);
+        EXPECT_EQ(read.stageCount, complete ? 0 : 6);
         EXPECT_EQ(read.nodeX, written.nodeX);
         EXPECT_EQ(read.nodeY, written.nodeY);
         EXPECT_EQ(read.nodeStage, written.nodeStage);
@@ -310,6 +317,24 @@ TEST(BvDocumentSerializer_results, streamedTextIsTheTreeWritersText)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(writeText(c.contents, &c.results), treeWriterText(c.contents, c.results));
+    }
+}
+
+// The stage count of an unfinished run is a positive int; any other value leaves it not known.
+TEST(BvDocumentSerializer_results, stageCountIsAPositiveIntOrNotKnown)
+{
+    const struct
+    {
+        const char* value;
+        int expected;
+    } cases[] = {{"6", 6},     {"0", 0},    {"-3", 0},  {"1e30", 0},
+                 {"\"6\"", 0}, {"true", 0}, {"[6]", 0}, {"null", 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.value);
+        const BvMeshResultsSnapshot s = readResults(std::string("{\"complete\": false, \"stage_count\": ") +
+                                                    c.value + ", \"history\": []}");
+        EXPECT_EQ(s.stageCount, c.expected);
     }
 }
 
@@ -431,6 +456,13 @@ TEST(BvDocumentSerializer_results, damagedMembersBecomeDefaultsOrEmptyVectors)
         {"an interface with seven node ids",
          "{\"interfaces\": [{\"conn\": [0, 1, 2, 3, 4, 5, 0]}], \"history\": [{}]}",
          notLoaded("interface 0 of the stored results has more than 6 node ids")},
+        // Results stored before the stage count was: the count is not known.
+        {"no stage count", "{\"complete\": false, \"history\": [{}]}",
+         [](const BvMeshResultsSnapshot& s)
+         {
+             EXPECT_FALSE(s.complete);
+             EXPECT_EQ(s.stageCount, 0);
+         }},
         // 3074457345618258603 * 6 wraps to 2 in 64 bits: a two-element "U" must not pass.
         {"node count whose product wraps",
          "{\"node_count\": 3074457345618258603, \"history\": [{\"U\": [0, 0], \"U_rel\": [0, 0]}]}",

@@ -7,6 +7,7 @@
 #include "BvHistoryRecord.h"
 #include "BvMesh.h"
 #include "BvProductBuildCache.h"
+#include "BvReportGenerator.h"
 
 #include <QFile>
 #include <functional>
@@ -46,7 +47,8 @@ const FailureCase failureCases[] = {
     // A structure mesh size that would ask for millions of elements, refused by the parameter check.
     {"meshTooFineToBuild", "K200-R-ballast-LM71.bcx", [](BvDocumentContents& c) { c.meshSizeFine = 1e-5; },
      Failure::Build, "The mesh has not been built yet. Configure the model in the Geometry task first."},
-    {"cancelledInTheSecondStage", "K100-C-and-K100-R-battery-SW0.bcx", [](BvDocumentContents&) {},
+    // Cancelled once the culverts stand (stage 2 done), so that there is something to verify.
+    {"cancelledAfterTheCulvertStage", "K100-C-and-K100-R-battery-SW0.bcx", [](BvDocumentContents&) {},
      Failure::Cancel, "Analysis cancelled by user."},
     {"damagedResultsMember", "K200-E-fill-only.bcx", [](BvDocumentContents&) {}, Failure::DamagedResults,
      "The model was loaded successfully, but the saved analysis results in this file could not be "
@@ -125,7 +127,7 @@ TEST_P(BvEndToEndFailures, endWithTheirMessageAndKeepTheFile)
     const QByteArray before = AppTest::fileBytes(path);
     ASSERT_TRUE(openAndBuild(path.toStdString()));
     const BvProductBuildCache& cache = *manager().productBuildCache();
-    const auto run = runAnalysis(c.failure == Failure::Cancel ? QString("Stage 2/") : QString());
+    const auto run = runAnalysis(c.failure == Failure::Cancel ? QString("Stage 3/") : QString());
     const BvMesh& mesh = *manager().activeDocument()->model().mesh;
     switch (c.failure)
     {
@@ -156,13 +158,36 @@ TEST_P(BvEndToEndFailures, endWithTheirMessageAndKeepTheFile)
                                                 .arg(last.stage + 1)
                                                 .arg(last.step)
                                                 .toStdString());
-        EXPECT_LT(last.stage, BvMesh::surfaceLoadStage(manager().documentData()));
+        const int loadStage = BvMesh::surfaceLoadStage(manager().documentData());
+        EXPECT_LT(last.stage, loadStage);
         EXPECT_FALSE(mesh.historyComplete);
+        // The report states no verdict and says where the run stopped, also once the results are
+        // read back from the file (whose objects alone end before the stage of the traffic loads).
+        const QString where = QString("completed up to stage %1 of %2, step %3 of %4")
+                                  .arg(last.stage + 1)
+                                  .arg(loadStage + 1)
+                                  .arg(last.step)
+                                  .arg(manager().documentData().analysisSettings().numSteps);
+        const auto expectNoVerdict = [&where]
+        {
+            const BvReportData data = BvReportGenerator::collectReportData(-1);
+            ASSERT_TRUE(data.valid);
+            EXPECT_FALSE(data.completion.complete);
+            EXPECT_EQ(data.completion.completedUpTo(), where);
+            EXPECT_FALSE(data.satisfied);
+            const QString html = BvReportGenerator::buildHtml(data, {});
+            EXPECT_TRUE(
+                html.contains(QString::fromUtf8("NOT VERIFIED \u2014 analysis incomplete (") + where + ")"));
+            EXPECT_FALSE(html.contains(">SATISFIED<"));
+        };
+        expectNoVerdict();
         const std::vector<BvHistoryRecord> history = mesh.history;
         const BvMesh* reopened = saveAsAndReopen("cancelled.bcx");
         ASSERT_TRUE(reopened);
         EXPECT_TRUE(EndToEnd::bitIdentical(history, reopened->history));
         EXPECT_FALSE(reopened->historyComplete);
+        EXPECT_LT(reopened->stageCount(), loadStage + 1);
+        expectNoVerdict();
         break;
     }
     case Failure::DamagedResults:

@@ -367,6 +367,7 @@ TEST(OvBackgroundWorkerDialog, elapsedTextPadsEachFieldToTwoDigits)
 TEST(OvBackgroundWorkerDialog, statusShowsTheJobsStepThenCancellingAtOnce)
 {
     std::atomic<bool> cancelled{false};
+    std::atomic<bool> reported{false};
     std::atomic<bool> released{false};
     OvLambdaBackgroundAbortableWorker<std::function<void()>, std::function<void()>>* workerPointer = nullptr;
     std::function<void()> work = [&]()
@@ -374,6 +375,7 @@ TEST(OvBackgroundWorkerDialog, statusShowsTheJobsStepThenCancellingAtOnce)
         emit workerPointer->sendStatus("Stage 2/5, step 3/10");
         waitForRelease(cancelled);
         emit workerPointer->sendStatus("Stage 2/5, step 4/10");
+        reported = true;
         waitForRelease(released);
     };
     std::function<void()> abort = [&]() { cancelled = true; };
@@ -392,12 +394,16 @@ TEST(OvBackgroundWorkerDialog, statusShowsTheJobsStepThenCancellingAtOnce)
             beforeCancel = status->text();
             cancelButton(dialog)->click();
             atCancel = status->text();
-            QTimer::singleShot(200,
-                               [&]
-                               {
-                                   afterLaterReport = status->text();
-                                   released = true;
-                               });
+            // Read once the later report has reached the dialog, however slowly the job sends it (a
+            // fixed delay read the label before the report on a slow machine and checked nothing).
+            answerWhen(
+                &dialog, [&] { return reported.load(); },
+                [&]
+                {
+                    QCoreApplication::sendPostedEvents();
+                    afterLaterReport = status->text();
+                    released = true;
+                });
         });
     EXPECT_TRUE(dialog.runWorker(&worker));
     EXPECT_EQ(beforeCancel, "Stage 2/5, step 3/10");

@@ -9,8 +9,9 @@
 #include "VantrelTestSupport.h"
 
 #include <QDialogButtonBox>
-#include <QProgressBar>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <boost/make_shared.hpp>
 #include <functional>
 #include <gtest/gtest.h>
@@ -165,8 +166,10 @@ TEST(BvAnalysisRun_solve, completedRunSelectsTheLastStep)
     EXPECT_EQ(b.document.selectedStep(), int(b.mesh->history.size()) - 1);
 }
 
-// Cancel once the progress has moved: the report names the last finished step, which stays in the
-// history marked incomplete.
+// Cancel once a step is recorded: the report names the last finished step, which stays in the
+// history marked incomplete. The run is watched through the dialog's status line: step k of a stage
+// starts only after step k - 1 was recorded. (Cancelling once the bar moved failed on slow machines:
+// a stage without free degrees of freedom moves the bar before any step is recorded.)
 TEST(BvAnalysisRun_solve, cancelKeepsTheFinishedStepsMarkedIncomplete)
 {
     Battery b;
@@ -178,8 +181,12 @@ TEST(BvAnalysisRun_solve, cancelKeepsTheFinishedStepsMarkedIncomplete)
         [&parent]
         {
             OvBackgroundWorkerDialog* dialog = workerDialog(parent);
-            QProgressBar* bar = dialog ? dialog->findChild<QProgressBar*>("progressBar") : nullptr;
-            return bar && dialog->isVisible() && bar->value() > 0;
+            QLabel* status = dialog ? dialog->findChild<QLabel*>("label") : nullptr;
+            if (!status || !dialog->isVisible())
+                return false;
+            const QRegularExpressionMatch step =
+                QRegularExpression("^Stage \\d+/\\d+, step (\\d+)/\\d+$").match(status->text());
+            return step.hasMatch() && step.captured(1).toInt() >= 2;
         },
         [&parent] { dialogButton(workerDialog(parent))->click(); });
     answerReport(parent, seen);
@@ -188,6 +195,8 @@ TEST(BvAnalysisRun_solve, cancelKeepsTheFinishedStepsMarkedIncomplete)
     ASSERT_FALSE(b.mesh->history.empty());
     EXPECT_TRUE(outcome.historyChanged);
     EXPECT_FALSE(b.mesh->historyComplete);
+    // The run's plan, for the note of where it stopped: every stage of the model's objects.
+    EXPECT_EQ(b.mesh->historyStageCount, b.mesh->stageCount());
     const BvHistoryRecord& last = b.mesh->history.back();
     EXPECT_EQ(seen.text, QString("Analysis cancelled by user.\nCompleted up to stage %1, step %2.")
                              .arg(last.stage + 1)

@@ -93,6 +93,7 @@ boost::shared_ptr<BvMesh> analysedMesh()
         mesh->history.push_back(record);
     }
     mesh->historyComplete = false;
+    mesh->historyStageCount = 4;
     return mesh;
 }
 
@@ -142,6 +143,7 @@ TEST(BvMeshResultsIO_roundTrip, captureWriteReadReconstructKeepsEveryBit)
     EXPECT_EQ(log.text(), "BvMeshResultsIO::reconstruct - restored 2 step(s), 9 nodes, 2 elements\n");
     EXPECT_TRUE(read.history.empty());
     EXPECT_FALSE(rebuilt->historyComplete);
+    EXPECT_EQ(rebuilt->historyStageCount, 4);
     ASSERT_EQ(rebuilt->history.size(), mesh->history.size());
     for (std::size_t i = 0; i < mesh->history.size(); ++i)
     {

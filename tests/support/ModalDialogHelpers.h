@@ -57,6 +57,7 @@ struct SeenMessageBox
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
     Qt::TextFormat textFormat = Qt::AutoText;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // The visible modal message box, or null.
@@ -74,6 +75,7 @@ inline void recordAndPress(QMessageBox* box, SeenMessageBox& seen, QMessageBox::
     seen.icon = box->icon();
     seen.buttons = box->buttons().size();
     seen.textFormat = box->textFormat();
+    seen.defaultButton = box->standardButton(box->defaultButton());
     if (QAbstractButton* pressed = box->button(button))
         pressed->click();
     else

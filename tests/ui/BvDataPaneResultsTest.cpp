@@ -1,6 +1,7 @@
 #include "BvDataPaneResults.h"
 #include "BvDocument.h"
 #include "BvHistoryRecord.h"
+#include "BvMesh.h"
 #include "BvUiTestSupport.h"
 #include "ModalDialogHelpers.h"
 #include "OvFileDialogFunctions.h"
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -173,6 +175,49 @@ TEST_F(ResultsPageTest, selectsTheStoredStepOrTheLast)
     }
     step->setCurrentIndex(1);
     EXPECT_EQ(documentData().selectedStep(), 1);
+}
+
+// Results of an analysis that did not complete every stage say so on the page, in red, whichever
+// step is shown; finished results and no results show nothing.
+TEST_F(ResultsPageTest, unfinishedAnalysisIsNamedUnderTheSteps)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<BvHistoryRecord> records;
+        bool complete;
+        int stageCount;
+        const char* label; // null: hidden; a new document runs 10 steps per stage
+    };
+    const Case cases[] = {
+        {"no results", {}, false, 0, nullptr},
+        {"finished", {record(0, 1, 0.5), record(5, 2, 1.0)}, true, 6, nullptr},
+        {"cancelled in stage 3",
+         {record(0, 1, 0.5), record(2, 4, 0.4)},
+         false,
+         6,
+         "Analysis incomplete: completed up to stage 3 of 6, step 4 of 10"},
+    };
+    auto* label = child<QLabel>("incompleteAnalysisLabel");
+    documentWithRecords({});
+    BvMesh& model = *BvApplicationManager::instance().activeDocument()->model().mesh;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        model.history = c.records;
+        model.historyComplete = c.complete;
+        model.historyStageCount = c.stageCount;
+        for (int selected : {-1, 0})
+        {
+            documentData().setSelectedStep(selected);
+            m_page->setModelDataToUi();
+            EXPECT_EQ(label->isVisibleTo(m_page.get()), c.label != nullptr);
+            if (c.label)
+            {
+                EXPECT_EQ(label->text().toStdString(), c.label);
+            }
+        }
+    }
 }
 
 TEST_F(ResultsPageTest, noResultsGiveAnEmptyStepList)

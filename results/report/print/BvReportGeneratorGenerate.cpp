@@ -83,6 +83,20 @@ bool confirmEarlierStep(QWidget* parent, const BvReportData& data, const BvHisto
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
+
+// Results of an analysis that stopped before its last stage give a report without a verdict; the
+// user confirms that such a report is wanted.
+bool confirmIncompleteAnalysis(QWidget* parent, const BvReportData& data)
+{
+    QMessageBox box(QMessageBox::Question, tr("Verification Report"),
+                    tr("The analysis did not complete every stage: %1.\n\nThe report will state no "
+                       "verdict: it reads \"NOT VERIFIED \u2014 analysis incomplete\" and gives the usage "
+                       "factors reached so far for information only. Print the report?")
+                        .arg(data.completion.completedUpTo()),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
 } // namespace
 
 bool BvReportGenerator::generate(QWidget* parent)
@@ -101,7 +115,13 @@ bool BvReportGenerator::generate(QWidget* parent)
         warn(parent, tr("No culvert verification results are available to report."));
         return false;
     }
-    if (!data.finalStep && !confirmEarlierStep(parent, data, mesh->history.back()))
+    // An unfinished analysis has no final step to compare with: its own question covers every step.
+    if (!data.completion.complete)
+    {
+        if (!confirmIncompleteAnalysis(parent, data))
+            return false;
+    }
+    else if (!data.finalStep && !confirmEarlierStep(parent, data, mesh->history.back()))
         return false;
 
     QSettings settings;

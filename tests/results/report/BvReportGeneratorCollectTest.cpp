@@ -43,6 +43,51 @@ TEST_F(BvReportCollect, stepChoice)
     }
 }
 
+// A history that stops before its last stage gives no verdict, whatever its usage factors, which are
+// still those of its step; the report says where the run stopped. Regression: a run cancelled in
+// stage 3 of 6 printed "SATISFIED" with the usage factor of a model without its fill and traffic.
+TEST_F(BvReportCollect, unfinishedHistoryHasNoVerdict)
+{
+    document.setNumSteps(4);
+    // A tenth of case A's forces in the first step: every check passes there.
+    for (int i = 0; i < 6; ++i)
+        setForces(mesh->history[0], i, 0.1 * caseAPoint.N, 0.1 * caseAPoint.M);
+    const BvReportData finished = collect(0);
+    ASSERT_TRUE(finished.valid);
+    ASSERT_TRUE(finished.satisfied);
+    ASSERT_GT(finished.maxUsageFactor, 0.0);
+    EXPECT_TRUE(finished.completion.complete);
+    struct Case
+    {
+        const char* name;
+        int stageCount; // of the run, 0 when the file did not store it
+        const char* where;
+    };
+    const Case cases[] = {
+        {"cut after the first stage", 3, "completed up to stage 1 of 3, step 1 of 4"},
+        {"the same from a file that does not store the stage count", 0,
+         "completed up to stage 1, step 1 of 4"},
+    };
+    mesh->history.resize(1);
+    mesh->historyComplete = false;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mesh->historyStageCount = c.stageCount;
+        const BvReportData data = collect();
+        ASSERT_TRUE(data.valid);
+        EXPECT_TRUE(data.finalStep);
+        EXPECT_FALSE(data.completion.complete);
+        EXPECT_EQ(data.completion.completedUpTo().toStdString(), c.where);
+        EXPECT_FALSE(data.satisfied);
+        EXPECT_EQ(data.maxUsageFactor, finished.maxUsageFactor);
+        const QString html = BvReportGenerator::buildHtml(data, {});
+        EXPECT_TRUE(
+            html.contains(QString::fromUtf8("NOT VERIFIED \u2014 analysis incomplete (%1)").arg(c.where)));
+        EXPECT_FALSE(html.contains(">SATISFIED<"));
+    }
+}
+
 TEST_F(BvReportCollect, checksFollowTheRegime)
 {
     const BvReportData uls = collect();

@@ -349,6 +349,68 @@ TEST(BvReportGenerator_buildHtml, verdictOfAnEarlierStepNamesTheStep)
     EXPECT_LT(final.indexOf("not the final step"), 0);
 }
 
+// Results of an analysis that stopped early carry no verdict, wherever the report gives one: the
+// first page, the overall line, the summary's Result column and each check's page. Regression: a run
+// cancelled in stage 3 of 6 read "Overall result: SATISFIED (envelope max UF = 0.055)".
+TEST(BvReportGenerator_buildHtml, unfinishedAnalysisStatesNoVerdict)
+{
+    const LocaleGuard c(QLocale::c());
+    const QString incomplete = QString::fromUtf8("NOT VERIFIED \u2014 analysis incomplete");
+    struct Case
+    {
+        const char* name;
+        bool complete;
+        bool finalStep;
+        QStringList present;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        {"complete",
+         true,
+         true,
+         {"Overall result: SATISFIED (envelope max UF = 0.588)",
+          "Envelope (max)\n0.588\nCulvert 1\nVERIFIED", "Result: VERIFIED"},
+         {"incomplete", "so far"}},
+        {"cancelled in stage 3 of 6",
+         false,
+         true,
+         {"Analysis\nincomplete, completed up to stage 3 of 6, step 4 of 10",
+          "Overall result: " + incomplete +
+              " (completed up to stage 3 of 6, step 4 of 10) (envelope max UF reached so far = 0.588, for "
+              "information only)",
+          "Envelope (max)\n0.588\nCulvert 1\n" + incomplete + "\nSLE stress (V1)\n0.588\nCulvert 1\n" +
+              incomplete,
+          "Result: " + incomplete},
+         {"SATISFIED", "VERIFIED\n", "not the final step"}},
+        // An earlier step of the unfinished history still names itself.
+        {"an earlier step of it",
+         false,
+         false,
+         {"(completed up to stage 3 of 6, step 4 of 10) (envelope max UF reached so far = 0.588, for "
+          "information only) for stage 3, step 4 \u2014 not the final step"},
+         {"SATISFIED"}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.name);
+        BvReportData data = sampleReport();
+        data.finalStep = k.finalStep;
+        data.completion.complete = k.complete;
+        data.completion.lastStage = 2;
+        data.completion.lastStep = 4;
+        data.completion.stageCount = 6;
+        data.completion.stepsPerStage = 10;
+        // The collected record of an unfinished history is never satisfied; the text must not rely on it.
+        data.satisfied = true;
+        const QString text = plainText(BvReportGenerator::buildHtml(data, {}, reportTime));
+        for (const QString& present : k.present)
+            EXPECT_GE(text.indexOf(present), 0) << present.toStdString() << "\n" << text.toStdString();
+        // "SATISFIED" also finds "NOT SATISFIED": unfinished results state neither.
+        for (const QString& absent : k.absent)
+            EXPECT_LT(text.indexOf(absent), 0) << absent.toStdString();
+    }
+}
+
 // Every result picture states the deformation scale it was drawn with; the model pictures do not.
 TEST(BvReportGenerator_buildHtml, resultPicturesStateTheirDeformationScale)
 {

@@ -16,9 +16,9 @@
 
 // A hand-made analysis of two culverts: product 0 (case A's K200 sheet, R_t 3.0 m, D 6.2 m) holds
 // the steel nodes 0 1 2, product 1 (case B's K100 sheet, R_t 2.0 m, D 4.1 m) the nodes 3 4 5;
-// nodes 6 and 7 are soil. Three steps (stage k, step k + 1); every steel node carries case A's
-// point forces N = -250 kN/m, M = 6 kN·m/m unless a test changes them. The builders are fakes
-// built through the build cache.
+// nodes 6 and 7 are soil. Three steps (stage k, step k + 1) of a completed analysis; every steel
+// node carries case A's point forces N = -250 kN/m, M = 6 kN·m/m unless a test changes them. The
+// builders are fakes built through the build cache.
 class ReportFixture : public ::testing::Test
 {
 protected:
@@ -61,6 +61,8 @@ protected:
                 setForces(record, i, BvVerificationCases::caseAPoint.N, BvVerificationCases::caseAPoint.M);
             mesh->history.push_back(record);
         }
+        mesh->historyComplete = true;
+        mesh->historyStageCount = 3;
     }
 
     void setGeometry(size_t product, double topRadius, double span)

@@ -330,3 +330,45 @@ TEST_F(BvReportGenerate, earlierStepAsksBeforePrinting)
     EXPECT_TRUE(written);
     EXPECT_TRUE(QFileInfo(answer).isFile());
 }
+
+// Results of an analysis that stopped before its last stage ask first, default No, whichever step is
+// selected; No prints nothing, Yes prints the report without a verdict.
+TEST_F(BvReportGenerate, unfinishedAnalysisAsksBeforePrinting)
+{
+    ASSERT_NO_FATAL_FAILURE(activateAnalysis());
+    BvApplicationManager& manager = BvApplicationManager::instance();
+    BvMesh& model = *manager.activeDocument()->model().mesh;
+    model.history.resize(2);
+    model.historyComplete = false;
+    struct Case
+    {
+        const char* name;
+        int selected;
+        QMessageBox::StandardButton answer;
+    };
+    const Case cases[] = {{"last step, No", -1, QMessageBox::No},
+                          {"earlier step, No", 0, QMessageBox::No},
+                          {"last step, Yes", -1, QMessageBox::Yes}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        manager.documentData().setSelectedStep(c.selected);
+        answer = dir.filePath(QString(c.name) + ".pdf");
+        VantrelTest::SeenMessageBox question;
+        VantrelTest::answerMessageBox(qApp, question, c.answer);
+        if (c.answer == QMessageBox::Yes)
+            answerOptions(true);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const bool written = BvReportGenerator::generate(nullptr);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(question.icon, QMessageBox::Question);
+        EXPECT_EQ(question.defaultButton, QMessageBox::No);
+        EXPECT_TRUE(question.text.startsWith(
+            "The analysis did not complete every stage: completed up to stage 2 of 3, step 2 of 10."))
+            << question.text.toStdString();
+        EXPECT_EQ(written, c.answer == QMessageBox::Yes);
+        EXPECT_EQ(QFileInfo(answer).isFile(), written);
+    }
+}
