@@ -1,7 +1,9 @@
 #include "BvQGenericLineLoadModel.h"
 
 #include "BvDocumentData.h"
+#include "BvLoadPlacement.h"
 #include "BvLoadShapes.h"
+#include "BvUserWarning.h"
 
 #include <algorithm>
 
@@ -45,12 +47,15 @@ QVariant BvQGenericLineLoadModel::cell(size_t row, int column) const
 bool BvQGenericLineLoadModel::storeCell(size_t row, int column, const QVariant& value)
 {
     BvLineLoadPoint load = m_data->lineLoad().points[row];
+    const double surface = currentSkylineWidth();
+    double typedX = load.x;
     const bool changed = storeNumber(value,
                                      [&](double& v)
                                      {
                                          if (column == 0)
                                          {
-                                             v = clampToWidth(v, currentSkylineWidth());
+                                             typedX = v;
+                                             v = BvLoadPlacement::wheelCentre(v, load.width, surface);
                                              return &load.x;
                                          }
                                          if (column == 2)
@@ -60,6 +65,17 @@ bool BvQGenericLineLoadModel::storeCell(size_t row, int column, const QVariant& 
                                          }
                                          return &load.P;
                                      });
+    // A wider wheel may now reach past the surface: it moves as a typed position would.
+    bool moved = column == 0 && typedX != load.x;
+    if (changed && column == 2)
+    {
+        const double placed = BvLoadPlacement::wheelCentre(load.x, load.width, surface);
+        moved = placed != load.x;
+        load.x = placed;
+    }
+    if (moved)
+        BvUserWarning::write("Loads",
+                             BvLoadPlacement::wheelMoved(row + 1, typedX, load.width, load.x, surface));
     if (!changed)
         return false;
     m_data->setLineLoadPoint(row, load);

@@ -1,13 +1,16 @@
+#include "BvLoadPlacement.h"
 #include "BvProductBuildCache.h"
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvQSoilLayerModel.h"
 #include "BvQTopLayerModel.h"
 #include "BvUiTestSupport.h"
+#include "VantrelTestSupport.h"
 
 #include <QSignalSpy>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 
 using namespace VantrelUiTest;
@@ -172,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableEditCase{"profileSigma", Table::Profile, twoPoints, 1, -250.0, true, 1, -250.0},
         TableEditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, notANumber, false, 1, 1000.0},
         TableEditCase{"profileTextRefused", Table::Profile, twoPoints, 0, "x", false, 0, 1.0},
-        TableEditCase{"lineXClampedToZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.0},
+        TableEditCase{"lineXKeepsTheWholeWheelRightOfZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.2},
         TableEditCase{"lineP", Table::Line, oneLineLoad, 1, -100.0, true, 1, -100.0},
         TableEditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6},
         TableEditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -infinity, false, 1, 5000.0},
@@ -237,8 +240,10 @@ TEST_F(DocumentTest, TableModels_passTheModelTesterThroughEveryDocumentChange)
         << ModelTesterMessages::messages().join('\n').toStdString();
 }
 
-// With a built model the load abscissas stay on the ground surface, [0, first to last skyline x].
-TEST_F(DocumentTest, LoadModels_keepAbscissasOnTheBuiltSurface)
+// With a built model the loads stay on the ground surface, [0, first to last skyline x]: a wheel
+// with its whole width, a profile point with its abscissa. Every move is told as a warning row, also
+// when the moved value is the one already stored.
+TEST_F(DocumentTest, LoadModels_keepLoadsOnTheBuiltSurfaceAndSaySo)
 {
     BvProductBuildCache& cache = *BvApplicationManager::instance().productBuildCache();
     cache.setBuilderCreation({});
@@ -249,16 +254,46 @@ TEST_F(DocumentTest, LoadModels_keepAbscissasOnTheBuiltSurface)
     ASSERT_TRUE(built.wait(60000));
     ASSERT_GE(cache.skyline().size(), 2u);
     const double width = cache.skyline().back().first - cache.skyline().front().first;
-    ASSERT_GT(width, 0.0);
+    ASSERT_GT(width, 2.0);
 
     BvDocumentData& d = documentData();
     d.setLineLoadPoints({{1.0, 5000.0, 0.4}});
     profilePoints(d, 2);
     BvQGenericLineLoadModel line(&d, nullptr);
     BvQGenericDistributedLoadProfileModel profile(&d, nullptr);
-    EXPECT_TRUE(line.setData(line.index(0, 0), width + 10.0));
-    EXPECT_EQ(d.lineLoad().points[0].x, width);
-    EXPECT_TRUE(profile.setData(profile.index(1, 0), width + 10.0));
-    EXPECT_EQ(d.distributedLoad().points[1].x, width);
-    EXPECT_FALSE(line.setData(line.index(0, 0), width + 20.0)); // clamped to the value it holds
+    const auto wheelTold = [&](double x, double w, double moved)
+    { return "[Loads] WARNING: " + BvLoadPlacement::wheelMoved(1, x, w, moved, width) + "\n"; };
+    const struct
+    {
+        const char* name;
+        QAbstractItemModel* model;
+        int row, column;
+        double typed;
+        bool accepted;
+        std::function<double()> x; // where the load stands afterwards
+        double expected;
+        std::string told;
+    } edits[] = {
+        {"wheel beyond the right end", &line, 0, 0, width + 10.0, true,
+         [&] { return d.lineLoad().points[0].x; }, width - 0.2, wheelTold(width + 10.0, 0.4, width - 0.2)},
+        {"again: nothing stored, still told", &line, 0, 0, width + 20.0, false,
+         [&] { return d.lineLoad().points[0].x; }, width - 0.2, wheelTold(width + 20.0, 0.4, width - 0.2)},
+        {"wheel beyond the left end", &line, 0, 0, -3.0, true, [&] { return d.lineLoad().points[0].x; }, 0.2,
+         wheelTold(-3.0, 0.4, 0.2)},
+        {"a wider wheel moves in", &line, 0, 2, 2.0, true, [&] { return d.lineLoad().points[0].x; }, 1.0,
+         wheelTold(0.2, 2.0, 1.0)},
+        {"wheel inside", &line, 0, 0, 1.5, true, [&] { return d.lineLoad().points[0].x; }, 1.5, ""},
+        {"profile point beyond the right end", &profile, 1, 0, width + 10.0, true,
+         [&] { return d.distributedLoad().points[1].x; }, width,
+         "[Loads] WARNING: " + BvLoadPlacement::profilePointMoved(2, width + 10.0, width, width) + "\n"},
+        {"profile point inside", &profile, 1, 0, 1.5, true, [&] { return d.distributedLoad().points[1].x; },
+         1.5, ""},
+    };
+    for (const auto& e : edits)
+    {
+        VantrelTest::StreamCapture errors(std::cerr);
+        EXPECT_EQ(e.model->setData(e.model->index(e.row, e.column), e.typed), e.accepted) << e.name;
+        EXPECT_DOUBLE_EQ(e.x(), e.expected) << e.name;
+        EXPECT_EQ(errors.text(), e.told) << e.name;
+    }
 }
