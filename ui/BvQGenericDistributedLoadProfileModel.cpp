@@ -35,6 +35,7 @@ bool BvQGenericDistributedLoadProfileModel::storeCell(size_t row, int column, co
 {
     BvDistributedProfilePoint point = m_data->distributedLoad().points[row];
     const double surface = currentSkylineWidth();
+    bool placed = false; // x was kept on the surface
     double typedX = point.x;
     const bool changed = storeNumber(value,
                                      [&](double& v)
@@ -42,12 +43,13 @@ bool BvQGenericDistributedLoadProfileModel::storeCell(size_t row, int column, co
                                          // A single point is a uniform load, whose abscissa does not matter.
                                          if (column == 0 && m_data->distributedProfilePointCount() >= 2)
                                          {
+                                             placed = true;
                                              typedX = v;
                                              v = BvLoadPlacement::profilePoint(v, surface);
                                          }
                                          return column == 0 ? &point.x : &point.sigma;
                                      });
-    if (column == 0 && typedX != point.x)
+    if (placed && typedX != point.x)
         BvUserWarning::write("Loads", BvLoadPlacement::profilePointMoved(row + 1, typedX, point.x, surface));
     if (!changed)
         return false;

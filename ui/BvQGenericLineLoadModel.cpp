@@ -3,6 +3,7 @@
 #include "BvDocumentData.h"
 #include "BvLoadPlacement.h"
 #include "BvLoadShapes.h"
+#include "BvStringUtils.h"
 #include "BvUserWarning.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ bool BvQGenericLineLoadModel::storeCell(size_t row, int column, const QVariant& 
     BvLineLoadPoint load = m_data->lineLoad().points[row];
     const double surface = currentSkylineWidth();
     double typedX = load.x;
+    double typedWidth = load.width;
     const bool changed = storeNumber(value,
                                      [&](double& v)
                                      {
@@ -60,11 +62,16 @@ bool BvQGenericLineLoadModel::storeCell(size_t row, int column, const QVariant& 
                                          }
                                          if (column == 2)
                                          {
+                                             typedWidth = v;
                                              v = std::max(v, 1e-6);
                                              return &load.width;
                                          }
                                          return &load.P;
                                      });
+    if (column == 2 && typedWidth != load.width)
+        BvUserWarning::write("Loads", BvStringUtils::concat("Wheel ", row + 1, ": width ", typedWidth,
+                                                            " m is below the minimum ", load.width,
+                                                            " m: ", load.width, " m is used."));
     // A wider wheel may now reach past the surface: it moves as a typed position would.
     bool moved = column == 0 && typedX != load.x;
     if (changed && column == 2)

@@ -57,6 +57,7 @@ Subject makeSubject(Table table)
 void soilLayer(BvDocumentData& d, double phi, double psi)
 {
     BvSoilMaterial row = d.soilMaterial(1);
+    row.name = "Fill";
     row.phi = phi;
     row.psi = psi;
     d.setSoilMaterial(1, row);
@@ -90,9 +91,10 @@ struct TableEditCase
     std::function<void(BvDocumentData&)> setup;
     int column;
     QVariant typed;
-    bool accepted;     // setData's answer, and one change signal of the document exactly then
-    int checkedColumn; // where the result is read (the edited column, or the one a rule moved)
-    QVariant expected; // the cell's edit-role value afterwards
+    bool accepted;      // setData's answer, and one change signal of the document exactly then
+    int checkedColumn;  // where the result is read (the edited column, or the one a rule moved)
+    QVariant expected;  // the cell's edit-role value afterwards
+    std::string told{}; // the warning rows a corrected value gives
 };
 
 class TableModelEditTest : public DocumentTest, public ::testing::WithParamInterface<TableEditCase>
@@ -112,7 +114,9 @@ TEST_P(TableModelEditTest, appliesTheColumnRule)
     c.setup(documentData());
     Subject subject = makeSubject(c.table);
     const int row = c.table == Table::Soil ? 1 : 0;
+    VantrelTest::StreamCapture errors(std::cerr);
     EXPECT_EQ(subject.model->setData(subject.model->index(row, c.column), c.typed, Qt::EditRole), c.accepted);
+    EXPECT_EQ(errors.text(), c.told);
     EXPECT_EQ(subject.changed->count(), c.accepted ? 1 : 0);
     const QVariant shown = subject.model->index(row, c.checkedColumn).data(Qt::EditRole);
     if (c.expected.type() == QVariant::String)
@@ -139,9 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         TableEditCase{"soilRho", Table::Soil, soil35, 3, 1900.0, true, 3, 1900.0},
         TableEditCase{"soilCohesion", Table::Soil, soil35, 4, 5000.0, true, 4, 5000.0},
         TableEditCase{"soilPhiAbovePsiKeepsPsi", Table::Soil, soil35, 5, 20.0, true, 6, 35.0 / 3.0},
-        TableEditCase{"soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0},
-        TableEditCase{"soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0},
-        TableEditCase{"soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0},
+        TableEditCase{
+            "soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0,
+            "[Soil layers] WARNING: soil row 1 \"Fill\": friction angle \u03c6 = 10\u00b0 is below the "
+            "dilation angle \u03c8 = 11.6667\u00b0: \u03c8 = 10\u00b0 is used.\n"},
+        TableEditCase{
+            "soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0,
+            "[Soil layers] WARNING: soil row 1 \"Fill\": dilation angle \u03c8 = -5\u00b0 is outside "
+            "0\u00b0 to the friction angle \u03c6 = 35\u00b0: 0\u00b0 is used.\n"},
+        TableEditCase{
+            "soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0,
+            "[Soil layers] WARNING: soil row 1 \"Fill\": dilation angle \u03c8 = 40\u00b0 is outside "
+            "0\u00b0 to the friction angle \u03c6 = 35\u00b0: 35\u00b0 is used.\n"},
         TableEditCase{"soilPsiClampedEqualIsNoChange", Table::Soil,
                       [](BvDocumentData& d) { soilLayer(d, 35, 35); }, 6, 40.0, false, 6, 35.0},
         TableEditCase{"soilEqualValueRefused", Table::Soil, soil35, 5, 35.0, false, 5, 35.0},
@@ -171,13 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
         TableEditCase{"topInfinityRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1,
                       infinity, false, 1, 0.1},
         TableEditCase{"profileSinglePointKeepsNegativeX", Table::Profile, onePoint, 0, -3.0, true, 0, -3.0},
-        TableEditCase{"profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0},
+        TableEditCase{
+            "profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0,
+            "[Loads] WARNING: Distributed-load point 1 (x = -3 m) lies beyond the model's left end at x "
+            "= 0: it is moved to x = 0 m.\n"},
         TableEditCase{"profileSigma", Table::Profile, twoPoints, 1, -250.0, true, 1, -250.0},
         TableEditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, notANumber, false, 1, 1000.0},
         TableEditCase{"profileTextRefused", Table::Profile, twoPoints, 0, "x", false, 0, 1.0},
-        TableEditCase{"lineXKeepsTheWholeWheelRightOfZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.2},
+        TableEditCase{
+            "lineXKeepsTheWholeWheelRightOfZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.2,
+            "[Loads] WARNING: Wheel 1 (x = -3 m, width 0.4 m) would lie partly beyond the model's left "
+            "end at x = 0: it is moved to x = 0.2 m, so that its whole width is loaded.\n"},
         TableEditCase{"lineP", Table::Line, oneLineLoad, 1, -100.0, true, 1, -100.0},
-        TableEditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6},
+        TableEditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6,
+                      "[Loads] WARNING: Wheel 1: width 0 m is below the minimum 1e-06 m: 1e-06 m is used.\n"},
         TableEditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -infinity, false, 1, 5000.0},
         TableEditCase{"lineEqualRefused", Table::Line, oneLineLoad, 2, 0.4, false, 2, 0.4}),
     [](const ::testing::TestParamInfo<TableEditCase>& info) { return std::string(info.param.name); });
