@@ -9,8 +9,8 @@
 
 // Runs a call into a product builder at a component boundary: any exception becomes its text (the
 // BvException description, "OCC exception: ", "STD exception: " or "Unknown exception" with the
-// reason), written to std::cerr in one piece without a line end and given in failure.
-template <typename Call> bool bvGuardedCall(Call call, std::string& failure)
+// reason), given in failure. The caller decides how the failure is told.
+template <typename Call> bool bvCaughtCall(Call call, std::string& failure)
 {
     try
     {
@@ -34,6 +34,14 @@ template <typename Call> bool bvGuardedCall(Call call, std::string& failure)
     {
         failure = "Unknown exception";
     }
+    return false;
+}
+
+// The same, with the failure's text also written to std::cerr in one piece without a line end.
+template <typename Call> bool bvGuardedCall(Call call, std::string& failure)
+{
+    if (bvCaughtCall(call, failure))
+        return true;
     std::cerr << failure;
     return false;
 }

@@ -4,6 +4,7 @@
 #include "BvException.h"
 #include "BvGuardedCall.h"
 #include "BvMesherDomain.h"
+#include "BvParameterCorrection.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
@@ -222,7 +223,7 @@ bool BvProductBuildCache::buildProduct(std::size_t k, double& x)
         return false;
     b->index = static_cast<int>(k);
 
-    const bool parametrised = bvGuardedCall(
+    const bool parametrised = bvCaughtCall(
         [&]()
         {
             b->setMeshSizes(m_document->meshSizeFine(), m_document->meshSizeSoil());
@@ -232,9 +233,12 @@ bool BvProductBuildCache::buildProduct(std::size_t k, double& x)
     if (!parametrised)
     {
         if (b->parametersCorrected() && b->privateData())
-            postFailure(k, failure, &given, &b->privateData()->row);
+            postCorrection(k, failure, given, b->privateData()->row);
         else
+        {
+            std::cerr << failure;
             postFailure(k, failure);
+        }
         return false;
     }
 
@@ -276,29 +280,37 @@ void BvProductBuildCache::postBuildError(std::size_t k, const QString& text)
                        });
 }
 
-void BvProductBuildCache::postFailure(std::size_t k, const std::string& text, const BvProductData* given,
-                                      const BvProductData* correction)
+void BvProductBuildCache::postFailure(std::size_t k, const std::string& text)
 {
-    const QString message = QString::fromStdString(text);
-    BvProductData corrected = correction ? *correction : BvProductData();
+    postBuildError(k, QString::fromStdString(text));
+}
+
+void BvProductBuildCache::postCorrection(std::size_t k, const std::string& text, const BvProductData& given,
+                                         const BvProductData& correction)
+{
+    BvProductData corrected = correction;
     corrected.index = static_cast<int64_t>(k);
-    if (!given || !correction || corrected == *given)
+    if (corrected == given)
     {
-        // No correction, or one that changes nothing: writing it back would repeat this rebuild
-        // and this failure for ever.
-        postBuildError(k, message);
+        // A correction that changes nothing: writing it back would repeat this rebuild and this
+        // failure for ever.
+        std::cerr << text;
+        postFailure(k, text);
         return;
     }
-    const BvProductData original = *given;
+    const BvProductData original = given;
     QTimer::singleShot(0, this,
-                       [this, k, message, corrected, original]()
+                       [this, k, text, corrected, original]()
                        {
                            if (!m_document || k >= m_document->products().size())
                                return;
                            // A row edited meanwhile is newer than the correction: keep it.
-                           if (m_document->productData(k) == original)
-                               m_document->setProductData(corrected);
-                           else
-                               m_document->setProductBuildError(k, message);
+                           if (m_document->productData(k) != original)
+                           {
+                               m_document->setProductBuildError(k, QString::fromStdString(text));
+                               return;
+                           }
+                           BvParameterCorrection::report(k, original, corrected, text);
+                           m_document->setProductData(corrected);
                        });
 }

@@ -87,10 +87,12 @@ private:
     void rebuild(std::size_t first, std::size_t last);
     // Makes, parametrises and builds row k at the running offset x; false leaves slot k empty.
     bool buildProduct(std::size_t k, double& x);
-    // Reports a failed product later: its build-error text, or its corrected row when correction
-    // holds a row that differs from the one the builder was given.
-    void postFailure(std::size_t k, const std::string& text, const BvProductData* given = nullptr,
-                     const BvProductData* correction = nullptr);
+    // Shows the failure of product k later as its build-error text.
+    void postFailure(std::size_t k, const std::string& text);
+    // Writes the builder's corrected row of product k back later and tells the user what was
+    // corrected; a correction that changes nothing is shown as the failure text.
+    void postCorrection(std::size_t k, const std::string& text, const BvProductData& given,
+                        const BvProductData& correction);
     void postBuildError(std::size_t k, const QString& text);
 
     void buildMesherDomain();

@@ -3,6 +3,7 @@
 #include "BvProductBuildCache.h"
 
 #include "BvDocumentData.h"
+#include "BvLoadPlacement.h"
 #include "BvMeshShapeMaker.h"
 #include "BvMesherDomain.h"
 #include "BvMesherDomainMerger.h"
@@ -13,6 +14,8 @@
 #include "BvStageAssigner.h"
 #include "BvSurfaceShapeMaker.h"
 #include "BvTopLayerBuilder.h"
+#include "BvTrafficLoadScheme.h"
+#include "BvUserWarning.h"
 
 #include <algorithm>
 #include <iostream>
@@ -174,28 +177,34 @@ void BvProductBuildCache::updateLoads()
     const double w = m_skyline.back().first - m_skyline.front().first;
     if (!(w > 0.0))
         return;
-    // Writes back, through set, every point whose x lies outside [0, w]; the loads stay as they are.
-    const auto clampAll = [w](std::size_t count, auto get, auto set)
+    // Points are written back only where they move; the loads stay as they are. A generated profile
+    // runs on beyond the model by design and is made anew on every update, so only the user's own
+    // profile points are told when they move; a wheel is told under every scheme.
+    if (document.distributedProfilePointCount() >= 2)
     {
-        for (std::size_t i = 0; i < count; ++i)
+        const bool told = !BvTrafficLoadScheme::isGenerated(document.trafficScheme());
+        for (std::size_t i = 0; i < document.distributedProfilePointCount(); ++i)
         {
-            auto point = get(i);
-            const double x = std::min(w, std::max(0.0, point.x));
+            BvDistributedProfilePoint point = document.distributedProfilePoint(i);
+            const double x = BvLoadPlacement::profilePoint(point.x, w);
             if (x == point.x)
                 continue;
+            if (told)
+                BvUserWarning::write("Loads", BvLoadPlacement::profilePointMoved(i + 1, point.x, x, w));
             point.x = x;
-            set(i, point);
+            document.setDistributedProfilePoint(i, point);
         }
-    };
-    if (document.distributedProfilePointCount() >= 2)
-        clampAll(
-            document.distributedProfilePointCount(),
-            [&](std::size_t i) { return document.distributedProfilePoint(i); },
-            [&](std::size_t i, const BvDistributedProfilePoint& p)
-            { document.setDistributedProfilePoint(i, p); });
-    clampAll(
-        document.lineLoadPointCount(), [&](std::size_t i) { return document.lineLoadPoint(i); },
-        [&](std::size_t i, const BvLineLoadPoint& p) { document.setLineLoadPoint(i, p); });
+    }
+    for (std::size_t i = 0; i < document.lineLoadPointCount(); ++i)
+    {
+        BvLineLoadPoint wheel = document.lineLoadPoint(i);
+        const double x = BvLoadPlacement::wheelCentre(wheel.x, wheel.width, w);
+        if (x == wheel.x)
+            continue;
+        BvUserWarning::write("Loads", BvLoadPlacement::wheelMoved(i + 1, wheel.x, wheel.width, x, w));
+        wheel.x = x;
+        document.setLineLoadPoint(i, wheel);
+    }
 }
 
 void BvProductBuildCache::updateMeshShapes()

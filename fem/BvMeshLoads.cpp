@@ -84,6 +84,37 @@ void addEdgeLoad(BvMesh& model, int& nextLoadId, const BvMesherDomain& domain, c
     model.addLoad(load);
 }
 
+// How a profile of two or more points lies on the model width [0, width]: the length of its span
+// [first x, last x] and of the part of it on the surface [m], and the plan integral of its pressure's
+// magnitude beyond the surface [N/m].
+struct ProfileCoverage
+{
+    double span = 0.0;
+    double onSurface = 0.0;
+    double loadBeyond = 0.0;
+};
+
+ProfileCoverage profileCoverage(const std::vector<BvDistributedProfilePoint>& p, double width)
+{
+    ProfileCoverage coverage;
+    coverage.span = p.back().x - p.front().x;
+    coverage.onSurface = std::max(0.0, std::min(p.back().x, width) - std::max(p.front().x, 0.0));
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+    {
+        const double d = p[i + 1].x - p[i].x;
+        if (!(d > 0.0))
+            continue;
+        auto f = [&](double t) { return p[i].sigma + (p[i + 1].sigma - p[i].sigma) * (t - p[i].x) / d; };
+        const std::pair<double, double> beyond[] = {{p[i].x, std::min(p[i + 1].x, 0.0)},
+                                                    {std::max(p[i].x, width), p[i + 1].x}};
+        for (const auto& part : beyond)
+            if (part.first < part.second)
+                coverage.loadBeyond +=
+                    std::abs((f(part.first) + f(part.second)) * 0.5 * (part.second - part.first));
+    }
+    return coverage;
+}
+
 // One log line, composed first and written as one piece.
 void log(const std::ostringstream& text)
 {
@@ -263,6 +294,7 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
     if (skyline.empty())
         return;
     const BvGenericDistributedLoad& load = document.distributedLoad();
+    const std::vector<BvDistributedProfilePoint>& points = load.points;
     const double x0 = skyline.front().first;
     const double width = skyline.back().first - x0;
     const double expected = profileIntegral(load, width);
@@ -275,9 +307,23 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
         return;
     }
 
+    // A profile that runs on beyond the model loads only the part on its surface.
+    if (points.size() >= 2)
+    {
+        const ProfileCoverage coverage = profileCoverage(points, width);
+        if (coverage.loadBeyond > 0.0)
+        {
+            std::ostringstream line;
+            line << "[BvMesh::build] WARNING: distributed load (x=" << points.front().x << " to "
+                 << points.back().x << "): only " << coverage.onSurface << " m of its " << coverage.span
+                 << " m length lies on the model's surface; that share of the load is applied, "
+                 << coverage.loadBeyond << " N/m beyond the surface is not.";
+            log(line);
+        }
+    }
+
     // The profile's pieces over the model width, in battery coordinates.
     std::vector<BvEdgeLoadWeights::Piece> pieces;
-    const std::vector<BvDistributedProfilePoint>& points = load.points;
     if (points.size() == 1)
         pieces.push_back({x0, x0 + width, points[0].sigma, points[0].sigma});
     for (size_t i = 0; i + 1 < points.size(); ++i)
@@ -375,6 +421,15 @@ void BvMesh::addLineLoads(int& nextLoadId, const BvMesherDomain& domain, const B
                  << "Wheel may be outside the model or narrower than the mesh.";
             log(line);
             continue;
+        }
+        // Whatever of the window is off the surface carries nothing: say so rather than lose it quietly.
+        if (covered < w * (1.0 - 1e-9))
+        {
+            std::ostringstream line;
+            line << "[BvMesh::build] WARNING: line-load wheel index " << k << " (x=" << x << ", w=" << w
+                 << "): only " << covered << " m of its " << w
+                 << " m width lies on the model's surface; that share of the load is applied.";
+            log(line);
         }
         const double Q = gamma * P / w;
         for (const auto& item : selected)

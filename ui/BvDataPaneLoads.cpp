@@ -3,6 +3,7 @@
 #include "BvApplicationManager.h"
 #include "BvDocumentData.h"
 #include "BvDoubleLineEditDelegate.h"
+#include "BvLoadPlacement.h"
 #include "BvLoadShapes.h"
 #include "BvNumericEdit.h"
 #include "BvPanelPair.h"
@@ -99,15 +100,6 @@ QWidget* titledPanel(QWidget* parent, QWidget* title, QWidget* panel)
     layout->addWidget(title);
     layout->addWidget(panel, 1);
     return column;
-}
-
-// x of a new load: kept within the ground surface [0, width] (width is +infinity without one).
-double clampToSkyline(double x)
-{
-    const double width = currentSkylineWidth();
-    if (x > width)
-        x = width;
-    return std::max(x, 0.0);
 }
 
 // Asks whether all count points of a list go (text takes the count as %1); never for an empty list.
@@ -362,7 +354,7 @@ void BvDataPaneLoads::onAddDistributedPointClicked()
         point.x = last.x + 1.0;
         point.sigma = last.sigma;
     }
-    point.x = clampToSkyline(point.x);
+    point.x = BvLoadPlacement::profilePoint(point.x, currentSkylineWidth());
     m_data.addDistributedProfilePoint(point);
 }
 
@@ -384,9 +376,10 @@ void BvDataPaneLoads::onClearDistributedPointsClicked()
 void BvDataPaneLoads::onAddWheelClicked()
 {
     BvLineLoadPoint wheel;
-    wheel.x = clampToSkyline(0.0);
     wheel.P = 0.0;
     wheel.width = 0.4;
+    // At the left end, with its whole width on the ground.
+    wheel.x = BvLoadPlacement::wheelCentre(0.0, wheel.width, currentSkylineWidth());
     m_data.addLineLoadPoint(wheel);
 }
 

@@ -88,11 +88,6 @@ bool BvQDocumentTableModel::finiteNumber(const QVariant& value, double& number)
     return true;
 }
 
-double BvQDocumentTableModel::clampToWidth(double x, double width)
-{
-    return std::max(0.0, std::min(x, width));
-}
-
 void BvQDocumentTableModel::rowChanged(size_t row)
 {
     if (row < rows())

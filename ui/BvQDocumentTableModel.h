@@ -69,8 +69,6 @@ protected:
     {
         return column == 0 ? storeText(record.name, value) : storeNumber(value, fieldFor);
     }
-    // x limited to [0, width] (non-negative first, so a negative width gives 0).
-    static double clampToWidth(double x, double width);
 
     // For the document's signals: one row's values changed (a row past the end is ignored), or the
     // list changed as a whole.

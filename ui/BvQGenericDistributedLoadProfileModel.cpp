@@ -1,7 +1,9 @@
 #include "BvQGenericDistributedLoadProfileModel.h"
 
 #include "BvDocumentData.h"
+#include "BvLoadPlacement.h"
 #include "BvLoadShapes.h"
+#include "BvUserWarning.h"
 
 BvQGenericDistributedLoadProfileModel::BvQGenericDistributedLoadProfileModel(BvDocumentData* data,
                                                                              QObject* parent)
@@ -32,14 +34,23 @@ QVariant BvQGenericDistributedLoadProfileModel::cell(size_t row, int column) con
 bool BvQGenericDistributedLoadProfileModel::storeCell(size_t row, int column, const QVariant& value)
 {
     BvDistributedProfilePoint point = m_data->distributedLoad().points[row];
+    const double surface = currentSkylineWidth();
+    bool placed = false; // x was kept on the surface
+    double typedX = point.x;
     const bool changed = storeNumber(value,
                                      [&](double& v)
                                      {
                                          // A single point is a uniform load, whose abscissa does not matter.
                                          if (column == 0 && m_data->distributedProfilePointCount() >= 2)
-                                             v = clampToWidth(v, currentSkylineWidth());
+                                         {
+                                             placed = true;
+                                             typedX = v;
+                                             v = BvLoadPlacement::profilePoint(v, surface);
+                                         }
                                          return column == 0 ? &point.x : &point.sigma;
                                      });
+    if (placed && typedX != point.x)
+        BvUserWarning::write("Loads", BvLoadPlacement::profilePointMoved(row + 1, typedX, point.x, surface));
     if (!changed)
         return false;
     m_data->setDistributedProfilePoint(row, point);

@@ -3,7 +3,8 @@
 #include "BvQDocumentTableModel.h"
 
 // The points (x, sigma) of the generic distributed-load profile. Once the profile has two points,
-// x is kept within the width of the current ground surface.
+// x is kept within the width of the current ground surface, and a point that had to move is told in
+// the terminal.
 class BvQGenericDistributedLoadProfileModel : public BvQDocumentTableModel
 {
     Q_OBJECT

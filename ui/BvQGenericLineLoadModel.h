@@ -2,8 +2,9 @@
 
 #include "BvQDocumentTableModel.h"
 
-// The generic line loads (x, P, width). x is kept within the width of the current ground surface
-// and the width is at least 1e-6 m.
+// The generic line loads (x, P, width). Each wheel's whole window [x - width/2, x + width/2] is kept
+// on the current ground surface, and the width is at least 1e-6 m; a wheel that had to move is told
+// in the terminal.
 class BvQGenericLineLoadModel : public BvQDocumentTableModel
 {
     Q_OBJECT

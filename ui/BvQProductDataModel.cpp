@@ -7,6 +7,7 @@
 #include "BvBoltSize.h"
 #include "BvDocumentData.h"
 #include "BvGuardedCall.h"
+#include "BvParameterCorrection.h"
 #include "BvProductBuilder.h"
 #include "BvProductBuilderFactory.h"
 #include "BvProductBuilderPrivate.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <limits>
 
 // The status icons live in this static library; the linker would drop their resource object otherwise.
@@ -449,7 +451,7 @@ bool BvQProductDataModel::queryProductEndPoints(const BvProductData& row, double
     boost::shared_ptr<BvProductBuilder> builder;
     std::string failure;
     // The shared builder validates against the mesh sizes its last caller set; the document's decide.
-    const bool parametrised = bvGuardedCall(
+    const bool parametrised = bvCaughtCall(
         [&]
         {
             builder = BvProductBuilderFactory::instance().getBuilder(
@@ -464,14 +466,28 @@ bool BvQProductDataModel::queryProductEndPoints(const BvProductData& row, double
         // copy: only this row's own corrected copy goes back to the document.
         const BvProductBuilderPrivate* data = builder ? builder->privateData() : nullptr;
         if (data && builder->parametersCorrected() && data->row.index == row.index && data->row != row)
-        {
-            const BvProductData corrected = data->row;
-            QTimer::singleShot(0, this, [this, corrected] { m_data->setProductData(corrected); });
-        }
+            postCorrection(row, data->row, failure);
+        else
+            std::cerr << failure;
         return false;
     }
     return bvGuardedCall(
         [&] { builder->extents(soilLeft, soilRight, bottom, top, structureLeft, structureRight); }, failure);
+}
+
+void BvQProductDataModel::postCorrection(const BvProductData& given, const BvProductData& corrected,
+                                         const std::string& failure)
+{
+    QTimer::singleShot(0, this,
+                       [this, given, corrected, failure]
+                       {
+                           const auto k = static_cast<size_t>(corrected.index);
+                           // A row queried twice in one pass is corrected, and told, once.
+                           if (k >= m_data->products().size() || m_data->productData(k) == corrected)
+                               return;
+                           BvParameterCorrection::report(k, given, corrected, failure);
+                           m_data->setProductData(corrected);
+                       });
 }
 
 void BvQProductDataModel::onProductDataCountChanged(int)

@@ -3,6 +3,7 @@
 #include "BvProductData.h"
 
 #include <QAbstractItemModel>
+#include <string>
 
 class BvDocumentData;
 
@@ -35,7 +36,8 @@ public:
     // computed bottom angles from the extents. Writes into the document's rows without signals.
     void updateSlopeAngles();
     // The extents of row from the factory's shared builder of its type; false after a failure, whose
-    // text is on std::cerr. A row the builder corrected is posted back to the document.
+    // text is on std::cerr. A row the builder corrected is posted back to the document instead, and
+    // the correction is told as a warning.
     bool queryProductEndPoints(const BvProductData& row, double& soilLeft, double& soilRight, double& bottom,
                                double& top, double& structureLeft, double& structureRight);
 
@@ -45,6 +47,10 @@ private slots:
     void onProductBuildErrorChanged(size_t location);
 
 private:
+    // Writes the builder's corrected copy of given back one event later and tells what was corrected;
+    // failure is the builder's own message, for the developer log.
+    void postCorrection(const BvProductData& given, const BvProductData& corrected,
+                        const std::string& failure);
     // A valid index of this model (an invalid one is no error: views ask with it).
     bool isCell(const QModelIndex& index) const
     {

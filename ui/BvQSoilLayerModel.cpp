@@ -2,6 +2,8 @@
 
 #include "BvDocumentData.h"
 #include "BvLayerValueRules.h"
+#include "BvStringUtils.h"
+#include "BvUserWarning.h"
 
 #include <algorithm>
 
@@ -59,6 +61,8 @@ QVariant BvQSoilLayerModel::cell(size_t row, int column) const
 bool BvQSoilLayerModel::storeCell(size_t row, int column, const QVariant& value)
 {
     BvSoilMaterial material = m_data->soilMaterials()[row];
+    const double storedPsi = material.psi;
+    double typed = 0.0;
     const bool changed = storeNameOrNumber(material, column, value,
                                            [&](double& v)
                                            {
@@ -75,6 +79,7 @@ bool BvQSoilLayerModel::storeCell(size_t row, int column, const QVariant& value)
                                                case 5:
                                                    return &material.phi;
                                                default:
+                                                   typed = v;
                                                    v = std::min(std::max(v, 0.0), material.phi);
                                                    return &material.psi;
                                                }
@@ -85,6 +90,18 @@ bool BvQSoilLayerModel::storeCell(size_t row, int column, const QVariant& value)
         material.psi = material.phi;
     if (column > 0 && !acceptable(BvLayerValueRules::soilRefusal(material, row, soilFields[column - 1])))
         return false;
+    const std::string soil = BvStringUtils::concat("soil row ", row, " \"", material.name, "\": ");
+    if (column == 6 && typed != material.psi)
+        BvUserWarning::write("Soil layers", BvStringUtils::concat(soil, "dilation angle \u03c8 = ", typed,
+                                                                  "\u00b0 is outside 0\u00b0 to "
+                                                                  "the friction angle \u03c6 = ",
+                                                                  material.phi, "\u00b0: ", material.psi,
+                                                                  "\u00b0 is used."));
+    if (column == 5 && material.psi != storedPsi)
+        BvUserWarning::write("Soil layers",
+                             BvStringUtils::concat(soil, "friction angle \u03c6 = ", material.phi,
+                                                   "\u00b0 is below the dilation angle \u03c8 = ", storedPsi,
+                                                   "\u00b0: \u03c8 = ", material.psi, "\u00b0 is used."));
     m_data->setSoilMaterial(row, material);
     return true;
 }

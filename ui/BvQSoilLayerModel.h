@@ -3,7 +3,7 @@
 #include "BvQDocumentTableModel.h"
 
 // The soil materials of the document, laying plane first: name, E, nu, rho, c, phi and psi, with
-// psi kept within [0, phi].
+// psi kept within [0, phi]; a psi the table had to change is told in the terminal.
 class BvQSoilLayerModel : public BvQDocumentTableModel
 {
     Q_OBJECT

@@ -3,11 +3,14 @@
 #include "BvFakeProductBuilder.h"
 #include "BvMesherDomain.h"
 #include "BvProductBuilderPrivate.h"
+#include "BvTrafficLoadScheme.h"
 #include "HxShape.h"
+#include "VantrelTestSupport.h"
 
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 
 namespace
@@ -177,10 +180,19 @@ TEST(BvProductBuildCache, correctedRowIsWrittenOnceAndRebuilt)
     raising.correct = [](BvProductData& row) { row.soil_height = std::max(row.soil_height, 0.5); };
     testing::internal::CaptureStderr();
     Battery b(1, {{0, raising}});
-    setCover(b.document, 0, 0.2);
-    b.reset();
-    settle();
+    std::string told;
+    {
+        VantrelTest::StreamCapture errors(std::cerr);
+        setCover(b.document, 0, 0.2);
+        b.reset();
+        settle();
+        told = errors.text();
+    }
     testing::internal::GetCapturedStderr();
+    // Regression: the terminal showed the builder's message as an error, with its source file and
+    // line, and nothing said which value was used instead.
+    EXPECT_EQ(told,
+              "[Product 1] WARNING: Cover height H = 0.2 m is below the minimum 0.5 m: 0.5 m is used.\n");
     EXPECT_EQ(b.row(0).soil_height, 0.5);
     EXPECT_TRUE(b.document.productBuildError(0).isEmpty());
     EXPECT_EQ(b.completed, 2); // the failed build, then the corrected row's
@@ -252,19 +264,71 @@ TEST(BvProductBuildCache, loadPositionsAreClampedIntoTheModelWidth)
     Battery b(10);
     ASSERT_DOUBLE_EQ(b.cache->skyline().back().first - b.cache->skyline().front().first, 60.0);
     b.document.setDistributedProfilePoints({{-1.0, 5e3}, {70.0, 6e3}});
-    b.document.setLineLoadPoints({{80.0, 1e4, 0.4}, {30.0, 1e4, 0.4}});
-    for (bool updating : {false, true})
+    b.document.setLineLoadPoints({{80.0, 1e4, 0.4}, {30.0, 1e4, 0.4}, {0.1, 1e4, 2.0}});
+    std::string told;
     {
-        b.document.setUpdatingLoads(updating);
-        b.cache->updateLoads();
-        EXPECT_EQ(b.document.updatingLoads(), updating);
+        VantrelTest::StreamCapture errors(std::cerr);
+        for (bool updating : {false, true})
+        {
+            b.document.setUpdatingLoads(updating);
+            b.cache->updateLoads();
+            EXPECT_EQ(b.document.updatingLoads(), updating);
+        }
+        told = errors.text();
     }
     EXPECT_EQ(b.document.distributedProfilePoint(0).x, 0.0);
     EXPECT_EQ(b.document.distributedProfilePoint(1).x, 60.0);
     EXPECT_EQ(b.document.distributedProfilePoint(1).sigma, 6e3);
-    EXPECT_EQ(b.document.lineLoadPoint(0).x, 60.0);
+    // Regression: only a wheel's centre was kept on the surface, so half of a wheel at the end was
+    // lost without a word. Now its whole width stays on the surface.
+    EXPECT_EQ(b.document.lineLoadPoint(0).x, 59.8);
     EXPECT_EQ(b.document.lineLoadPoint(0).P, 1e4);
     EXPECT_EQ(b.document.lineLoadPoint(1).x, 30.0);
+    EXPECT_EQ(b.document.lineLoadPoint(2).x, 1.0);
+    // Each move is told once, where it happened.
+    EXPECT_EQ(told,
+              "[Loads] WARNING: Distributed-load point 1 (x = -1 m) lies beyond the model's surface, which "
+              "runs from x = 0 to 60 m: it is moved to x = 0 m.\n"
+              "[Loads] WARNING: Distributed-load point 2 (x = 70 m) lies beyond the model's surface, which "
+              "runs from x = 0 to 60 m: it is moved to x = 60 m.\n"
+              "[Loads] WARNING: Wheel 1 (x = 80 m, width 0.4 m) would lie partly beyond the model's "
+              "surface, which runs from x = 0 to 60 m: it is moved to x = 59.8 m, so that its whole width "
+              "is loaded.\n"
+              "[Loads] WARNING: Wheel 3 (x = 0.1 m, width 2 m) would lie partly beyond the model's "
+              "surface, which runs from x = 0 to 60 m: it is moved to x = 1 m, so that its whole width is "
+              "loaded.\n");
+
+    // Generated loads: a railway profile runs on beyond the model by design and moves without a word;
+    // a road axle at the left end moves onto the surface and is told.
+    const struct
+    {
+        int scheme;
+        double x0;
+        const char* told;
+        double firstWheelX;
+    } schemes[] = {
+        {BvTrafficLoadScheme::RailwayLM71, 10.0, "", 10.8},
+        {BvTrafficLoadScheme::LM1, 0.0,
+         "[Loads] WARNING: Wheel 1 (x = 0 m, width 0.4 m) would lie partly beyond the model's surface, which "
+         "runs from x = 0 to 60 m: it is moved to x = 0.2 m, so that its whole width is loaded.\n",
+         0.2},
+    };
+    for (const auto& c : schemes)
+    {
+        BvRailwaySWParams railway = b.document.railwaySWParams();
+        railway.x0 = c.x0;
+        b.document.setRailwaySWParams(railway);
+        BvRoadLoadParams road = b.document.roadLoadParams();
+        road.x0 = c.x0;
+        b.document.setRoadLoadParams(road);
+        b.document.setTrafficScheme(c.scheme);
+        VantrelTest::StreamCapture errors(std::cerr);
+        b.cache->updateLoads();
+        EXPECT_EQ(errors.text(), c.told) << c.scheme;
+        EXPECT_DOUBLE_EQ(b.document.lineLoadPoint(0).x, c.firstWheelX) << c.scheme;
+        EXPECT_EQ(b.document.distributedProfilePoint(0).x, 0.0) << c.scheme;
+    }
+    b.document.setTrafficScheme(BvTrafficLoadScheme::Generic);
 
     // A profile of one point stays where it is.
     b.document.setDistributedProfilePoints({{70.0, 5e3}});

@@ -182,7 +182,9 @@ TEST(BvMesh_addDistributedLoad, firstIdAfterSelfWeightAndStage)
 
 // The loads carry exactly gamma times the profile's integral over the model width, whatever the
 // mesh samples: here a trapezoid partly outside the model. Hand integral over [0, 4]:
-// (1000 + 3000) / 2 * 2 + (3000 + 5000/3) / 2 * 2 = 26000 / 3 N/m; times 1.5.
+// (1000 + 3000) / 2 * 2 + (3000 + 5000/3) / 2 * 2 = 26000 / 3 N/m; times 1.5. The parts beyond the
+// model, (0 + 1000) / 2 * 1 on the left and (5000/3 + 1000) / 2 * 1 on the right (5500 / 3 N/m in
+// all), are not applied, and the log says so first.
 TEST(BvMesh_addDistributedLoad, totalIsGammaTimesIntegral)
 {
     BvDocumentData document;
@@ -193,10 +195,13 @@ TEST(BvMesh_addDistributedLoad, totalIsGammaTimesIntegral)
     VantrelTest::StreamCapture capture(std::cout);
     model->build(sketch.domain, document, flatSurface);
     EXPECT_NEAR(loadTotalY(*model), -1.5 * 26000.0 / 3.0, 1e-12 * 13000.0);
-    EXPECT_EQ(capture.text().rfind("[BvMesh::build] Distributed load: expected_total = 8666.67, "
-                                   "applied_total_pre_scale = ",
-                                   0),
-              0u)
+    EXPECT_EQ(
+        capture.text().rfind("[BvMesh::build] WARNING: distributed load (x=-1 to 5): only 4 m of its 6 m "
+                             "length lies on the model's surface; that share of the load is applied, "
+                             "1833.33 N/m beyond the surface is not.[BvMesh::build] Distributed load: "
+                             "expected_total = 8666.67, applied_total_pre_scale = ",
+                             0),
+        0u)
         << capture.text();
     EXPECT_NE(capture.text().find(
                   ", gamma = 1.5, 4 edge(s) used \u2192 4 BvLoadLinear instance(s) added at stage 4 "
@@ -262,6 +267,7 @@ TEST(BvMesh_addLineLoads, wheelCases)
         BvPolylinePoints skyline;
         size_t loads;
         const char* log;
+        double share = 1.0; // of gamma P that lies on the surface and is applied
     } cases[] = {
         {"inside one edge",
          {1.5, 10000, 0.4},
@@ -282,6 +288,27 @@ TEST(BvMesh_addLineLoads, wheelCases)
          "applied_total = 12000.[BvMesh::build] Line loads: 2 BvLoadLinear instance(s) added at stage 4 "
          "(1-based) "
          "for 1 wheel(s)."},
+        // Half the window beyond either end of the surface: that half is lost, and the log says so.
+        {"half beyond the left end",
+         {0.0, 10000, 0.4},
+         flatSurface,
+         1,
+         "[BvMesh::build] WARNING: line-load wheel index 0 (x=0, w=0.4): only 0.2 m of its 0.4 m width lies "
+         "on "
+         "the model's surface; that share of the load is applied.[BvMesh::build] Line-load wheel index 0: "
+         "x=0, "
+         "P=10000, w=0.4, gamma=1.5, Wnum=0.2, Q=37500, 1 edge(s), applied_total = 7500.[BvMesh::build] Line "
+         "loads: 1 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).",
+         0.5},
+        {"an 80 kN wheel 2 m wide at the right end",
+         {4.0, 80000, 2.0},
+         flatSurface,
+         1,
+         "[BvMesh::build] WARNING: line-load wheel index 0 (x=4, w=2): only 1 m of its 2 m width lies on the "
+         "model's surface; that share of the load is applied.[BvMesh::build] Line-load wheel index 0: x=4, "
+         "P=80000, w=2, gamma=1.5, Wnum=1, Q=60000, 1 edge(s), applied_total = 60000.[BvMesh::build] Line "
+         "loads: 1 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).",
+         0.5},
         {"width zero",
          {1.5, 10000, 0.0},
          flatSurface,
@@ -321,7 +348,7 @@ TEST(BvMesh_addLineLoads, wheelCases)
         ASSERT_EQ(model->loads.size(), c.loads) << c.name;
         if (c.loads > 0)
         {
-            EXPECT_NEAR(loadTotalY(*model), -1.5 * c.wheel.P, 1e-12 * c.wheel.P) << c.name;
+            EXPECT_NEAR(loadTotalY(*model), -1.5 * c.share * c.wheel.P, 1e-12 * c.wheel.P) << c.name;
         }
     }
 }

@@ -592,7 +592,8 @@ TEST_F(LoadsPageTest, addAndRemoveWheels)
     child<QPushButton>("addWheelButton")->click();
     ASSERT_EQ(documentData().lineLoadPointCount(), 1u);
     const BvLineLoadPoint wheel = documentData().lineLoad().points[0];
-    EXPECT_EQ(wheel.x, 0.0);
+    // At the left end with its whole width on the ground, not half of it beyond.
+    EXPECT_EQ(wheel.x, 0.2);
     EXPECT_EQ(wheel.P, 0.0);
     EXPECT_EQ(wheel.width, 0.4);
 

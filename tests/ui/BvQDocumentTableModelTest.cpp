@@ -1,13 +1,16 @@
+#include "BvLoadPlacement.h"
 #include "BvProductBuildCache.h"
 #include "BvQGenericDistributedLoadProfileModel.h"
 #include "BvQGenericLineLoadModel.h"
 #include "BvQSoilLayerModel.h"
 #include "BvQTopLayerModel.h"
 #include "BvUiTestSupport.h"
+#include "VantrelTestSupport.h"
 
 #include <QSignalSpy>
 #include <cmath>
 #include <functional>
+#include <iostream>
 #include <limits>
 
 using namespace VantrelUiTest;
@@ -54,6 +57,7 @@ Subject makeSubject(Table table)
 void soilLayer(BvDocumentData& d, double phi, double psi)
 {
     BvSoilMaterial row = d.soilMaterial(1);
+    row.name = "Fill";
     row.phi = phi;
     row.psi = psi;
     d.setSoilMaterial(1, row);
@@ -87,9 +91,10 @@ struct TableEditCase
     std::function<void(BvDocumentData&)> setup;
     int column;
     QVariant typed;
-    bool accepted;     // setData's answer, and one change signal of the document exactly then
-    int checkedColumn; // where the result is read (the edited column, or the one a rule moved)
-    QVariant expected; // the cell's edit-role value afterwards
+    bool accepted;      // setData's answer, and one change signal of the document exactly then
+    int checkedColumn;  // where the result is read (the edited column, or the one a rule moved)
+    QVariant expected;  // the cell's edit-role value afterwards
+    std::string told{}; // the warning rows a corrected value gives
 };
 
 class TableModelEditTest : public DocumentTest, public ::testing::WithParamInterface<TableEditCase>
@@ -109,7 +114,9 @@ TEST_P(TableModelEditTest, appliesTheColumnRule)
     c.setup(documentData());
     Subject subject = makeSubject(c.table);
     const int row = c.table == Table::Soil ? 1 : 0;
+    VantrelTest::StreamCapture errors(std::cerr);
     EXPECT_EQ(subject.model->setData(subject.model->index(row, c.column), c.typed, Qt::EditRole), c.accepted);
+    EXPECT_EQ(errors.text(), c.told);
     EXPECT_EQ(subject.changed->count(), c.accepted ? 1 : 0);
     const QVariant shown = subject.model->index(row, c.checkedColumn).data(Qt::EditRole);
     if (c.expected.type() == QVariant::String)
@@ -136,9 +143,18 @@ INSTANTIATE_TEST_SUITE_P(
         TableEditCase{"soilRho", Table::Soil, soil35, 3, 1900.0, true, 3, 1900.0},
         TableEditCase{"soilCohesion", Table::Soil, soil35, 4, 5000.0, true, 4, 5000.0},
         TableEditCase{"soilPhiAbovePsiKeepsPsi", Table::Soil, soil35, 5, 20.0, true, 6, 35.0 / 3.0},
-        TableEditCase{"soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0},
-        TableEditCase{"soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0},
-        TableEditCase{"soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0},
+        TableEditCase{
+            "soilPhiBelowPsiLowersPsi", Table::Soil, soil35, 5, 10.0, true, 6, 10.0,
+            "[Soil layers] WARNING: soil row 1 \"Fill\": friction angle \u03c6 = 10\u00b0 is below the "
+            "dilation angle \u03c8 = 11.6667\u00b0: \u03c8 = 10\u00b0 is used.\n"},
+        TableEditCase{
+            "soilPsiRaisedToZero", Table::Soil, soil35, 6, -5.0, true, 6, 0.0,
+            "[Soil layers] WARNING: soil row 1 \"Fill\": dilation angle \u03c8 = -5\u00b0 is outside "
+            "0\u00b0 to the friction angle \u03c6 = 35\u00b0: 0\u00b0 is used.\n"},
+        TableEditCase{
+            "soilPsiLoweredToPhi", Table::Soil, soil35, 6, 40.0, true, 6, 35.0,
+            "[Soil layers] WARNING: soil row 1 \"Fill\": dilation angle \u03c8 = 40\u00b0 is outside "
+            "0\u00b0 to the friction angle \u03c6 = 35\u00b0: 35\u00b0 is used.\n"},
         TableEditCase{"soilPsiClampedEqualIsNoChange", Table::Soil,
                       [](BvDocumentData& d) { soilLayer(d, 35, 35); }, 6, 40.0, false, 6, 35.0},
         TableEditCase{"soilEqualValueRefused", Table::Soil, soil35, 5, 35.0, false, 5, 35.0},
@@ -168,13 +184,20 @@ INSTANTIATE_TEST_SUITE_P(
         TableEditCase{"topInfinityRefused", Table::Top, [](BvDocumentData& d) { topLayer(d, 0.2); }, 1,
                       infinity, false, 1, 0.1},
         TableEditCase{"profileSinglePointKeepsNegativeX", Table::Profile, onePoint, 0, -3.0, true, 0, -3.0},
-        TableEditCase{"profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0},
+        TableEditCase{
+            "profileTwoPointsClampX", Table::Profile, twoPoints, 0, -3.0, true, 0, 0.0,
+            "[Loads] WARNING: Distributed-load point 1 (x = -3 m) lies beyond the model's left end at x "
+            "= 0: it is moved to x = 0 m.\n"},
         TableEditCase{"profileSigma", Table::Profile, twoPoints, 1, -250.0, true, 1, -250.0},
         TableEditCase{"profileNaNRefused", Table::Profile, twoPoints, 1, notANumber, false, 1, 1000.0},
         TableEditCase{"profileTextRefused", Table::Profile, twoPoints, 0, "x", false, 0, 1.0},
-        TableEditCase{"lineXClampedToZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.0},
+        TableEditCase{
+            "lineXKeepsTheWholeWheelRightOfZero", Table::Line, oneLineLoad, 0, -3.0, true, 0, 0.2,
+            "[Loads] WARNING: Wheel 1 (x = -3 m, width 0.4 m) would lie partly beyond the model's left "
+            "end at x = 0: it is moved to x = 0.2 m, so that its whole width is loaded.\n"},
         TableEditCase{"lineP", Table::Line, oneLineLoad, 1, -100.0, true, 1, -100.0},
-        TableEditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6},
+        TableEditCase{"lineWidthRaised", Table::Line, oneLineLoad, 2, 0.0, true, 2, 1e-6,
+                      "[Loads] WARNING: Wheel 1: width 0 m is below the minimum 1e-06 m: 1e-06 m is used.\n"},
         TableEditCase{"lineMinusInfinityRefused", Table::Line, oneLineLoad, 1, -infinity, false, 1, 5000.0},
         TableEditCase{"lineEqualRefused", Table::Line, oneLineLoad, 2, 0.4, false, 2, 0.4}),
     [](const ::testing::TestParamInfo<TableEditCase>& info) { return std::string(info.param.name); });
@@ -237,8 +260,10 @@ TEST_F(DocumentTest, TableModels_passTheModelTesterThroughEveryDocumentChange)
         << ModelTesterMessages::messages().join('\n').toStdString();
 }
 
-// With a built model the load abscissas stay on the ground surface, [0, first to last skyline x].
-TEST_F(DocumentTest, LoadModels_keepAbscissasOnTheBuiltSurface)
+// With a built model the loads stay on the ground surface, [0, first to last skyline x]: a wheel
+// with its whole width, a profile point with its abscissa. Every move is told as a warning row, also
+// when the moved value is the one already stored.
+TEST_F(DocumentTest, LoadModels_keepLoadsOnTheBuiltSurfaceAndSaySo)
 {
     BvProductBuildCache& cache = *BvApplicationManager::instance().productBuildCache();
     cache.setBuilderCreation({});
@@ -249,16 +274,46 @@ TEST_F(DocumentTest, LoadModels_keepAbscissasOnTheBuiltSurface)
     ASSERT_TRUE(built.wait(60000));
     ASSERT_GE(cache.skyline().size(), 2u);
     const double width = cache.skyline().back().first - cache.skyline().front().first;
-    ASSERT_GT(width, 0.0);
+    ASSERT_GT(width, 2.0);
 
     BvDocumentData& d = documentData();
     d.setLineLoadPoints({{1.0, 5000.0, 0.4}});
     profilePoints(d, 2);
     BvQGenericLineLoadModel line(&d, nullptr);
     BvQGenericDistributedLoadProfileModel profile(&d, nullptr);
-    EXPECT_TRUE(line.setData(line.index(0, 0), width + 10.0));
-    EXPECT_EQ(d.lineLoad().points[0].x, width);
-    EXPECT_TRUE(profile.setData(profile.index(1, 0), width + 10.0));
-    EXPECT_EQ(d.distributedLoad().points[1].x, width);
-    EXPECT_FALSE(line.setData(line.index(0, 0), width + 20.0)); // clamped to the value it holds
+    const auto wheelTold = [&](double x, double w, double moved)
+    { return "[Loads] WARNING: " + BvLoadPlacement::wheelMoved(1, x, w, moved, width) + "\n"; };
+    const struct
+    {
+        const char* name;
+        QAbstractItemModel* model;
+        int row, column;
+        double typed;
+        bool accepted;
+        std::function<double()> x; // where the load stands afterwards
+        double expected;
+        std::string told;
+    } edits[] = {
+        {"wheel beyond the right end", &line, 0, 0, width + 10.0, true,
+         [&] { return d.lineLoad().points[0].x; }, width - 0.2, wheelTold(width + 10.0, 0.4, width - 0.2)},
+        {"again: nothing stored, still told", &line, 0, 0, width + 20.0, false,
+         [&] { return d.lineLoad().points[0].x; }, width - 0.2, wheelTold(width + 20.0, 0.4, width - 0.2)},
+        {"wheel beyond the left end", &line, 0, 0, -3.0, true, [&] { return d.lineLoad().points[0].x; }, 0.2,
+         wheelTold(-3.0, 0.4, 0.2)},
+        {"a wider wheel moves in", &line, 0, 2, 2.0, true, [&] { return d.lineLoad().points[0].x; }, 1.0,
+         wheelTold(0.2, 2.0, 1.0)},
+        {"wheel inside", &line, 0, 0, 1.5, true, [&] { return d.lineLoad().points[0].x; }, 1.5, ""},
+        {"profile point beyond the right end", &profile, 1, 0, width + 10.0, true,
+         [&] { return d.distributedLoad().points[1].x; }, width,
+         "[Loads] WARNING: " + BvLoadPlacement::profilePointMoved(2, width + 10.0, width, width) + "\n"},
+        {"profile point inside", &profile, 1, 0, 1.5, true, [&] { return d.distributedLoad().points[1].x; },
+         1.5, ""},
+    };
+    for (const auto& e : edits)
+    {
+        VantrelTest::StreamCapture errors(std::cerr);
+        EXPECT_EQ(e.model->setData(e.model->index(e.row, e.column), e.typed), e.accepted) << e.name;
+        EXPECT_DOUBLE_EQ(e.x(), e.expected) << e.name;
+        EXPECT_EQ(errors.text(), e.told) << e.name;
+    }
 }

@@ -245,7 +245,8 @@ TEST_F(DocumentTest, ProductModel_statusColumnShowsTheBuildError)
 }
 
 // A K200 R row whose cover is too thin for one mesh layer: the builder corrects the height to the
-// fine mesh size (0.06 by default) and the model writes the corrected row back one event later.
+// fine mesh size (0.06 by default) and the model writes the corrected row back one event later,
+// telling the user in the table's words (not the builder's message with its source file and line).
 TEST_F(DocumentTest, ProductModel_postsOnlyTheQueriedRowsOwnCorrection)
 {
     documentData().setProductDataCount(2);
@@ -256,12 +257,12 @@ TEST_F(DocumentTest, ProductModel_postsOnlyTheQueriedRowsOwnCorrection)
     {
         VantrelTest::StreamCapture errors(std::cerr);
         model()->updateSlopeAngles();
-        EXPECT_NE(errors.text().find("Soil height must be > 0.06 m (to fit at least one layer of mesh)"),
-                  std::string::npos)
-            << errors.text();
+        EXPECT_EQ(documentData().productData(1).soil_height, 0.01);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(
+            errors.text(),
+            "[Product 2] WARNING: Cover height H = 0.01 m is below the minimum 0.06 m: 0.06 m is used.\n");
     }
-    EXPECT_EQ(documentData().productData(1).soil_height, 0.01);
-    QCoreApplication::processEvents();
     EXPECT_EQ(documentData().productData(1).soil_height, 0.06);
 
     // Failing without a correction (no such catalogue entry) posts nothing, although the shared

@@ -1,6 +1,7 @@
 #include "BvTerminal.h"
 #include "BvApplicationManager.h"
 #include "BvTerminalItem.h"
+#include "BvUserWarning.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +122,19 @@ INSTANTIATE_TEST_SUITE_P(
                       std::cout << "[BvMesh::build] second";
                   },
                   {{"earlier row", 0}, {"[BvMesh::build] first", 0}, {"[BvMesh::build] second", 0}}},
+        // A correction told to the user is a warning row of its own, even right after an error
+        // message that had no line end.
+        WriteCase{
+            "userWarningIsAWarningRowOfItsOwn",
+            []
+            {
+                std::cerr << "Bv exception: broken";
+                BvUserWarning::write("Product 1", "Cover height H = -1 m is below the minimum 0.1 m: "
+                                                  "0.1 m is used.");
+            },
+            {{"earlier row", 0},
+             {"Error:\nBv exception: broken", 2},
+             {"[Product 1] WARNING: Cover height H = -1 m is below the minimum 0.1 m: 0.1 m is used.", 1}}},
         WriteCase{"warningInsideAnErrorIsAnError",
                   [] { std::cerr << "failed: WARNING: later"; },
                   {{"earlier row", 0}, {"Error:\nfailed: WARNING: later", 2}}},
