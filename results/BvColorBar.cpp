@@ -22,6 +22,7 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <iostream>
+#include <qopengl.h>
 
 namespace
 {
@@ -93,6 +94,12 @@ double& BvColorBar::scale()
 HxColor3& BvColorBar::textColor()
 {
     return d->textColor;
+}
+
+void BvColorBar::setBacking(const HxColor3& top, const HxColor3& bottom)
+{
+    d->backingTop = top;
+    d->backingBottom = bottom;
 }
 
 HxColor3 BvColorBar::textColorOn(const HxColor3& background)
@@ -313,6 +320,22 @@ void BvColorBar::draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double 
     p.setDepthTest(false);
     p.setVertexColors(false);
     p.setLineWidth(static_cast<float>(d->scale > 0.0 && std::isfinite(d->scale) ? d->scale : 1.0));
+
+    // The backing first: whatever the model draws under the legend's box is covered.
+    const float x0 = static_cast<float>(d->boundingBox.minCoord(0));
+    const float y0 = static_cast<float>(d->boundingBox.minCoord(1));
+    const float x1 = static_cast<float>(d->boundingBox.maxCoord(0));
+    const float y1 = static_cast<float>(d->boundingBox.maxCoord(1));
+    const HxColor3& top = d->backingTop;
+    const HxColor3& foot = d->backingBottom;
+    const float backing[] = {x0, y0, 0, foot.r(), foot.g(), foot.b(), 0, -1, //
+                             x1, y0, 0, foot.r(), foot.g(), foot.b(), 0, -1, //
+                             x1, y1, 0, top.r(),  top.g(),  top.b(),  0, -1, //
+                             x0, y1, 0, top.r(),  top.g(),  top.b(),  0, -1};
+    p.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    p.setVertexColors(true);
+    p.drawImmediate(IHxRenderingPipeline::Primitive::Faces, GL_TRIANGLE_FAN, backing, 4);
+    p.setVertexColors(false);
 
     d->barRenderer->prepare(p);
     if (d->texture)

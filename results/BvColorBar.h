@@ -37,6 +37,10 @@ public:
     double& scale();
     // Colour of the labels and header lines, black unless set; the view picks it for its background.
     HxColor3& textColor();
+    // The backing drawn under the whole legend box (margin included), its colour at the box's top and
+    // foot: the view's background there, so that the model never shows through bar, labels and
+    // header lines. White unless set.
+    void setBacking(const HxColor3& top, const HxColor3& bottom);
     // The text colour that reads on a background: white on a dark one, black on a light one.
     static HxColor3 textColorOn(const HxColor3& background);
 
@@ -45,8 +49,9 @@ public:
     void buildGraphics();
     void clearGraphics();
     bool isBuilt() const;
-    // Draws the built legend with its box's top-left corner x pixels from the viewport's left edge
-    // and y pixels below its top edge. Restores the pipeline's state and matrices afterwards.
+    // Draws the built legend over its backing with its box's top-left corner x pixels from the
+    // viewport's left edge and y pixels below its top edge. Restores the pipeline's state and
+    // matrices afterwards.
     void draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double x, double y);
 
     // The contents set by setLegend.

@@ -35,6 +35,8 @@ public:
     std::wstring description;
     double scale = 1.0;
     HxColor3 textColor{0.0f, 0.0f, 0.0f};
+    HxColor3 backingTop{1.0f, 1.0f, 1.0f};
+    HxColor3 backingBottom{1.0f, 1.0f, 1.0f};
     int intervalCount = 8;
     bool built = false;
     boost::shared_ptr<BvColorBarTickValueConverter> tickValueConverter;

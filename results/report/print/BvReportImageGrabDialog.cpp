@@ -10,6 +10,7 @@
 #include "BvScaleBarWidget.h"
 #include "HxBndBox.h"
 #include "HxManager.h"
+#include "HxSceneBase.h"
 #include "HxSceneWidget.h"
 
 #include <Eigen/Core>
@@ -132,6 +133,19 @@ HxBndBox BvReportImageGrabDialog::frameBox(const BvReportShot& shot, const BvMes
     return box;
 }
 
+int BvReportImageGrabDialog::legendInset() const
+{
+    if (BvApplicationManager::instance().viewStyle() == BvViewStyle::Geometry)
+        return 0;
+    const boost::shared_ptr<BvDocument> document = BvApplicationManager::instance().activeDocument();
+    const boost::shared_ptr<BvModelMesh> modelMesh = document ? document->model().modelMesh : nullptr;
+    if (!modelMesh || modelMesh->shapes().empty() || !modelMesh->colorBar()->isBuilt())
+        return 0;
+    const HxBndBox& legend = modelMesh->colorBar()->boundingBox();
+    return static_cast<int>(std::ceil(legend.maxCoord(0) - legend.minCoord(0) +
+                                      BvReportGenerator::worstPointMarkerReach(m_fontScale)));
+}
+
 void BvReportImageGrabDialog::captureShot(size_t index, double modelSize)
 {
     const BvReportShot& shot = m_shots[index];
@@ -153,11 +167,15 @@ void BvReportImageGrabDialog::captureShot(size_t index, double modelSize)
     emit data.resultDisplayChanged();
     settle();
 
-    const HxBndBox box = frameBox(shot, mesh.get(), modelSize, data.diagramScale());
-    if (!box.isEmpty())
-        m_view->fitBoundingBoxTight(box);
-    else
-        m_view->fitAllTight();
+    HxBndBox box = frameBox(shot, mesh.get(), modelSize, data.diagramScale());
+    const boost::shared_ptr<HxSceneBase>& scene = m_view->getScene();
+    if (box.isEmpty() && scene)
+        box = scene->fitBox();
+    // The marked point stands in the frame beside the legend, also when the deformed model
+    // leaves its place.
+    if (shot.markPoint && !box.isEmpty())
+        box.add(shot.markX, shot.markY, box.minCoord(2));
+    m_view->fitBoundingBoxTight(box, legendInset());
 
     m_view->updateGL();
     settle();

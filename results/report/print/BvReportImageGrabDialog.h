@@ -37,6 +37,9 @@ public:
 
 private:
     void captureShot(size_t index, double modelSize);
+    // The frame's left strip that a shot with the legend keeps the model out of: the legend's width
+    // and the worst-point marker's reach, so that neither the model nor the marker covers the legend.
+    int legendInset() const;
 
     HxSceneWidget* m_view;
     std::vector<BvReportShot> m_shots;

@@ -77,6 +77,47 @@ TEST(HxCamera, fitBoxTightAndWithMargin)
     EXPECT_EQ(camera.worldLengthPerPixel(), 0.0);
 }
 
+// A left inset keeps the frame's left strip clear: the 4 x 2 box spans pixels inset .. width across
+// (top view, 400 x 400), its ends mapped from the clip-space x of the projection. The perspective
+// ignores the inset.
+TEST(HxCamera, fitBoxBesideALeftInset)
+{
+    struct Case
+    {
+        int inset;
+        Hx::CameraProjection projection;
+        double leftPixel;
+        double rightPixel;
+    } cases[] = {{0, Hx::Orthographic, 0, 400},
+                 {100, Hx::Orthographic, 100, 400},
+                 {-5, Hx::Orthographic, 0, 400},
+                 {100, Hx::Perspective, -1, -1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.inset);
+        HxCamera camera;
+        camera.setProjection(c.projection);
+        camera.setViewportSize(400, 400);
+        HxBndBox box;
+        box.add(0, 0, 0);
+        box.add(4, 2, 0);
+        camera.fitBox(box, 0.0, c.inset);
+        if (c.projection == Hx::Perspective)
+        {
+            EXPECT_LT((camera.center() - Eigen::Vector3d(2, 1, 0)).norm(), 1e-12);
+            continue;
+        }
+        const Eigen::Matrix4d toClip = camera.projectionMatrix(1.0, 10.0) * camera.viewMatrix();
+        const auto pixelX = [&](double x)
+        {
+            const Eigen::Vector4d p = toClip * Eigen::Vector4d(x, 1, 0, 1);
+            return (p.x() / p.w() + 1.0) * 200.0;
+        };
+        EXPECT_NEAR(pixelX(0.0), c.leftPixel, 1e-9);
+        EXPECT_NEAR(pixelX(4.0), c.rightPixel, 1e-9);
+    }
+}
+
 // Panning moves the look-at point by the dragged pixels; zooming scales the pixel length.
 TEST(HxCamera, panAndZoom)
 {

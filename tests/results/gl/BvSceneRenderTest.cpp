@@ -14,9 +14,11 @@
 #include "BvProductBuilder.h"
 #include "BvResultTestModel.h"
 #include "BvScene.h"
+#include "HxBndBox.h"
 #include "HxGLTestSupport.h"
 #include "HxSceneWidget.h"
 
+#include <Eigen/Core>
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -184,4 +186,66 @@ TEST_F(BvSceneRenderFixture, legendLabelsReadOnTheViewBackground)
         // Glyph pixels against the background's own shade.
         EXPECT_GT(c.lightText ? light : dark, 100) << light << " light, " << dark << " dark";
     }
+}
+
+// A model under the whole legend: bar, labels and header lines stand on a backing of the background
+// they cover, their texts in the colour that reads there; the model shows right of the legend.
+// Regression: the model was drawn through the legend, so labels were cut or vanished on it.
+TEST_F(BvSceneRenderFixture, legendStaysReadableOverTheModel)
+{
+    struct Case
+    {
+        const char* name;
+        HxColor3 top;
+        HxColor3 bottom;
+        bool lightText;
+    } cases[] = {{"mainWindow", HxColor3(0.1804f, 0.2313f, 0.298f), HxColor3(0.3608f, 0.4626f, 0.596f), true},
+                 {"report", HxColor3(1, 1, 1), HxColor3(1, 1, 1), false}};
+    // A saturated blue block over the whole view, where no colour of the legend's texts lies.
+    scene->setMeshShapes({rectangle(-1.0, -1.0, 1.0, 1.0, 0.0, flatMaterial(HxColor3(0, 0, 200 / 255.f)))});
+    const HxBndBox& legend = document->model().modelMesh->colorBar()->boundingBox();
+    const int width = static_cast<int>(legend.maxCoord(0) - legend.minCoord(0));
+    const int height = static_cast<int>(legend.maxCoord(1) - legend.minCoord(1));
+    ASSERT_GT(width, 60);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        view->setBackground(c.top, c.bottom);
+        const QImage frame = frameIn(BvViewStyle::Model);
+        ASSERT_FALSE(frame.isNull());
+        // The legend's box less the bar's columns (the map itself may hold blue).
+        const QRect labels(25, 0, width - 25, height);
+        const QRect headerLines(0, 0, width, height - 305);
+        EXPECT_EQ(countNear(frame, labels, blue, 60), 0);
+        EXPECT_EQ(countNear(frame, headerLines, blue, 60), 0);
+        int light = 0, dark = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 25; x < width; ++x)
+            {
+                const int gray = qGray(frame.pixel(x, y));
+                light += gray > 200;
+                dark += gray < 60;
+            }
+        EXPECT_GT(c.lightText ? light : dark, 100) << light << " light, " << dark << " dark";
+        // The backing is the background it covers; the model goes on beside it.
+        EXPECT_LE(colorDistance(frame.pixelColor(width - 2, 1), toColor(c.top)), 3);
+        EXPECT_LE(colorDistance(frame.pixelColor(width + 4, 1), blue), 3);
+    }
+}
+
+// Fitting the view frames the loads too: the red load block above the products shows whole.
+// Regression: the fit framed products and mesh alone and cut the loads at the top edge.
+TEST_F(BvSceneRenderFixture, fitAllFramesTheLoads)
+{
+    BvApplicationManager::instance().setViewStyle(BvViewStyle::Geometry);
+    view->fitAll();
+    const QImage frame = view->grabScreenShotToImage();
+    ASSERT_FALSE(frame.isNull());
+    const Eigen::Vector3d centre = view->viewCenter();
+    const double perPixel = view->worldLengthPerPixel();
+    ASSERT_GT(perPixel, 0.0);
+    // The load's top edge (y = 0.5) lies inside the frame, below its top row.
+    EXPECT_GT(frame.height() / 2.0 - (0.5 - centre.y()) / perPixel, 1.0);
+    const QRect whole(QPoint(0, 0), frame.size() - QSize(1, 1));
+    EXPECT_GT(countNear(frame, whole, red, 60) + countNear(frame, whole, QColor(255, 166, 166), 40), 200);
 }
