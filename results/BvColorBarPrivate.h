@@ -21,6 +21,10 @@ public:
     BvColorBarPrivate();
 
     HxBndBox boundingBox;
+    // Pixels from the box's left edge to the right of the tick labels, margin included, and from its
+    // top edge to the top of the bar.
+    double columnWidth = 0.0;
+    double headerHeight = 0.0;
     boost::shared_ptr<IHxShapeRenderer> barRenderer;
     // The shape the renderer draws, kept for inspection.
     boost::shared_ptr<HxShape> barShape;

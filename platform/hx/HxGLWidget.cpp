@@ -117,10 +117,10 @@ void HxGLWidget::setViewPoint(Hx::CameraViewPoint viewPoint)
     update();
 }
 
-void HxGLWidget::fitBoundingBoxTight(const HxBndBox& box, int leftInset)
+void HxGLWidget::fitBoundingBoxTight(const HxBndBox& box, int leftInset, int topInset)
 {
     updateViewportSize();
-    m_camera.fitBox(box, 0.0, leftInset);
+    m_camera.fitBox(box, 0.0, leftInset, topInset);
     update();
 }
 

@@ -34,8 +34,9 @@ public:
     // Fit the scene's fit box with a margin, without one, or the given box without one.
     void fitAll();
     void fitAllTight();
-    // leftInset: pixels at the frame's left edge that the box keeps clear of (orthographic only).
-    void fitBoundingBoxTight(const HxBndBox& box, int leftInset = 0);
+    // The insets: pixels at the frame's left and top edges that the box keeps clear of (orthographic
+    // only).
+    void fitBoundingBoxTight(const HxBndBox& box, int leftInset = 0, int topInset = 0);
     // The look-at point; need <Eigen/Core> at the caller.
     HxVector3d viewCenter() const;
     // Model length of one device pixel of the frame (orthographic); 0 in perspective.

@@ -133,17 +133,20 @@ HxBndBox BvReportImageGrabDialog::frameBox(const BvReportShot& shot, const BvMes
     return box;
 }
 
-int BvReportImageGrabDialog::legendInset() const
+void BvReportImageGrabDialog::legendInsets(int& left, int& top) const
 {
+    left = 0;
+    top = 0;
     if (BvApplicationManager::instance().viewStyle() == BvViewStyle::Geometry)
-        return 0;
+        return;
     const boost::shared_ptr<BvDocument> document = BvApplicationManager::instance().activeDocument();
     const boost::shared_ptr<BvModelMesh> modelMesh = document ? document->model().modelMesh : nullptr;
     if (!modelMesh || modelMesh->shapes().empty() || !modelMesh->colorBar()->isBuilt())
-        return 0;
-    const HxBndBox& legend = modelMesh->colorBar()->boundingBox();
-    return static_cast<int>(std::ceil(legend.maxCoord(0) - legend.minCoord(0) +
-                                      BvReportGenerator::worstPointMarkerReach(m_fontScale)));
+        return;
+    const BvColorBar& legend = *modelMesh->colorBar();
+    const double reach = BvReportGenerator::worstPointMarkerReach(m_fontScale);
+    left = static_cast<int>(std::ceil(legend.columnWidth() + reach));
+    top = static_cast<int>(std::ceil(legend.headerHeight() + reach));
 }
 
 void BvReportImageGrabDialog::captureShot(size_t index, double modelSize)
@@ -175,7 +178,9 @@ void BvReportImageGrabDialog::captureShot(size_t index, double modelSize)
     // leaves its place.
     if (shot.markPoint && !box.isEmpty())
         box.add(shot.markX, shot.markY, box.minCoord(2));
-    m_view->fitBoundingBoxTight(box, legendInset());
+    int left = 0, top = 0;
+    legendInsets(left, top);
+    m_view->fitBoundingBoxTight(box, left, top);
 
     m_view->updateGL();
     settle();

@@ -20,6 +20,7 @@
 
 #include <Eigen/Core>
 #include <QCoreApplication>
+#include <QtMath>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -188,9 +189,9 @@ TEST_F(BvSceneRenderFixture, legendLabelsReadOnTheViewBackground)
     }
 }
 
-// A model under the whole legend: bar, labels and header lines stand on a backing of the background
-// they cover, their texts in the colour that reads there; the model shows right of the legend.
-// Regression: the model was drawn through the legend, so labels were cut or vanished on it.
+// A model under the whole legend: the bar and every text line stand on a backing of the background
+// they cover, the texts in the colour that reads there; the model shows beside them. Regression: the
+// model was drawn through the legend, so labels were cut or vanished on it.
 TEST_F(BvSceneRenderFixture, legendStaysReadableOverTheModel)
 {
     struct Case
@@ -203,33 +204,36 @@ TEST_F(BvSceneRenderFixture, legendStaysReadableOverTheModel)
                  {"report", HxColor3(1, 1, 1), HxColor3(1, 1, 1), false}};
     // A saturated blue block over the whole view, where no colour of the legend's texts lies.
     scene->setMeshShapes({rectangle(-1.0, -1.0, 1.0, 1.0, 0.0, flatMaterial(HxColor3(0, 0, 200 / 255.f)))});
-    const HxBndBox& legend = document->model().modelMesh->colorBar()->boundingBox();
-    const int width = static_cast<int>(legend.maxCoord(0) - legend.minCoord(0));
-    const int height = static_cast<int>(legend.maxCoord(1) - legend.minCoord(1));
-    ASSERT_GT(width, 60);
+    const BvColorBar& bar = *document->model().modelMesh->colorBar();
+    const double left = bar.boundingBox().minCoord(0), top = bar.boundingBox().maxCoord(1);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         view->setBackground(c.top, c.bottom);
         const QImage frame = frameIn(BvViewStyle::Model);
         ASSERT_FALSE(frame.isNull());
-        // The legend's box less the bar's columns (the map itself may hold blue).
-        const QRect labels(25, 0, width - 25, height);
-        const QRect headerLines(0, 0, width, height - 305);
-        EXPECT_EQ(countNear(frame, labels, blue, 60), 0);
-        EXPECT_EQ(countNear(frame, headerLines, blue, 60), 0);
         int light = 0, dark = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 25; x < width; ++x)
-            {
-                const int gray = qGray(frame.pixel(x, y));
-                light += gray > 200;
-                dark += gray < 60;
-            }
-        EXPECT_GT(c.lightText ? light : dark, 100) << light << " light, " << dark << " dark";
+        for (const BvColorBar::TextLineInfo& line : bar.textLines())
+        {
+            SCOPED_TRACE(QString::fromStdWString(line.text).toStdString());
+            const QRect area(qFloor(line.x - left), qFloor(top - line.y - line.height), qCeil(line.width),
+                             qCeil(line.height));
+            EXPECT_EQ(countNear(frame, area, blue, 60), 0);
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                {
+                    const int gray = qGray(frame.pixel(x, y));
+                    light += gray > 200;
+                    dark += gray < 60;
+                }
+        }
+        EXPECT_GT(c.lightText ? light : dark, 300) << light << " light, " << dark << " dark";
         // The backing is the background it covers; the model goes on beside it.
-        EXPECT_LE(colorDistance(frame.pixelColor(width - 2, 1), toColor(c.top)), 3);
-        EXPECT_LE(colorDistance(frame.pixelColor(width + 4, 1), blue), 3);
+        const BvColorBar::TextLineInfo name = bar.textLines()[2];
+        const QPoint backing(qFloor(name.x - left + name.width), qFloor(top - name.y - 0.5 * name.height));
+        EXPECT_LE(colorDistance(frame.pixelColor(backing), toColor(view->backgroundAt(backing.y() / 400.0))),
+                  3);
+        EXPECT_LE(colorDistance(frame.pixelColor(backing + QPoint(10, 0)), blue), 3);
     }
 }
 

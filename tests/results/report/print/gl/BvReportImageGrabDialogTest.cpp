@@ -218,8 +218,8 @@ TEST_F(BvReportImageGrab, capturesWithoutShowingAnyWindow)
     EXPECT_EQ(plain.size(), QSize(320, 240 + BvScaleBarWidget::bandHeight(1.0)));
 }
 
-// A result shot keeps the model and the worst-point marker beside the legend, whose texts stand on
-// the white backing: the marker at the model's top-left corner (node 3 at (0, 1)), where the legend
+// A result shot keeps the model and the worst-point marker right of the legend's bar column and below
+// its header band: the marker at the model's top-left corner (node 3 at (0, 1)), where the legend
 // would cover it in a plain fit. Regression: the marker covered bar labels and the title sat dark on
 // the model's dark blue.
 TEST_F(BvReportImageGrab, keepsModelAndMarkerBesideTheLegend)
@@ -249,9 +249,11 @@ TEST_F(BvReportImageGrab, keepsModelAndMarkerBesideTheLegend)
     ASSERT_FALSE(image.isNull());
     const BvColorBar& bar = *BvApplicationManager::instance().activeDocument()->model().modelMesh->colorBar();
     ASSERT_TRUE(bar.isBuilt());
-    const QRect legend(0, 0, qCeil(bar.boundingBox().maxCoord(0) - bar.boundingBox().minCoord(0)),
-                       qCeil(bar.boundingBox().maxCoord(1) - bar.boundingBox().minCoord(1)));
-    // The bar's columns (margin 5.5, width 15, at scale 1.5) hold the colour map itself, red included.
+    // The legend: its bar column down the left edge and its header band across the top.
+    const int height = qCeil(bar.boundingBox().maxCoord(1) - bar.boundingBox().minCoord(1));
+    const int width = qCeil(bar.boundingBox().maxCoord(0) - bar.boundingBox().minCoord(0));
+    const QRect column(0, 0, qCeil(bar.columnWidth()), height), header(0, 0, width, qCeil(bar.headerHeight()));
+    ASSERT_GT(header.height(), 0);
     const int barEnd = qCeil((5.5 + 15) * 1.5) + 1;
 
     int markerInLegend = 0, markerOutside = 0, colouredInLegend = 0;
@@ -260,7 +262,7 @@ TEST_F(BvReportImageGrab, keepsModelAndMarkerBesideTheLegend)
         {
             const QColor c = image.pixelColor(x, y);
             const bool marker = c.red() > 180 && c.green() < 80 && c.blue() < 80;
-            const bool inLegend = legend.contains(x, y);
+            const bool inLegend = column.contains(x, y) || header.contains(x, y);
             (inLegend ? markerInLegend : markerOutside) += marker;
             const int spread =
                 std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
