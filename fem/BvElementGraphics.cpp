@@ -115,11 +115,26 @@ void BvElementGraphics::appendDiagram(HxShapeFace& face, BvGraphicsContext& cont
         setVertex(face, v + static_cast<std::int64_t>(j), base[j]);
         setVertex(face, v + 3 + static_cast<std::int64_t>(j), moved);
     }
+    // Every triangle counter-clockwise seen from +z, the side its normals face: a diagram on the
+    // other side of the line (negative offsets) would otherwise be a back face, lit from behind and
+    // dark, so its colours would no longer match the colour map.
+    const std::vector<HxVertex>& vertices = face.vertices();
+    auto facingUp = [&](std::int64_t at, std::int64_t a, std::int64_t b, std::int64_t c)
+    {
+        const HxVertex& pa = vertices[static_cast<std::size_t>(a)];
+        const HxVertex& pb = vertices[static_cast<std::size_t>(b)];
+        const HxVertex& pc = vertices[static_cast<std::size_t>(c)];
+        const double twiceArea = (pb.x - pa.x) * (pc.y - pa.y) - (pb.y - pa.y) * (pc.x - pa.x);
+        if (twiceArea < 0.0)
+            setTriangle(face, at, a, c, b);
+        else
+            setTriangle(face, at, a, b, c);
+    };
     const std::int64_t t = context.offsets.faceTriangles;
-    setTriangle(face, t, v, v + 1, v + 4);
-    setTriangle(face, t + 1, v, v + 4, v + 3);
-    setTriangle(face, t + 2, v + 1, v + 2, v + 5);
-    setTriangle(face, t + 3, v + 1, v + 5, v + 4);
+    facingUp(t, v, v + 1, v + 4);
+    facingUp(t + 1, v, v + 4, v + 3);
+    facingUp(t + 2, v + 1, v + 2, v + 5);
+    facingUp(t + 3, v + 1, v + 5, v + 4);
     context.offsets.faceVertices += 6;
     context.offsets.faceTriangles += 4;
 }

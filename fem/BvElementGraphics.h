@@ -47,8 +47,9 @@ struct BvElementGraphics
 
     // A diagram over a three-node line given in the order end 0, middle, end 1: the three base
     // vertices and the same points moved by offsets[j] along the left normal of the chord (end 0 to
-    // end 1, (1, 0) tangent for a zero chord), joined by four triangles. Writes 6 face vertices and
-    // 4 triangles at the context's face offsets and advances them.
+    // end 1, (1, 0) tangent for a zero chord), joined by four triangles, each counter-clockwise seen
+    // from +z (the side the normals face) on either side of the line. Writes 6 face vertices and 4
+    // triangles at the context's face offsets and advances them.
     static void appendDiagram(HxShapeFace& face, BvGraphicsContext& context,
                               const std::array<HxVertex, 3>& base, const std::array<double, 3>& offsets);
 };

@@ -258,6 +258,29 @@ double BvElementTriangle2D6N::density() const
     return m_points[0] ? m_points[0]->density() : 0.0;
 }
 
+namespace
+{
+// Gives every vertex the element's own class: the lowest texture coordinate among the nodes with a
+// value (v >= 0). A node holds the worst class of the elements meeting there, so the lowest class
+// of the element's nodes is its own (a higher one only when higher classes enclose it on every side).
+void showOwnClass(std::array<HxVertex, 6>& vertices)
+{
+    const HxVertex* lowest = nullptr;
+    for (const HxVertex& vertex : vertices)
+        if (vertex.v >= 0.0 && (!lowest || vertex.u < lowest->u))
+            lowest = &vertex;
+    if (!lowest)
+        return;
+    const double u = lowest->u;
+    const double v = lowest->v;
+    for (HxVertex& vertex : vertices)
+    {
+        vertex.u = u;
+        vertex.v = v;
+    }
+}
+} // namespace
+
 bool BvElementTriangle2D6N::drawsFace(const BvGraphicsContext& context)
 {
     return context.resultKind != 2 && context.resultKind != 5;
@@ -283,6 +306,8 @@ void BvElementTriangle2D6N::appendGraphics(HxShape& shape, BvGraphicsContext& co
     for (std::size_t k = 0; k < 6; ++k)
         vertices[k] =
             BvElementGraphics::nodeVertex(context, *nodes[k], lift, BvElementGraphics::plainTexCoord);
+    if (context.classPerFace)
+        showOwnClass(vertices);
 
     HxShapeFace* face = BvElementGraphics::firstFace(shape);
     if (face && drawsFace(context))

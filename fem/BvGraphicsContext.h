@@ -24,6 +24,9 @@ struct BvGraphicsContext
     const std::vector<double>* values = nullptr;
     // Length per unit value of the beam and interface diagrams; 0 means no diagrams.
     double diagramFactor = 0.0;
+    // The values are classes (the plastic status): each face shows one class, never a blend of its
+    // nodes' classes, which would read as a class of its own between them.
+    bool classPerFace = false;
 
     // Node coordinates plus its deformation (none when the table is absent or too short).
     std::array<double, 3> deformedPosition(const BvNode& node) const;

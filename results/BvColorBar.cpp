@@ -22,6 +22,9 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <iostream>
+#include <qopengl.h>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -32,6 +35,8 @@ const double tickLength = 5.0;
 const double labelX = 20.0;
 const double fontSize = 12.0;
 const double margin = 5.5;
+// How far the backing reaches around the bar and each text line.
+const double backingPad = 2.0;
 // Bounds the label count against a corrupted interval count.
 const int maxIntervals = 100;
 
@@ -95,6 +100,12 @@ HxColor3& BvColorBar::textColor()
     return d->textColor;
 }
 
+void BvColorBar::setBacking(const HxColor3& top, const HxColor3& bottom)
+{
+    d->backingTop = top;
+    d->backingBottom = bottom;
+}
+
 HxColor3 BvColorBar::textColorOn(const HxColor3& background)
 {
     // Relative luminance of the background; white above a dark one, black above a light one.
@@ -128,11 +139,24 @@ const HxBndBox& BvColorBar::boundingBox() const
     return d->boundingBox;
 }
 
+double BvColorBar::columnWidth() const
+{
+    return d->built ? d->columnWidth : 0.0;
+}
+
+double BvColorBar::headerHeight() const
+{
+    return d->built ? d->headerHeight : 0.0;
+}
+
 std::vector<BvColorBar::TextLineInfo> BvColorBar::textLines() const
 {
     std::vector<TextLineInfo> lines;
     for (const auto& line : d->textLines)
-        lines.push_back({line->rect().x(), line->rect().y(), line->text()});
+    {
+        const QRectF r = line->rect();
+        lines.push_back({r.x(), r.y(), line->text(), r.width(), r.height()});
+    }
     return lines;
 }
 
@@ -241,6 +265,7 @@ void BvColorBar::buildGraphics()
     for (int i = 0; i <= n && i < static_cast<int>(labels.size()); ++i)
         lines.push_back(boost::make_shared<HxTextLine>(d->font, labelX * c, std::trunc(h / n * i - 0.25 * hr),
                                                        labels[static_cast<size_t>(i)]));
+    double columnRight = w;
     for (const auto& line : lines)
     {
         line->buildGraphics();
@@ -248,8 +273,13 @@ void BvColorBar::buildGraphics()
         const QRectF r = line->rect();
         d->boundingBox.add(r.x(), r.y(), 0);
         d->boundingBox.add(r.x() + r.width(), r.y() + r.height(), 0);
+        // Tick labels stand beside the bar; header lines above it.
+        if (r.y() < h)
+            columnRight = std::max(columnRight, r.x() + r.width());
     }
     d->boundingBox.setGap(margin * c, margin * c, 0.0);
+    d->columnWidth = columnRight + margin * c - d->boundingBox.minCoord(0);
+    d->headerHeight = d->boundingBox.maxCoord(1) - h;
     d->built = true;
 }
 
@@ -285,6 +315,51 @@ void BvColorBar::clearGraphics()
     d->built = false;
 }
 
+void BvColorBar::drawBacking(IHxRenderingPipeline& p, double c) const
+{
+    // One rectangle behind the bar and behind each text line, a little larger, in the background's
+    // colour at its height: the texts read over any model, which stays visible between them.
+    const double top = d->boundingBox.maxCoord(1);
+    const double height = std::max(top - d->boundingBox.minCoord(1), 1.0);
+    const HxColor3& a = d->backingTop;
+    const HxColor3& b = d->backingBottom;
+    std::vector<float> vertices;
+    auto corner = [&](double x, double y)
+    {
+        const float t = static_cast<float>(std::clamp((top - y) / height, 0.0, 1.0));
+        for (const double value : {x, y, 0.0})
+            vertices.push_back(static_cast<float>(value));
+        vertices.push_back(a.r() + t * (b.r() - a.r()));
+        vertices.push_back(a.g() + t * (b.g() - a.g()));
+        vertices.push_back(a.b() + t * (b.b() - a.b()));
+        vertices.push_back(0.0f);
+        vertices.push_back(-1.0f);
+    };
+    const double pad = backingPad * c;
+    auto rectangle = [&](double x0, double y0, double x1, double y1)
+    {
+        x0 -= pad;
+        y0 -= pad;
+        x1 += pad;
+        y1 += pad;
+        const std::pair<double, double> corners[] = {{x0, y0}, {x1, y0}, {x1, y1},
+                                                     {x0, y0}, {x1, y1}, {x0, y1}};
+        for (const auto& [x, y] : corners)
+            corner(x, y);
+    };
+    rectangle(0.0, 0.0, barWidth * c, barHeight * c);
+    for (const auto& line : d->textLines)
+    {
+        const QRectF r = line->rect();
+        rectangle(r.x(), r.y(), r.x() + r.width(), r.y() + r.height());
+    }
+    p.setColor(1.0f, 1.0f, 1.0f, 1.0f);
+    p.setVertexColors(true);
+    p.drawImmediate(IHxRenderingPipeline::Primitive::Faces, GL_TRIANGLES, vertices.data(),
+                    static_cast<int>(vertices.size() / 8));
+    p.setVertexColors(false);
+}
+
 void BvColorBar::draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double x, double y)
 {
     if (!d->built || !d->barRenderer || !d->barRenderer->isInitialized() || !pipeline)
@@ -312,7 +387,10 @@ void BvColorBar::draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double 
     p.setLighting(false);
     p.setDepthTest(false);
     p.setVertexColors(false);
-    p.setLineWidth(static_cast<float>(d->scale > 0.0 && std::isfinite(d->scale) ? d->scale : 1.0));
+    const double c = d->scale > 0.0 && std::isfinite(d->scale) ? d->scale : 1.0;
+    p.setLineWidth(static_cast<float>(c));
+
+    drawBacking(p, c);
 
     d->barRenderer->prepare(p);
     if (d->texture)

@@ -37,6 +37,10 @@ public:
     double& scale();
     // Colour of the labels and header lines, black unless set; the view picks it for its background.
     HxColor3& textColor();
+    // The backing drawn under the bar and each text line, its colour at the legend box's top and
+    // foot: the view's background there, so that the model never shows through bar, labels and
+    // header lines. White unless set.
+    void setBacking(const HxColor3& top, const HxColor3& bottom);
     // The text colour that reads on a background: white on a dark one, black on a light one.
     static HxColor3 textColorOn(const HxColor3& background);
 
@@ -45,8 +49,9 @@ public:
     void buildGraphics();
     void clearGraphics();
     bool isBuilt() const;
-    // Draws the built legend with its box's top-left corner x pixels from the viewport's left edge
-    // and y pixels below its top edge. Restores the pipeline's state and matrices afterwards.
+    // Draws the built legend over its backing with its box's top-left corner x pixels from the
+    // viewport's left edge and y pixels below its top edge. Restores the pipeline's state and
+    // matrices afterwards.
     void draw(boost::shared_ptr<IHxRenderingPipeline>& pipeline, double x, double y);
 
     // The contents set by setLegend.
@@ -55,13 +60,21 @@ public:
     const boost::shared_ptr<HxShape>& barShape() const;
     // The legend's box in legend pixels (y up), margin included; empty while not built.
     const HxBndBox& boundingBox() const;
-    // Positions (x, y) and texts of the built lines: header lines first, then the tick labels from
-    // the foot upwards.
+    // The two parts of the drawn legend, in pixels from the box's top-left corner (0 while not
+    // built): the column of the bar and its tick labels, margin included, and the band of the header
+    // lines above the bar. A picture that keeps its content right of the column and below the band
+    // leaves the whole legend clear.
+    double columnWidth() const;
+    double headerHeight() const;
+    // Positions (x, y), texts and sizes of the built lines: header lines first, then the tick labels
+    // from the foot upwards.
     struct TextLineInfo
     {
         double x;
         double y;
         std::wstring text;
+        double width;
+        double height;
     };
     std::vector<TextLineInfo> textLines() const;
     // Height in pixels of the regular and the bold font as built (0 while not built).
@@ -75,5 +88,8 @@ public:
     static void setFontFolder(const QString& folder);
 
 private:
+    // c: the size scale in effect.
+    void drawBacking(IHxRenderingPipeline& pipeline, double c) const;
+
     BvColorBarPrivate* d;
 };

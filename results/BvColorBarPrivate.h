@@ -21,6 +21,10 @@ public:
     BvColorBarPrivate();
 
     HxBndBox boundingBox;
+    // Pixels from the box's left edge to the right of the tick labels, margin included, and from its
+    // top edge to the top of the bar.
+    double columnWidth = 0.0;
+    double headerHeight = 0.0;
     boost::shared_ptr<IHxShapeRenderer> barRenderer;
     // The shape the renderer draws, kept for inspection.
     boost::shared_ptr<HxShape> barShape;
@@ -35,6 +39,8 @@ public:
     std::wstring description;
     double scale = 1.0;
     HxColor3 textColor{0.0f, 0.0f, 0.0f};
+    HxColor3 backingTop{1.0f, 1.0f, 1.0f};
+    HxColor3 backingBottom{1.0f, 1.0f, 1.0f};
     int intervalCount = 8;
     bool built = false;
     boost::shared_ptr<BvColorBarTickValueConverter> tickValueConverter;

@@ -354,6 +354,7 @@ void BvModelMesh::build(const boost::shared_ptr<BvMesh>& mesh, const BvDocumentD
     context.component = component;
     context.values = &t.values;
     context.diagramFactor = diagramFactor;
+    context.classPerFace = plasticMode;
 
     std::vector<const BvElement*> drawn;
     for (const auto& [id, element] : mesh->elements)

@@ -18,6 +18,7 @@
 #include "OvQObjectThreadAffinityUtils.h"
 
 #include <Eigen/Core>
+#include <algorithm>
 
 BvScene::BvScene(BvDocument* document) : m_document(document)
 {
@@ -105,6 +106,17 @@ void BvScene::updateBoundingBox()
     emit qObjectSceneBase()->boundingBoxChanged();
 }
 
+HxBndBox BvScene::fitBox() const
+{
+    HxBndBox box = boundingBox();
+    if (BvApplicationManager::instance().viewStyle() == BvViewStyle::Mesh)
+        return box;
+    for (const auto& shape : m_loadShapes)
+        if (shape)
+            box.add(shape->boundingBox());
+    return box;
+}
+
 void BvScene::draw(HxGLWidget* view, boost::shared_ptr<IHxRenderingPipeline>& pipeline)
 {
     if (!pipeline || !m_document || !view)
@@ -167,10 +179,19 @@ void BvScene::drawOverlay(HxGLWidget* view, boost::shared_ptr<IHxRenderingPipeli
         const boost::shared_ptr<BvModelMesh>& result = m_document->model().modelMesh;
         if (result && result->colorBar())
         {
-            // The legend stands at the view's top-left corner, over the background's top colour.
+            // The legend stands at the view's top-left corner on a backing of the background it
+            // covers, its texts in the colour that reads there.
+            BvColorBar& colorBar = *result->colorBar();
             if (const auto* sceneView = qobject_cast<const HxSceneWidget*>(view))
-                result->colorBar()->textColor() = BvColorBar::textColorOn(sceneView->backgroundTop());
-            result->colorBar()->draw(pipeline, 0.0, 0.0);
+            {
+                const HxBndBox& box = colorBar.boundingBox();
+                const double foot =
+                    box.isEmpty() ? 0.0
+                                  : (box.maxCoord(1) - box.minCoord(1)) / std::max(p.viewportHeight(), 1);
+                colorBar.setBacking(sceneView->backgroundAt(0.0), sceneView->backgroundAt(foot));
+                colorBar.textColor() = BvColorBar::textColorOn(sceneView->backgroundAt(0.5 * foot));
+            }
+            colorBar.draw(pipeline, 0.0, 0.0);
         }
     }
 

@@ -41,6 +41,8 @@ public:
     void drawOverlay(HxGLWidget* view, boost::shared_ptr<IHxRenderingPipeline>& pipeline) override;
     // Products and mesh only: loads never enter the box, so they never scale the next loads.
     void updateBoundingBox() override;
+    // The bounding box and, in the view styles that draw them, the loads: a fit shows them whole.
+    HxBndBox fitBox() const override;
 
     // Replaces shapes by source (the pointers) and renderers by one new renderer per non-empty shape,
     // releasing the old renderers. The caller makes the base context current.

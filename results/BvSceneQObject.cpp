@@ -44,8 +44,14 @@ void BvSceneQObject::setScene(BvScene* scene)
 
 void BvSceneQObject::onBuildCompleted()
 {
-    updateProductShapes();
+    if (!updateProductShapes())
+        return;
     rebuildLoadShapes();
+    // The first update fits the view, once the loads are drawn for the new products: the fit
+    // frames them too.
+    const bool wasDone = m_firstBuildDone;
+    m_firstBuildDone = true;
+    BvApplicationManager::instance().updateSceneView(!wasDone);
 }
 
 void BvSceneQObject::onResultDisplayChanged()
@@ -63,11 +69,11 @@ void BvSceneQObject::onLineLoadChanged()
     rebuildLoadShapes();
 }
 
-void BvSceneQObject::updateProductShapes()
+bool BvSceneQObject::updateProductShapes()
 {
     const boost::shared_ptr<BvProductBuildCache> cache = m_buildCache.lock();
     if (!m_scene || !cache)
-        return;
+        return false;
     const BvScene::ShapeList products = cache->productShapes();
     const BvScene::ShapeList mesh = cache->meshShapes();
     HxManager::instance().makeBaseContextCurrent();
@@ -83,10 +89,7 @@ void BvSceneQObject::updateProductShapes()
         if (analysis && step >= 0 && static_cast<std::size_t>(step) < analysis->history.size())
             updateResultDisplay();
     }
-
-    const bool wasDone = m_firstBuildDone;
-    m_firstBuildDone = true;
-    manager.updateSceneView(!wasDone);
+    return true;
 }
 
 void BvSceneQObject::updateResultDisplay()

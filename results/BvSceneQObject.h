@@ -24,7 +24,8 @@ public:
     bool firstBuildDone() const { return m_firstBuildDone; }
 
     // The product and model-mesh lists from the cache; a valid selected step shows the result too.
-    void updateProductShapes();
+    // False (nothing changed) without a scene or a cache.
+    bool updateProductShapes();
     // The result mesh of the selected step, or the cache's model mesh when it yields no shapes.
     void updateResultDisplay();
     void rebuildLoadShapes();

@@ -86,7 +86,7 @@ double HxCamera::aspect() const
     return static_cast<double>(m_width) / m_height;
 }
 
-void HxCamera::fitBox(const HxBndBox& box, double margin)
+void HxCamera::fitBox(const HxBndBox& box, double margin, int leftInset, int topInset)
 {
     if (box.isEmpty())
         return;
@@ -105,11 +105,20 @@ void HxCamera::fitBox(const HxBndBox& box, double margin)
         extentY = std::max(extentY, std::abs(up.dot(p - centre)));
     }
     const double radius = 0.5 * (hi - lo).norm();
-    double half = std::max(extentY, extentX / aspect()) * (1.0 + std::max(margin, 0.0));
+    const bool insets = m_projection == Hx::Orthographic;
+    const int left = insets ? std::clamp(leftInset, 0, m_width - 1) : 0;
+    const int top = insets ? std::clamp(topInset, 0, m_height - 1) : 0;
+    // The box fills the part of the frame right of the left inset and below the top one.
+    const double heightShare = static_cast<double>(m_height - top) / m_height;
+    const double width = static_cast<double>(m_width - left) / m_height;
+    double half = std::max(extentY / heightShare, extentX / width) * (1.0 + std::max(margin, 0.0));
     if (!(half > 1e-12 * std::max(1.0, centre.norm())))
         half = std::max(1.0, radius);
+    // The box's centre in the middle of that part: the look-at point half the insets away.
+    const double pixel = 2.0 * half / m_height;
+    const Eigen::Vector3d lookAt = centre - right * (0.5 * left * pixel) + up * (0.5 * top * pixel);
     for (int k = 0; k < 3; ++k)
-        m_center[k] = centre[k];
+        m_center[k] = lookAt[k];
     m_halfHeight = half;
     if (m_projection == Hx::Perspective)
     {

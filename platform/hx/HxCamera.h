@@ -23,8 +23,10 @@ public:
     int viewportHeight() const { return m_height; }
 
     // Looks at the box's centre and sizes the view so that the box, as seen from the eye, fills the
-    // frame with the margin (0.1 adds a tenth on every side). An empty box changes nothing.
-    void fitBox(const HxBndBox& box, double margin);
+    // frame with the margin (0.1 adds a tenth on every side). In the orthographic projection the
+    // insets (pixels) keep the frame's left strip and top band free: the box fills the frame right of
+    // the one and below the other. An empty box changes nothing.
+    void fitBox(const HxBndBox& box, double margin, int leftInset = 0, int topInset = 0);
 
     // Need <Eigen/Core> at the caller.
     HxVector3d center() const;

@@ -117,10 +117,10 @@ void HxGLWidget::setViewPoint(Hx::CameraViewPoint viewPoint)
     update();
 }
 
-void HxGLWidget::fitBoundingBoxTight(const HxBndBox& box)
+void HxGLWidget::fitBoundingBoxTight(const HxBndBox& box, int leftInset, int topInset)
 {
     updateViewportSize();
-    m_camera.fitBox(box, 0.0);
+    m_camera.fitBox(box, 0.0, leftInset, topInset);
     update();
 }
 
@@ -129,7 +129,7 @@ void HxGLWidget::fitAll()
     if (HxSceneBase* scene = currentScene())
     {
         updateViewportSize();
-        m_camera.fitBox(scene->boundingBox(), 0.1);
+        m_camera.fitBox(scene->fitBox(), 0.1);
     }
     update();
 }
@@ -137,7 +137,7 @@ void HxGLWidget::fitAll()
 void HxGLWidget::fitAllTight()
 {
     if (HxSceneBase* scene = currentScene())
-        fitBoundingBoxTight(scene->boundingBox());
+        fitBoundingBoxTight(scene->fitBox());
 }
 
 HxVector3d HxGLWidget::viewCenter() const

@@ -31,10 +31,12 @@ public:
     void setProjection(Hx::CameraProjection projection);
     Hx::CameraProjection projection() const { return m_camera.projection(); }
     void setViewPoint(Hx::CameraViewPoint viewPoint);
-    // Fit the scene's bounding box with a margin, without one, or the given box without one.
+    // Fit the scene's fit box with a margin, without one, or the given box without one.
     void fitAll();
     void fitAllTight();
-    void fitBoundingBoxTight(const HxBndBox& box);
+    // The insets: pixels at the frame's left and top edges that the box keeps clear of (orthographic
+    // only).
+    void fitBoundingBoxTight(const HxBndBox& box, int leftInset = 0, int topInset = 0);
     // The look-at point; need <Eigen/Core> at the caller.
     HxVector3d viewCenter() const;
     // Model length of one device pixel of the frame (orthographic); 0 in perspective.

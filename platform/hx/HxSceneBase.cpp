@@ -39,6 +39,11 @@ void HxSceneBase::updateBoundingBox()
     emit m_qObject->boundingBoxChanged();
 }
 
+HxBndBox HxSceneBase::fitBox() const
+{
+    return m_boundingBox;
+}
+
 bool HxSceneBase::computeDepthBounds(const HxMatrix4d& viewMatrix, double& zNear, double& zFar) const
 {
     if (m_boundingBox.isEmpty())

@@ -58,6 +58,9 @@ public:
 
     HxBndBox& boundingBox() { return m_boundingBox; }
     const HxBndBox& boundingBox() const { return m_boundingBox; }
+    // The box that fitting the view frames: the bounding box, grown by whatever the scene draws
+    // outside it. The base returns the bounding box.
+    virtual HxBndBox fitBox() const;
 
     // The signal companion, owned by the scene and living on the application's thread.
     HxSceneBaseQObject* qObjectSceneBase() const { return m_qObject; }

@@ -63,6 +63,14 @@ void HxSceneWidget::setBackground(const HxColor3& top, const HxColor3& bottom)
     update();
 }
 
+HxColor3 HxSceneWidget::backgroundAt(double fraction) const
+{
+    const float t = static_cast<float>(std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0);
+    const HxColor3& a = m_backgroundTop;
+    const HxColor3& b = m_backgroundBottom;
+    return HxColor3(a.r() + t * (b.r() - a.r()), a.g() + t * (b.g() - a.g()), a.b() + t * (b.b() - a.b()));
+}
+
 void HxSceneWidget::setWorkPlane(double size, int nx, int ny, bool showGrid, bool flag2, bool flag3,
                                  bool flag4)
 {

@@ -27,6 +27,9 @@ public:
     // The background's colour at the top of the view and at its foot (equal for a plain background).
     const HxColor3& backgroundTop() const { return m_backgroundTop; }
     const HxColor3& backgroundBottom() const { return m_backgroundBottom; }
+    // The background's colour at a fraction of the view's height below its top edge (0 top, 1 foot;
+    // clamped to that range).
+    HxColor3 backgroundAt(double fraction) const;
     // The work plane z = 0: a square of the size with nx by ny cells. The grid is drawn only when the
     // first flag asks for it; the others are kept for callers.
     void setWorkPlane(double size, int nx, int ny, bool showGrid, bool flag2, bool flag3, bool flag4);

@@ -70,6 +70,8 @@ public:
     // lengthPerPixel model metres per image pixel; nothing unless lengthPerPixel is positive and finite.
     static void drawWorstPointMarker(QImage& image, double centerX, double centerY, double lengthPerPixel,
                                      double x, double y, double fontScale);
+    // How far the marker reaches from its point, in pixels, its line width and smoothed rim included.
+    static double worstPointMarkerReach(double fontScale);
     // The faint report mark in the top-right corner.
     static void drawReportMark(QImage& image);
     // The report's picture of a corrugation (":/main/corrugation-k70" ...): three waves of the

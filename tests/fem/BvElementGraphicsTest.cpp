@@ -11,6 +11,7 @@
 #include "BvTestModel.h"
 #include "HxShape.h"
 
+#include <array>
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -180,7 +181,9 @@ TEST(BvElementBeam2D3N_graphics, drawsLineAndMomentDiagram)
     expectVertex(f[9], -1.0 * nx, 0.01 - 1.0 * ny, 0.2, 0.5, -0.5, "offset 0");
     expectVertex(f[10], 1.02 - 0.75 * nx, 0.0 - 0.75 * ny, 0.2, 0.5, -0.5, "offset 2");
     expectVertex(f[11], 2.05 - 0.5 * nx, -0.02 - 0.5 * ny, 0.2, 0.5, -0.5, "offset 1");
-    const std::vector<HxTriangle> expected{{6, 7, 10}, {6, 10, 9}, {7, 8, 11}, {7, 11, 10}};
+    // Counter-clockwise seen from +z like the normals, although the diagram lies right of the line.
+    // Regression: the winding followed the offsets' side and made this diagram a dark back face.
+    const std::vector<HxTriangle> expected{{6, 10, 7}, {6, 9, 10}, {7, 11, 8}, {7, 10, 11}};
     EXPECT_EQ(std::vector<HxTriangle>(result.face().triangles().begin() + 4, result.face().triangles().end()),
               expected);
 }
@@ -299,6 +302,52 @@ TEST(BvElementTriangle2D6N_graphics, drawsFaceAndOutline)
         EXPECT_EQ(
             std::vector<HxTriangle>(result.face().triangles().begin() + 4, result.face().triangles().end()),
             expected);
+    }
+}
+
+// A class display (plastic status) gives the whole triangle, face and outline, the lowest class of
+// its nodes with a value: its own, as a node holds the worst class around it. Regression: the nodes'
+// classes were blended, and between an elastic (u 0) and a plastic node (u 1) the middle third of the
+// element showed the class in between.
+TEST(BvElementTriangle2D6N_graphics, classPerFaceShowsTheElementsOwnClass)
+{
+    struct Case
+    {
+        const char* name;
+        bool classPerFace;
+        std::vector<double> texCoords; // (u, v) of nodes 0 .. 5
+        std::array<double, 6> shownU;
+    } cases[] = {
+        {"elastic beside plastic", true, {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+        {"plastic among plastic", true, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}, {1, 1, 1, 1, 1, 1}},
+        {"nodes without a value left out",
+         true,
+         {1, 0, 0, -0.5, 1, 0, 0.5, 0, 1, 0, 1, 0},
+         {0.5, 0.5, 0.5, 0.5, 0.5, 0.5}},
+        {"other results keep their nodes", false, {0, 0, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0}, {0, 1, 1, 0, 1, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        BvTestModel model;
+        const double xy[6][2] = {{0, 0}, {2, 0}, {0, 2}, {1, 0}, {1, 1}, {0, 1}};
+        std::vector<boost::shared_ptr<BvNode>> nodes;
+        for (const auto& p : xy)
+            nodes.push_back(model.addNode(p[0], p[1], {BvNode::Ux, BvNode::Uy}));
+        BvElementTriangle2D6N triangle(
+            0, nodes, boost::make_shared<BvMaterialElasticIsotropic3D>(1e7, 0.3, 0.0), model.mesh);
+        ResultShape result;
+        result.context.resultKind = 7;
+        result.context.texCoords = &c.texCoords;
+        result.context.classPerFace = c.classPerFace;
+        result.draw(triangle);
+        for (std::size_t k = 0; k < 6; ++k)
+        {
+            SCOPED_TRACE("node " + std::to_string(k));
+            EXPECT_EQ(result.face().vertices()[6 + k].u, c.shownU[k]);
+            EXPECT_EQ(result.meshEdge().vertices()[6 + k].u, c.shownU[k]);
+            EXPECT_GE(result.face().vertices()[6 + k].v, c.classPerFace ? 0.0 : -0.5);
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <boost/make_shared.hpp>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -38,9 +39,15 @@ public:
     HxSceneWidget* sceneWidget() override { return nullptr; }
     void setModelDataToUi() override {}
     void setProgress(double) override {}
-    void updateSceneView(bool fitAll) override { (fitAll ? fits : repaints)++; }
+    void updateSceneView(bool fitAll) override
+    {
+        (fitAll ? fits : repaints)++;
+        if (fitAll && atFit)
+            atFit();
+    }
     int fits = 0;
     int repaints = 0;
+    std::function<void()> atFit;
 };
 
 // Documents get a result mesh but no scene: each test makes the one scene it watches.
@@ -286,6 +293,37 @@ TEST_F(BvSceneFixture, loadChangesRebuildOnlyTheLoads)
         EXPECT_EQ(scene->productShapes(), products);
         EXPECT_EQ(scene->meshShapes(), mesh);
         EXPECT_EQ(window.repaints, repaints + 1);
+    }
+}
+
+// The first fit frames the loads: they are drawn for the new products before it, and the fit box
+// holds them in the styles that show them. Regression: the fit came before the loads were rebuilt
+// and framed products and mesh alone, cutting the load arrows at the view's top edge.
+TEST_F(BvSceneFixture, firstFitFramesTheLoads)
+{
+    data().addDistributedProfilePoint({1.0, 1000.0});
+    BvScene::ShapeList loadsAtFit;
+    window.atFit = [&] { loadsAtFit = scene->loadShapes(); };
+    build();
+    window.atFit = nullptr;
+    EXPECT_EQ(window.fits, 1);
+    ASSERT_FALSE(scene->loadShapes().empty());
+    EXPECT_EQ(loadsAtFit, scene->loadShapes());
+
+    const HxBndBox loads = scene->loadShapes().front()->boundingBox();
+    ASSERT_GT(loads.maxCoord(1), scene->boundingBox().maxCoord(1));
+    struct Case
+    {
+        BvViewStyle style;
+        bool framed;
+    } cases[] = {{BvViewStyle::Geometry, true}, {BvViewStyle::Model, true}, {BvViewStyle::Mesh, false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.style));
+        manager().setViewStyle(c.style);
+        const HxBndBox fit = scene->fitBox();
+        EXPECT_EQ(fit.maxCoord(1), c.framed ? loads.maxCoord(1) : scene->boundingBox().maxCoord(1));
+        EXPECT_EQ(fit.minCoord(1), scene->boundingBox().minCoord(1));
     }
 }
 

@@ -9,6 +9,19 @@
 #include <QPolygonF>
 #include <cmath>
 
+namespace
+{
+double markerRadius(double fontScale)
+{
+    return 15 * fontScale;
+}
+
+int markerPenWidth(double fontScale)
+{
+    return std::max(2, qRound(3 * fontScale));
+}
+} // namespace
+
 void BvReportGenerator::addResultShot(std::vector<BvReportShot>& shots, const BvReportData& data,
                                       const QString& name, int resultKind, int component, bool showFlag)
 {
@@ -58,6 +71,12 @@ std::vector<BvReportShot> BvReportGenerator::reportShots(const BvReportData& dat
     return shots;
 }
 
+double BvReportGenerator::worstPointMarkerReach(double fontScale)
+{
+    // The cross's arms end inside the circle; the smoothed rim reaches a pixel further.
+    return markerRadius(fontScale) + 0.5 * markerPenWidth(fontScale) + 1.0;
+}
+
 void BvReportGenerator::drawWorstPointMarker(QImage& image, double centerX, double centerY,
                                              double lengthPerPixel, double x, double y, double fontScale)
 {
@@ -69,9 +88,9 @@ void BvReportGenerator::drawWorstPointMarker(QImage& image, double centerX, doub
     if (!painter.isActive())
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setPen(QPen(QColor(220, 20, 20), std::max(2, qRound(3 * fontScale))));
+    painter.setPen(QPen(QColor(220, 20, 20), markerPenWidth(fontScale)));
     painter.setBrush(Qt::NoBrush);
-    const double radius = 15 * fontScale;
+    const double radius = markerRadius(fontScale);
     painter.drawEllipse(QPointF(px, py), radius, radius);
     const double l = 21 * fontScale * 0.7071067811865476;
     painter.drawLine(QPointF(px - l, py - l), QPointF(px + l, py + l));

@@ -10,6 +10,7 @@
 #include "BvScaleBarWidget.h"
 #include "HxBndBox.h"
 #include "HxManager.h"
+#include "HxSceneBase.h"
 #include "HxSceneWidget.h"
 
 #include <Eigen/Core>
@@ -132,6 +133,22 @@ HxBndBox BvReportImageGrabDialog::frameBox(const BvReportShot& shot, const BvMes
     return box;
 }
 
+void BvReportImageGrabDialog::legendInsets(int& left, int& top) const
+{
+    left = 0;
+    top = 0;
+    if (BvApplicationManager::instance().viewStyle() == BvViewStyle::Geometry)
+        return;
+    const boost::shared_ptr<BvDocument> document = BvApplicationManager::instance().activeDocument();
+    const boost::shared_ptr<BvModelMesh> modelMesh = document ? document->model().modelMesh : nullptr;
+    if (!modelMesh || modelMesh->shapes().empty() || !modelMesh->colorBar()->isBuilt())
+        return;
+    const BvColorBar& legend = *modelMesh->colorBar();
+    const double reach = BvReportGenerator::worstPointMarkerReach(m_fontScale);
+    left = static_cast<int>(std::ceil(legend.columnWidth() + reach));
+    top = static_cast<int>(std::ceil(legend.headerHeight() + reach));
+}
+
 void BvReportImageGrabDialog::captureShot(size_t index, double modelSize)
 {
     const BvReportShot& shot = m_shots[index];
@@ -153,11 +170,17 @@ void BvReportImageGrabDialog::captureShot(size_t index, double modelSize)
     emit data.resultDisplayChanged();
     settle();
 
-    const HxBndBox box = frameBox(shot, mesh.get(), modelSize, data.diagramScale());
-    if (!box.isEmpty())
-        m_view->fitBoundingBoxTight(box);
-    else
-        m_view->fitAllTight();
+    HxBndBox box = frameBox(shot, mesh.get(), modelSize, data.diagramScale());
+    const boost::shared_ptr<HxSceneBase>& scene = m_view->getScene();
+    if (box.isEmpty() && scene)
+        box = scene->fitBox();
+    // The marked point stands in the frame beside the legend, also when the deformed model
+    // leaves its place.
+    if (shot.markPoint && !box.isEmpty())
+        box.add(shot.markX, shot.markY, box.minCoord(2));
+    int left = 0, top = 0;
+    legendInsets(left, top);
+    m_view->fitBoundingBoxTight(box, left, top);
 
     m_view->updateGL();
     settle();

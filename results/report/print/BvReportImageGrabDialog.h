@@ -37,6 +37,10 @@ public:
 
 private:
     void captureShot(size_t index, double modelSize);
+    // The frame's left strip and top band that a shot with the legend keeps its framed box out of:
+    // the legend's bar column and header band, each grown by the worst-point marker's reach, so that
+    // neither the framed model nor the marker covers the legend. Both 0 without a legend.
+    void legendInsets(int& left, int& top) const;
 
     HxSceneWidget* m_view;
     std::vector<BvReportShot> m_shots;

@@ -3,8 +3,10 @@
 
 #include <Eigen/Core>
 #include <Eigen/LU>
+#include <QRectF>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -75,6 +77,50 @@ TEST(HxCamera, fitBoxTightAndWithMargin)
     EXPECT_NEAR(end.y() / end.w(), 0.0, 1e-12);
     camera.setProjection(Hx::Perspective);
     EXPECT_EQ(camera.worldLengthPerPixel(), 0.0);
+}
+
+// Insets keep the frame's left strip and top band clear: the 4 x 2 box fills the rest of the frame
+// (top view, 400 x 400), centred in it; its pixel rectangle is mapped from the clip-space corners of
+// the projection. The perspective ignores the insets.
+TEST(HxCamera, fitBoxBesideInsets)
+{
+    struct Case
+    {
+        int left;
+        int top;
+        Hx::CameraProjection projection;
+        QRectF pixels; // left, top, width, height
+    } cases[] = {
+        {0, 0, Hx::Orthographic, {0, 100, 400, 200}},   {100, 0, Hx::Orthographic, {100, 125, 300, 150}},
+        {0, 200, Hx::Orthographic, {0, 200, 400, 200}}, {100, 100, Hx::Orthographic, {100, 175, 300, 150}},
+        {-5, -5, Hx::Orthographic, {0, 100, 400, 200}}, {100, 100, Hx::Perspective, {}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.left) + ", " + std::to_string(c.top));
+        HxCamera camera;
+        camera.setProjection(c.projection);
+        camera.setViewportSize(400, 400);
+        HxBndBox box;
+        box.add(0, 0, 0);
+        box.add(4, 2, 0);
+        camera.fitBox(box, 0.0, c.left, c.top);
+        if (c.projection == Hx::Perspective)
+        {
+            EXPECT_LT((camera.center() - Eigen::Vector3d(2, 1, 0)).norm(), 1e-12);
+            continue;
+        }
+        const Eigen::Matrix4d toClip = camera.projectionMatrix(1.0, 10.0) * camera.viewMatrix();
+        const auto pixel = [&](double x, double y)
+        {
+            const Eigen::Vector4d p = toClip * Eigen::Vector4d(x, y, 0, 1);
+            return QPointF((p.x() / p.w() + 1.0) * 200.0, (1.0 - p.y() / p.w()) * 200.0);
+        };
+        const QPointF topLeft = pixel(0.0, 2.0), bottomRight = pixel(4.0, 0.0);
+        EXPECT_NEAR(topLeft.x(), c.pixels.left(), 1e-9);
+        EXPECT_NEAR(topLeft.y(), c.pixels.top(), 1e-9);
+        EXPECT_NEAR(bottomRight.x(), c.pixels.right(), 1e-9);
+        EXPECT_NEAR(bottomRight.y(), c.pixels.bottom(), 1e-9);
+    }
 }
 
 // Panning moves the look-at point by the dragged pixels; zooming scales the pixel length.

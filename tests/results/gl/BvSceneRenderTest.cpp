@@ -14,10 +14,13 @@
 #include "BvProductBuilder.h"
 #include "BvResultTestModel.h"
 #include "BvScene.h"
+#include "HxBndBox.h"
 #include "HxGLTestSupport.h"
 #include "HxSceneWidget.h"
 
+#include <Eigen/Core>
 #include <QCoreApplication>
+#include <QtMath>
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
@@ -184,4 +187,69 @@ TEST_F(BvSceneRenderFixture, legendLabelsReadOnTheViewBackground)
         // Glyph pixels against the background's own shade.
         EXPECT_GT(c.lightText ? light : dark, 100) << light << " light, " << dark << " dark";
     }
+}
+
+// A model under the whole legend: the bar and every text line stand on a backing of the background
+// they cover, the texts in the colour that reads there; the model shows beside them. Regression: the
+// model was drawn through the legend, so labels were cut or vanished on it.
+TEST_F(BvSceneRenderFixture, legendStaysReadableOverTheModel)
+{
+    struct Case
+    {
+        const char* name;
+        HxColor3 top;
+        HxColor3 bottom;
+        bool lightText;
+    } cases[] = {{"mainWindow", HxColor3(0.1804f, 0.2313f, 0.298f), HxColor3(0.3608f, 0.4626f, 0.596f), true},
+                 {"report", HxColor3(1, 1, 1), HxColor3(1, 1, 1), false}};
+    // A saturated blue block over the whole view, where no colour of the legend's texts lies.
+    scene->setMeshShapes({rectangle(-1.0, -1.0, 1.0, 1.0, 0.0, flatMaterial(HxColor3(0, 0, 200 / 255.f)))});
+    const BvColorBar& bar = *document->model().modelMesh->colorBar();
+    const double left = bar.boundingBox().minCoord(0), top = bar.boundingBox().maxCoord(1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        view->setBackground(c.top, c.bottom);
+        const QImage frame = frameIn(BvViewStyle::Model);
+        ASSERT_FALSE(frame.isNull());
+        int light = 0, dark = 0;
+        for (const BvColorBar::TextLineInfo& line : bar.textLines())
+        {
+            SCOPED_TRACE(QString::fromStdWString(line.text).toStdString());
+            const QRect area(qFloor(line.x - left), qFloor(top - line.y - line.height), qCeil(line.width),
+                             qCeil(line.height));
+            EXPECT_EQ(countNear(frame, area, blue, 60), 0);
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                {
+                    const int gray = qGray(frame.pixel(x, y));
+                    light += gray > 200;
+                    dark += gray < 60;
+                }
+        }
+        EXPECT_GT(c.lightText ? light : dark, 300) << light << " light, " << dark << " dark";
+        // The backing is the background it covers; the model goes on beside it.
+        const BvColorBar::TextLineInfo name = bar.textLines()[2];
+        const QPoint backing(qFloor(name.x - left + name.width), qFloor(top - name.y - 0.5 * name.height));
+        EXPECT_LE(colorDistance(frame.pixelColor(backing), toColor(view->backgroundAt(backing.y() / 400.0))),
+                  3);
+        EXPECT_LE(colorDistance(frame.pixelColor(backing + QPoint(10, 0)), blue), 3);
+    }
+}
+
+// Fitting the view frames the loads too: the red load block above the products shows whole.
+// Regression: the fit framed products and mesh alone and cut the loads at the top edge.
+TEST_F(BvSceneRenderFixture, fitAllFramesTheLoads)
+{
+    BvApplicationManager::instance().setViewStyle(BvViewStyle::Geometry);
+    view->fitAll();
+    const QImage frame = view->grabScreenShotToImage();
+    ASSERT_FALSE(frame.isNull());
+    const Eigen::Vector3d centre = view->viewCenter();
+    const double perPixel = view->worldLengthPerPixel();
+    ASSERT_GT(perPixel, 0.0);
+    // The load's top edge (y = 0.5) lies inside the frame, below its top row.
+    EXPECT_GT(frame.height() / 2.0 - (0.5 - centre.y()) / perPixel, 1.0);
+    const QRect whole(QPoint(0, 0), frame.size() - QSize(1, 1));
+    EXPECT_GT(countNear(frame, whole, red, 60) + countNear(frame, whole, QColor(255, 166, 166), 40), 200);
 }

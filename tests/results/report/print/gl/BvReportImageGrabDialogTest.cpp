@@ -12,6 +12,7 @@
 #include "BvResultTestModel.h"
 #include "BvScaleBarWidget.h"
 #include "BvSceneViewFactory.h"
+#include "HxBndBox.h"
 #include "HxSceneWidget.h"
 
 #include <Eigen/Core>
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QtMath>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -213,4 +216,59 @@ TEST_F(BvReportImageGrab, capturesWithoutShowingAnyWindow)
     // A frame was rendered (without OpenGL there would be none) at the image size, band below.
     const QImage plain(dialog.images().value("plain"));
     EXPECT_EQ(plain.size(), QSize(320, 240 + BvScaleBarWidget::bandHeight(1.0)));
+}
+
+// A result shot keeps the model and the worst-point marker right of the legend's bar column and below
+// its header band: the marker at the model's top-left corner (node 3 at (0, 1)), where the legend
+// would cover it in a plain fit. Regression: the marker covered bar labels and the title sat dark on
+// the model's dark blue.
+TEST_F(BvReportImageGrab, keepsModelAndMarkerBesideTheLegend)
+{
+    BvReportShot shot;
+    shot.name = "out_disp";
+    shot.viewStyle = 2;
+    shot.resultView = true;
+    shot.resultKind = 0;
+    shot.component = 3;
+    shot.stepIndex = 0;
+    shot.markPoint = true;
+    shot.markX = 0.0;
+    shot.markY = 1.0;
+    // The user's own display is the shot's, so the legend's box after the capture is the one drawn.
+    BvDocumentData& data = BvApplicationManager::instance().documentData();
+    data.setResultKind(0);
+    data.setResultComponent(3);
+    QCoreApplication::processEvents();
+    QTemporaryDir folder;
+    testing::internal::CaptureStderr();
+    BvReportImageGrabDialog dialog({shot}, folder.path(), 640, 480, 1.5);
+    dialog.capture();
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(dialog.images().size(), 1);
+    const QImage image(dialog.images().value("out_disp"));
+    ASSERT_FALSE(image.isNull());
+    const BvColorBar& bar = *BvApplicationManager::instance().activeDocument()->model().modelMesh->colorBar();
+    ASSERT_TRUE(bar.isBuilt());
+    // The legend: its bar column down the left edge and its header band across the top.
+    const int height = qCeil(bar.boundingBox().maxCoord(1) - bar.boundingBox().minCoord(1));
+    const int width = qCeil(bar.boundingBox().maxCoord(0) - bar.boundingBox().minCoord(0));
+    const QRect column(0, 0, qCeil(bar.columnWidth()), height), header(0, 0, width, qCeil(bar.headerHeight()));
+    ASSERT_GT(header.height(), 0);
+    const int barEnd = qCeil((5.5 + 15) * 1.5) + 1;
+
+    int markerInLegend = 0, markerOutside = 0, colouredInLegend = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = barEnd + 1; x < image.width(); ++x)
+        {
+            const QColor c = image.pixelColor(x, y);
+            const bool marker = c.red() > 180 && c.green() < 80 && c.blue() < 80;
+            const bool inLegend = column.contains(x, y) || header.contains(x, y);
+            (inLegend ? markerInLegend : markerOutside) += marker;
+            const int spread =
+                std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+            colouredInLegend += inLegend && spread > 100;
+        }
+    EXPECT_GT(markerOutside, 50);
+    EXPECT_EQ(markerInLegend, 0);
+    EXPECT_EQ(colouredInLegend, 0);
 }
