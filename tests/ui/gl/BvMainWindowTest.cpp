@@ -12,6 +12,7 @@
 #include "BvSceneViewFactory.h"
 #include "BvTask.h"
 #include "BvTerminal.h"
+#include "BvTerminalItem.h"
 #include "BvWindowHeader.h"
 #include "BvWindowHeaderToolButton.h"
 #include "HxSceneBase.h"
@@ -171,6 +172,12 @@ TEST_F(MainWindowTest, titleAndSaveButtonsFollowTheDocument)
     ASSERT_TRUE(manager().newDocument());
     idle();
     EXPECT_EQ(window->windowTitle(), title("Untitled"));
+    // The terminal's note on it is spelt right.
+    auto* terminal = window->findChild<BvTerminal*>();
+    ASSERT_TRUE(terminal);
+    ASSERT_GT(terminal->rowCount(), 0);
+    EXPECT_EQ(terminal->row(terminal->rowCount() - 1)->text(),
+              "New file successfully created as \"Untitled\"");
     EXPECT_TRUE(headerButton("file_save")->isEnabled());
     EXPECT_TRUE(headerButton("file_save_as")->isEnabled());
     BvSoilMaterial soil = manager().documentData().soilMaterial(0);
