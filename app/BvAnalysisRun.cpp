@@ -36,6 +36,7 @@ bool dropModel(BvDocumentData& document, BvMesh& mesh)
     emit document.resultDisplayChanged();
     return hadHistory;
 }
+
 // A run that did not complete says where it stopped, in the dialog and in the message terminal.
 // A cancelled run counts as cancelled whatever the solve returned.
 void showStopState(OvBackgroundWorkerDialog& dialog, const BvMesh& mesh,
