@@ -207,11 +207,24 @@ void OvBackgroundWorkerDialog::onSetInfoLog(const QString& info)
 
 void OvBackgroundWorkerDialog::onSetStatus(const QString& status)
 {
-    if (!m_cancelling)
+    if (!m_reportsClosed)
         m_statusLabel->setText(status);
 }
 
 void OvBackgroundWorkerDialog::onSetPercentage(double perc)
+{
+    if (!m_reportsClosed)
+        showProgress(perc);
+}
+
+void OvBackgroundWorkerDialog::showStopState(const QString& status, double fraction)
+{
+    m_reportsClosed = true;
+    m_statusLabel->setText(status);
+    showProgress(fraction);
+}
+
+void OvBackgroundWorkerDialog::showProgress(double perc)
 {
     // Converting NaN or a huge value to int is undefined; a progress fraction out of range is
     // shown at its nearest end.
@@ -251,6 +264,7 @@ void OvBackgroundWorkerDialog::onAbortWork()
     m_buttonBox->setEnabled(false);
     // Shown at once: the job may take a while to reach its next stopping point.
     m_cancelling = true;
+    m_reportsClosed = true;
     m_statusLabel->setText(tr("Cancelling\u2026"));
     m_statusLabel->repaint();
     onSetInfoLog(tr("Cancelling, please wait ..."));
@@ -265,6 +279,9 @@ void OvBackgroundWorkerDialog::onFinished()
     updateElapsedLabel();
     m_worker = nullptr;
     m_finished = true;
+    // "Cancelling…" would read as still going; the caller may name the exact state in workerFinished.
+    if (m_cancelling)
+        m_statusLabel->setText(tr("Cancelled"));
 
     const QString failure = m_future.result();
     if (!failure.isEmpty())

@@ -30,6 +30,10 @@ public:
     bool runWorker(OvBackgroundWorker* worker);
     // Why the job failed: the text of the exception that escaped doWork(); empty when it did not fail.
     const QString& failureMessage() const { return m_failureMessage; }
+    // For a job that stopped before its end (cancelled or failed): shows where it stood, as the
+    // status line and the progress fraction (0 to 1) it had reached. Later reports of the job
+    // change neither. GUI thread, typically from workerFinished().
+    void showStopState(const QString& status, double fraction);
 
     void setAllowCancelOperation(bool allow);
     void setKeepOpenAfterFinish(bool keepOpen);
@@ -51,7 +55,8 @@ public slots:
     void onSetInfoLog(const QString& info);
     // The status line above the progress bar; ignored once Cancel was pressed.
     void onSetStatus(const QString& status);
-    // Progress as a fraction from 0 to 1; the first call ends the busy indicator.
+    // Progress as a fraction from 0 to 1; the first call ends the busy indicator. Ignored once Cancel
+    // was pressed: a job winding down reports nothing the user should read as progress.
     void onSetPercentage(double perc);
     // Esc or a close request: closes a finished dialog, cancels a running job when allowed.
     void reject() override;
@@ -67,6 +72,7 @@ private slots:
 private:
     static QWidget* pickParent(QWidget* parent);
     void updateElapsedLabel();
+    void showProgress(double perc);
 
     QVBoxLayout* m_layout;
     QLabel* m_statusLabel;
@@ -80,6 +86,8 @@ private:
     bool m_finished = false;
     bool m_keepOpen = false;
     bool m_allowCancel = false;
+    // Set by Cancel or showStopState: the job's own status and progress reports are no longer shown.
+    bool m_reportsClosed = false;
     bool m_cancelling = false;
     int m_minimumDuration = 250;
     // Empty when the job succeeded, else the failure text.

@@ -1,6 +1,7 @@
 #include "BvAnalysisRun.h"
 
 #include "BvAnalysisInputCheck.h"
+#include "BvAnalysisStopText.h"
 #include "BvBackgroundWorkerProgressMonitor.h"
 #include "BvDocumentData.h"
 #include "BvMesh.h"
@@ -34,6 +35,26 @@ bool dropModel(BvDocumentData& document, BvMesh& mesh)
     document.setSelectedStep(-1);
     emit document.resultDisplayChanged();
     return hadHistory;
+}
+
+// A run that did not complete says where it stopped, in the dialog and in the message terminal.
+// A cancelled run counts as cancelled whatever the solve returned.
+void showStopState(OvBackgroundWorkerDialog& dialog, const BvMesh& mesh,
+                   const BvBackgroundWorkerProgressMonitor& monitor, bool result,
+                   const std::string& errorText)
+{
+    if (monitor.isCancelled())
+    {
+        const QString line = BvAnalysisStopText::cancelled(mesh);
+        dialog.showStopState(line, monitor.progressBeforeEnd());
+        std::cout << line.toStdString() << std::endl;
+    }
+    else if (!result)
+    {
+        const QString line = BvAnalysisStopText::failed(mesh, QString::fromStdString(errorText));
+        dialog.showStopState(line, monitor.progressBeforeEnd());
+        std::cerr << line.toStdString() << std::endl;
+    }
 }
 } // namespace
 
@@ -106,6 +127,7 @@ BvAnalysisRun::Outcome BvAnalysisRun::run(QWidget* parent, BvDocumentData& docum
     QObject::connect(&dialog, &OvBackgroundWorkerDialog::workerFinished, &dialog,
                      [&]()
                      {
+                         showStopState(dialog, *mesh, monitor, result, errorText);
                          if (monitor.isCancelled())
                          {
                              QString extra;

@@ -160,8 +160,22 @@ HxSceneWidget* BvApplicationManager::sceneWidget() const
 
 void BvApplicationManager::setModelDataToUi()
 {
+    if (d->paneRefreshHeld)
+    {
+        d->paneRefreshDue = true;
+        return;
+    }
     if (d->mainWindow)
         d->mainWindow->setModelDataToUi();
+}
+
+void BvApplicationManager::holdPaneRefresh(bool hold)
+{
+    d->paneRefreshHeld = hold;
+    if (hold || !d->paneRefreshDue)
+        return;
+    d->paneRefreshDue = false;
+    setModelDataToUi();
 }
 
 void BvApplicationManager::setProgress(double fraction)

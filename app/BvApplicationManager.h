@@ -48,6 +48,10 @@ public:
     void forgetMainWindow(BvMainWindowInterface* window);
     HxSceneWidget* sceneWidget() const;
     void setModelDataToUi();
+    // While held, the panes are not refreshed from the document data: work that changes display
+    // settings for a moment (the report's pictures) leaves them showing the user's choices. Ending
+    // the hold refreshes them once when a refresh was asked for meanwhile.
+    void holdPaneRefresh(bool hold);
     void setProgress(double fraction);
     void updateSceneView(bool fitAll);
     // Lent; optional recent-files list, null by default.
@@ -80,8 +84,9 @@ public:
 
     // The document life cycle. newDocument and openDocument return null when the user kept the old
     // document (Cancel, or a save that did not succeed). openDocument sets *readFailed when a path
-    // was given and nothing could be read (reported to the user). After a cancelled or failed open a
-    // fresh "Untitled" document with the default contents is active and shown.
+    // was given and nothing could be read (reported to the user). Cancel in its file dialog keeps and
+    // returns the held document unchanged; after a failed open, or a cancelled one without a held
+    // document, a fresh "Untitled" document with the default contents is active and shown.
     boost::shared_ptr<BvDocument> newDocument();
     boost::shared_ptr<BvDocument> openDocument(const std::string& path, bool useWorker,
                                                bool* readFailed = nullptr);
@@ -127,6 +132,9 @@ private:
     void onVerificationInputsChanged();
     // The question before new and open replace the document; false keeps it.
     bool releaseActiveDocument();
+    // Asks about the active document's unsaved changes (saving on Yes) or whether to close it,
+    // without closing it; true when it may go (also without a document).
+    bool confirmCloseDocument();
     void setActiveDocument(const boost::shared_ptr<BvDocument>& document);
     // Applies contents to the document data with the loading flag set around it.
     void applyContents(const BvDocumentContents& contents);

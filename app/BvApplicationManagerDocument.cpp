@@ -56,7 +56,7 @@ QMessageBox::StandardButton BvApplicationManager::askSaveChanges(QMessageBox::St
 {
     return BvPlainMessageBox::show(
         QMessageBox::Question, QCoreApplication::applicationName(),
-        QObject::tr("Save changes to \"%1\" ?").arg(QString::fromStdString(d->activeDocument->title())),
+        QObject::tr("Save changes to \"%1\" ?").arg(QString::fromStdString(d->activeDocument->name())),
         buttons);
 }
 
@@ -64,13 +64,30 @@ QMessageBox::StandardButton BvApplicationManager::askCloseDocument()
 {
     return BvPlainMessageBox::show(
         QMessageBox::Question, QCoreApplication::applicationName(),
-        QObject::tr("Close \"%1\" ?").arg(QString::fromStdString(d->activeDocument->title())),
+        QObject::tr("Close \"%1\" ?").arg(QString::fromStdString(d->activeDocument->name())),
         QMessageBox::Yes | QMessageBox::No);
 }
 
 bool BvApplicationManager::releaseActiveDocument()
 {
     return !d->activeDocument || closeDocument(false);
+}
+
+bool BvApplicationManager::confirmCloseDocument()
+{
+    if (!d->activeDocument)
+        return true;
+    // Yes to saving goes on only when the document is safely on disk; otherwise it stays open, as
+    // for Cancel, so a failed or declined save never discards the user's work.
+    if (d->activeDocument->isModified())
+    {
+        const QMessageBox::StandardButton answer =
+            askSaveChanges(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes)
+            return saveDocument(false);
+        return answer == QMessageBox::No;
+    }
+    return askCloseDocument() == QMessageBox::Yes;
 }
 
 void BvApplicationManager::setActiveDocument(const boost::shared_ptr<BvDocument>& document)
@@ -120,7 +137,7 @@ boost::shared_ptr<BvDocument> BvApplicationManager::newDocument()
     if (!releaseActiveDocument())
         return nullptr;
     startUntitledDocument();
-    std::clog << QObject::tr("New file succesfully created as \"%1\"")
+    std::clog << QObject::tr("New file successfully created as \"%1\"")
                      .arg(QString::fromStdString(d->activeDocument->filePath()))
                      .toStdString();
     return d->activeDocument;
@@ -131,16 +148,24 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
 {
     if (readFailed)
         *readFailed = false;
-    if (!releaseActiveDocument())
-        return nullptr;
     std::string path = requestedPath;
     if (path.empty())
     {
+        // The question comes first, as always; the document goes only once a file has been chosen,
+        // so Cancel in the file dialog keeps it as it was.
+        if (!confirmCloseDocument())
+            return nullptr;
         OvFileDialogManager::setContext(QStringLiteral("LD_Doc"));
         path = OvFileDialogManager::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open File"),
                                                     QString::fromStdString(BvDocument::openFileFilter()))
                    .toStdString();
+        if (path.empty() && d->activeDocument)
+            return d->activeDocument;
+        if (d->activeDocument)
+            closeDocument(true);
     }
+    else if (!releaseActiveDocument())
+        return nullptr;
     const QString qPath = QString::fromStdString(path);
     BvDocumentContents contents;
     BvMeshResultsSnapshot results;
@@ -198,7 +223,7 @@ boost::shared_ptr<BvDocument> BvApplicationManager::openDocument(const std::stri
             QMessageBox::Ok);
     }
     queueViewReset();
-    std::clog << QObject::tr("File \"%1\" succesfully loaded").arg(qPath).toStdString();
+    std::clog << QObject::tr("File \"%1\" successfully loaded").arg(qPath).toStdString();
     if (d->recentFiles)
         d->recentFiles->remove(qPath);
     emit m_qObject->activeDocumentChanged();
@@ -228,7 +253,8 @@ bool BvApplicationManager::saveDocument(bool useWorker)
         reportSaveFailure(path);
         return false;
     }
-    std::clog << QObject::tr("File \"%1\" succesfully saved").arg(QString::fromStdString(path)).toStdString();
+    std::clog
+        << QObject::tr("File \"%1\" successfully saved").arg(QString::fromStdString(path)).toStdString();
     return true;
 }
 
@@ -253,7 +279,7 @@ bool BvApplicationManager::saveDocumentAs(const std::string& path, bool useWorke
         return false;
     }
     std::clog
-        << QObject::tr("File succesfully saved as \"%1\"").arg(QString::fromStdString(path)).toStdString();
+        << QObject::tr("File successfully saved as \"%1\"").arg(QString::fromStdString(path)).toStdString();
     return true;
 }
 
@@ -413,25 +439,8 @@ bool BvApplicationManager::closeDocument(bool noPrompt)
 {
     if (!d->activeDocument)
         return false;
-    // Yes to saving goes on only when the document is safely on disk; otherwise it stays open, as
-    // for Cancel, so a failed or declined save never discards the user's work.
-    if (!noPrompt)
-    {
-        if (d->activeDocument->isModified())
-        {
-            const QMessageBox::StandardButton answer =
-                askSaveChanges(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            if (answer == QMessageBox::Yes)
-            {
-                if (!saveDocument(false))
-                    return false;
-            }
-            else if (answer != QMessageBox::No)
-                return false;
-        }
-        else if (askCloseDocument() != QMessageBox::Yes)
-            return false;
-    }
+    if (!noPrompt && !confirmCloseDocument())
+        return false;
     if (d->currentCommand)
         d->currentCommand->terminate(true);
     d->activeDocument->close();

@@ -23,6 +23,9 @@ struct BvApplicationManager::Private
     bool loading = false;
     // Set while an undo or redo runs further up the call stack.
     bool undoRedoRunning = false;
+    // See holdPaneRefresh; due records a refresh asked for during the hold.
+    bool paneRefreshHeld = false;
+    bool paneRefreshDue = false;
     BvDocumentData documentData{nullptr};
     boost::shared_ptr<BvProductBuildCache> buildCache;
 };

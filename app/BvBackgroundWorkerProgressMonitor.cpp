@@ -31,6 +31,7 @@ void BvBackgroundWorkerProgressMonitor::setRange(double lo, double hi)
 {
     m_lo = lo;
     m_hi = hi;
+    m_beforeEnd = lo;
 }
 
 void BvBackgroundWorkerProgressMonitor::log(const QString& text)
@@ -50,7 +51,7 @@ void BvBackgroundWorkerProgressMonitor::setProgress(double fraction)
     if (!m_worker)
         return;
     m_current = m_lo + (m_hi - m_lo) * clamped(fraction);
-    emit m_worker->sendPercentage(m_current);
+    send();
 }
 
 void BvBackgroundWorkerProgressMonitor::setIncrement(double fraction)
@@ -63,7 +64,19 @@ void BvBackgroundWorkerProgressMonitor::step()
     if (!m_worker)
         return;
     m_current += m_increment;
+    send();
+}
+
+void BvBackgroundWorkerProgressMonitor::send()
+{
+    if (m_current < m_hi)
+        m_beforeEnd = m_current;
     emit m_worker->sendPercentage(m_current);
+}
+
+double BvBackgroundWorkerProgressMonitor::progressBeforeEnd() const
+{
+    return m_beforeEnd;
 }
 
 bool BvBackgroundWorkerProgressMonitor::isCancelled() const

@@ -30,13 +30,20 @@ public:
     // current += increment, sent to the worker; neither clamped nor stopped at hi.
     void step() override;
     bool isCancelled() const override;
+    // The last progress sent below the range's end, lo before any: where a computation that stopped
+    // early stood, since the solver closes every run, complete or not, with the end. Read it once
+    // the computation has returned.
+    double progressBeforeEnd() const;
 
 private:
+    void send();
+
     OvBackgroundWorker* m_worker;
     double m_lo = 0.0;
     double m_hi = 1.0;
     double m_increment = 0.0;
     double m_current = 0.0;
+    double m_beforeEnd = 0.0;
     // Written on the GUI thread, read on the computation's thread.
     std::atomic<bool> m_cancelled{false};
 };

@@ -49,6 +49,11 @@ const std::string& BvDocument::title() const
     return d->title;
 }
 
+std::string BvDocument::name() const
+{
+    return QFileInfo(QString::fromStdString(d->filePath)).completeBaseName().toStdString();
+}
+
 void BvDocument::setFilePath(const std::string& path)
 {
     d->filePath = path;
@@ -162,8 +167,5 @@ std::string BvDocument::openFileFilter()
 
 void BvDocument::updateTitle()
 {
-    std::string title = QFileInfo(QString::fromStdString(d->filePath)).completeBaseName().toStdString();
-    if (d->modified || d->isNew)
-        title += "*";
-    d->title = title;
+    d->title = d->modified ? name() + "*" : name();
 }

@@ -25,8 +25,11 @@ public:
 
     // UTF-8 path; "Untitled" for a document without a file.
     const std::string& filePath() const;
-    // The file's complete base name, with "*" while the document is modified or new.
+    // The file's complete base name, with "*" while the document holds unsaved changes. A fresh
+    // document that nobody has changed is not marked: there is nothing to lose.
     const std::string& title() const;
+    // The title without the mark, as questions about the document quote it.
+    std::string name() const;
     void setFilePath(const std::string& path);
 
     bool isModified() const;

@@ -126,7 +126,7 @@ public:
     std::string errorText;
     // Construction stage, from 0.
     int currentStage = 0;
-    // Step within the stage, from 1.
+    // Step within the stage, from 1; 0 until the stage's first step begins.
     int currentStep = 0;
     // Load factor reached within the current stage, 0 to 1.
     double lambda = 0.0;

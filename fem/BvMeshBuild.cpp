@@ -208,7 +208,7 @@ void BvMesh::build(const BvMesherDomain& domain, const BvDocumentData& document,
             text << "[BvMesh::build] WARNING: " << unmatched
                  << " beam element(s) had no/invalid product_index; thickness fell back to product 0 ("
                  << (products.empty() ? "K200_2_5 default" : "first product") << ").";
-            std::cout << text.str();
+            std::cout << text.str() + '\n';
         }
 
         const Material tied = boost::make_shared<BvMaterialCohesiveElastic2D>();
@@ -252,15 +252,16 @@ void BvMesh::build(const BvMesherDomain& domain, const BvDocumentData& document,
             if (!edges.empty())
                 addDistributedLoad(loadId, domain, document, skyline, edges);
             else
-                std::cout
-                    << "[BvMesh::build] WARNING: distributed load: no top-free edge found, load NOT applied.";
+                std::cout << "[BvMesh::build] WARNING: distributed load: no top-free edge found, load NOT "
+                             "applied.\n";
         }
         if (document.lineLoadPointCount() > 0)
         {
             if (!edges.empty())
                 addLineLoads(loadId, domain, document, skyline, edges);
             else
-                std::cout << "[BvMesh::build] WARNING: line loads: no top-free edge found, load NOT applied.";
+                std::cout
+                    << "[BvMesh::build] WARNING: line loads: no top-free edge found, load NOT applied.\n";
         }
     }
     catch (...)

@@ -115,10 +115,11 @@ ProfileCoverage profileCoverage(const std::vector<BvDistributedProfilePoint>& p,
     return coverage;
 }
 
-// One log line, composed first and written as one piece.
+// One log row, composed first and written as one piece with its line end, so that the rows stand
+// apart on a console as well as in the message terminal.
 void log(const std::ostringstream& text)
 {
-    std::cout << text.str();
+    std::cout << text.str() + '\n';
 }
 } // namespace
 
@@ -204,7 +205,7 @@ void BvMesh::addSelfWeightLoads(int& nextLoadId, const BvDocumentData& document)
         "self-weight stays on the element's own stage.";
     std::map<CornerKey, int> cornerStage;
     if (constraints.empty())
-        std::cout << noInterface;
+        std::cout << std::string(noInterface) + '\n';
     else
     {
         int scanned = 0, unmapped = 0;
@@ -230,7 +231,7 @@ void BvMesh::addSelfWeightLoads(int& nextLoadId, const BvDocumentData& document)
                 ++unmapped;
         }
         if (scanned == 0)
-            std::cout << noInterface;
+            std::cout << std::string(noInterface) + '\n';
         else
         {
             std::ostringstream summary;
@@ -241,7 +242,7 @@ void BvMesh::addSelfWeightLoads(int& nextLoadId, const BvDocumentData& document)
                 summary << ", " << unmapped << " unmapped (no concrete node match)";
             summary << ".";
             log(summary);
-            std::cout << "[BvMesh::build]   Concrete elements per (product, side):";
+            std::cout << "[BvMesh::build]   Concrete elements per (product, side):\n";
             for (const auto& corner : cornerElements)
             {
                 std::ostringstream line;
@@ -249,7 +250,7 @@ void BvMesh::addSelfWeightLoads(int& nextLoadId, const BvDocumentData& document)
                      << ") : " << corner.second << " element(s)";
                 log(line);
             }
-            std::cout << "[BvMesh::build]   Corner SW stage per (product, side):";
+            std::cout << "[BvMesh::build]   Corner SW stage per (product, side):\n";
             for (const auto& corner : cornerStage)
             {
                 std::ostringstream line;
@@ -303,7 +304,7 @@ void BvMesh::addDistributedLoad(int& nextLoadId, const BvMesherDomain& domain, c
     if (expected == 0.0)
     {
         std::cout << "[BvMesh::build] Distributed load: expected_total = 0, skipped "
-                     "(profile fully outside the model or all sigma zero).";
+                     "(profile fully outside the model or all sigma zero).\n";
         return;
     }
 

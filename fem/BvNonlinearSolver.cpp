@@ -29,6 +29,7 @@ bool BvNonlinearSolver::run(BvProgressMonitorInterface* monitor)
     m_times.clear();
     m_mesh->errorText.clear();
     m_mesh->history.clear();
+    m_mesh->currentStep = 0;
     bool result = false;
     try
     {
@@ -101,6 +102,7 @@ bool BvNonlinearSolver::runStages()
     for (int L = 0; L < N; ++L)
     {
         mesh.currentStage = L;
+        mesh.currentStep = 0; // no step of this stage has begun
         for (const auto& entry : mesh.nodes)
             for (BvNode::Dof& dof : entry.second->dofs)
                 dof.active = false;

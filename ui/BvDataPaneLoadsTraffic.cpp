@@ -20,17 +20,41 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 // The traffic section of the Loads page: the scheme row, the railway and road groups and the
 // derivation dialog.
 
 namespace
 {
+// Wide enough for the derivation's longest line beside the vertical scroll bar, so that no line
+// hides behind the right edge; at least 600 pixels and at most the screen's width.
+int derivationDialogWidth(const QWidget& page, const QPlainTextEdit& view, const QString& text,
+                          const QLayout& layout)
+{
+    const QFontMetrics metrics(view.font());
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const QMargins margins = layout.contentsMargins();
+    const int textMargins = 2 * static_cast<int>(std::ceil(view.document()->documentMargin()));
+    // The cursor's width and a character of slack keep the last glyph clear of the edge.
+    const int needed = widest + metrics.horizontalAdvance(QLatin1Char('M')) + textMargins +
+                       2 * view.frameWidth() + view.verticalScrollBar()->sizeHint().width() + margins.left() +
+                       margins.right();
+    const QScreen* screen = page.screen();
+    const int available = screen ? screen->availableGeometry().width() : needed;
+    return std::max(600, std::min(needed, available));
+}
+
 bool isAnyNumber(double)
 {
     return true;
@@ -447,6 +471,6 @@ void BvDataPaneLoads::onRoadDetailsClicked()
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     layout->addWidget(buttons);
-    dialog.resize(600, 460);
+    dialog.resize(derivationDialogWidth(*this, *view, text, *layout), 460);
     dialog.exec();
 }

@@ -46,8 +46,12 @@ public:
     // The PDF's title in its metadata: the report's title, and the project when one is named.
     static QString documentTitle(const BvReportData& data);
     // Prints the laid-out document page by page with the footer and the
-    // watermark; false when the printer cannot start or the page has no room for the body.
+    // watermark; false when the printer cannot start or the page has no room for the body. A
+    // heading never stands alone at a page's foot: it goes to the page of what follows it.
     static bool printDocument(QTextDocument& document, QPrinter& printer, const BvReportData& data);
+    // On a document laid out in pages: every heading block (a heading level set) whose next block
+    // begins on a later page starts a new page itself.
+    static void keepHeadingsWithNext(QTextDocument& document);
     // The footer band: rule, report mark, program and page texts, project (or customer) centred.
     static void drawFooter(QPainter& painter, const QRectF& rect, const BvReportPageInfo& info);
     // The faint, turned program mark over the whole page.
@@ -104,6 +108,8 @@ public:
     static QString imageParagraph(const QMap<QString, QString>& images, const QString& key, int width);
     static QString verdictText(bool passed);
     static QString worstPointText(const BvReportData& data, const BvReportCheck& check);
+    // A section heading: a heading block (level 4, whose margins are a paragraph's), so that
+    // printing can keep it with what follows.
     static void writeSubheading(QTextStream& out, const QString& text);
     static void writeKeyValueRow(QTextStream& out, const QString& key, const QString& value);
     static void writeSupportRow(QTextStream& out, const QString& label, const BvReportSupport& support);

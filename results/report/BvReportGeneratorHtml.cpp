@@ -494,7 +494,7 @@ QString BvReportGenerator::worstPointText(const BvReportData& data, const BvRepo
 
 void BvReportGenerator::writeSubheading(QTextStream& out, const QString& text)
 {
-    out << "<p>" << styledSpan(sectionStyle, text) << "</p>";
+    out << "<h4>" << styledSpan(sectionStyle, text) << "</h4>";
 }
 
 void BvReportGenerator::writeKeyValueRow(QTextStream& out, const QString& key, const QString& value)

@@ -410,3 +410,50 @@ TEST(OvBackgroundWorkerDialog, statusShowsTheJobsStepThenCancellingAtOnce)
     EXPECT_EQ(atCancel, QString::fromUtf8("Cancelling\u2026"));
     EXPECT_EQ(afterLaterReport, QString::fromUtf8("Cancelling\u2026"));
 }
+
+// A job that winds down after Cancel still reports (the solver closes every run with progress 1):
+// the bar keeps where the job stood, and the end replaces "Cancelling…" with the stop, or with the
+// state the caller names. Regression: the dialog ended at 100 % still saying "Cancelling…".
+TEST(OvBackgroundWorkerDialog, cancelledJobEndsShowingWhereItStopped)
+{
+    struct Row
+    {
+        const char* name;
+        QString stopState; // given in workerFinished; empty: none
+        double stopFraction;
+        QString status;
+        int bar;
+    };
+    const Row rows[] = {
+        {"dialog alone", "", 0.0, "Cancelled", 37},
+        {"caller names the state", "Cancelled at stage 2, step 4", 0.35, "Cancelled at stage 2, step 4", 35},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        std::atomic<bool> cancelled{false};
+        OvBackgroundWorker* self = nullptr;
+        std::function<void()> work = [&]()
+        {
+            emit self->sendPercentage(0.375);
+            waitForRelease(cancelled);
+            emit self->sendStatus("Stage 2/5, step 5/10");
+            emit self->sendPercentage(1.0);
+        };
+        std::function<void()> abort = [&]() { cancelled = true; };
+        OvLambdaBackgroundAbortableWorker<std::function<void()>, std::function<void()>> worker(work, abort);
+        self = &worker;
+        OvBackgroundWorkerDialog dialog;
+        dialog.setMinimumDuration(0);
+        dialog.setAllowCancelOperation(true);
+        if (!row.stopState.isEmpty())
+            QObject::connect(&dialog, &OvBackgroundWorkerDialog::workerFinished, &dialog,
+                             [&] { dialog.showStopState(row.stopState, row.stopFraction); });
+        answerWhen(
+            &dialog, [&] { return dialog.isVisible() && progressBar(dialog)->value() == 37; },
+            [&] { cancelButton(dialog)->click(); });
+        EXPECT_TRUE(dialog.runWorker(&worker));
+        EXPECT_EQ(dialog.findChild<QLabel*>("label")->text(), row.status);
+        EXPECT_EQ(progressBar(dialog)->value(), row.bar);
+    }
+}

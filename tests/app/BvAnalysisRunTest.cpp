@@ -10,6 +10,7 @@
 
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <boost/make_shared.hpp>
@@ -52,12 +53,32 @@ QPushButton* dialogButton(OvBackgroundWorkerDialog* dialog)
     return dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Cancel);
 }
 
-// Answers the report box with OK and records it; then closes the worker dialog once it offers Close.
-// A run that ends without the dialog leaves the poll to go with the parent. (Answering whenever no
-// modal widget was up clicked Cancel on a slow run before its dialog showed, and the run then hung.)
-void answerReport(QWidget& parent, SeenMessageBox& seen)
+// What the worker dialog showed when the report box came up over it.
+struct DialogEnd
 {
-    VantrelTest::answerMessageBox(&parent, seen);
+    QString status;
+    int bar = -1;
+};
+
+// Answers the report box with OK and records it, with what the worker dialog under it showed into
+// end (optional); then closes the worker dialog once it offers Close. A run that ends without the
+// dialog leaves the poll to go with the parent. (Answering whenever no modal widget was up clicked
+// Cancel on a slow run before its dialog showed, and the run then hung.)
+void answerReport(QWidget& parent, SeenMessageBox& seen, DialogEnd* end = nullptr)
+{
+    answerWhen(
+        &parent, [] { return VantrelTest::visibleMessageBox() != nullptr; },
+        [&seen, end]
+        {
+            QMessageBox* box = VantrelTest::visibleMessageBox();
+            auto* dialog = qobject_cast<OvBackgroundWorkerDialog*>(box->parentWidget());
+            if (end && dialog)
+            {
+                end->status = dialog->findChild<QLabel*>("label")->text();
+                end->bar = dialog->findChild<QProgressBar*>("progressBar")->value();
+            }
+            VantrelTest::recordAndPress(box, seen, QMessageBox::Ok);
+        });
     answerWhen(
         &parent,
         [&parent]
@@ -189,7 +210,9 @@ TEST(BvAnalysisRun_solve, cancelKeepsTheFinishedStepsMarkedIncomplete)
             return step.hasMatch() && step.captured(1).toInt() >= 2;
         },
         [&parent] { dialogButton(workerDialog(parent))->click(); });
-    answerReport(parent, seen);
+    DialogEnd end;
+    answerReport(parent, seen, &end);
+    VantrelTest::StreamCapture out(std::cout);
     const BvAnalysisRun::Outcome outcome = BvAnalysisRun::run(&parent, b.document, b.mesh, *b.cache);
     EXPECT_FALSE(outcome.result);
     ASSERT_FALSE(b.mesh->history.empty());
@@ -202,4 +225,43 @@ TEST(BvAnalysisRun_solve, cancelKeepsTheFinishedStepsMarkedIncomplete)
                              .arg(last.stage + 1)
                              .arg(last.step));
     EXPECT_EQ(b.document.selectedStep(), int(b.mesh->history.size()) - 1);
+
+    // The dialog and the terminal say where the run stopped: in the step after the last finished
+    // one, and short of the end. Regression: 100 % and "Cancelling…", and nothing in the terminal.
+    EXPECT_TRUE(b.mesh->currentStage > last.stage ||
+                (b.mesh->currentStage == last.stage && b.mesh->currentStep == last.step + 1));
+    const QString line =
+        QString("Cancelled at stage %1, step %2").arg(b.mesh->currentStage + 1).arg(b.mesh->currentStep);
+    EXPECT_EQ(end.status, line);
+    EXPECT_GT(end.bar, 0);
+    EXPECT_LT(end.bar, 100);
+    EXPECT_NE(out.text().find(line.toStdString() + "\n"), std::string::npos) << out.text();
+}
+
+// A solve that cannot converge: the dialog and the error stream (the terminal's red rows) name the
+// stage, the step and the solver's reason.
+TEST(BvAnalysisRun_solve, failedSolveSaysWhereAndWhy)
+{
+    Battery b;
+    BvDocumentContents contents = b.document.contents();
+    contents.analysisSettings.tolR = 1e-300;
+    contents.analysisSettings.tolU = 1e-300;
+    contents.analysisSettings.maxIter = 2;
+    b.document.setContents(contents);
+    QWidget parent;
+    SeenMessageBox seen;
+    DialogEnd end;
+    answerReport(parent, seen, &end);
+    VantrelTest::StreamCapture errors(std::cerr);
+    const BvAnalysisRun::Outcome outcome = BvAnalysisRun::run(&parent, b.document, b.mesh, *b.cache);
+    EXPECT_FALSE(outcome.result);
+    ASSERT_EQ(b.mesh->currentStep, 1);
+    const QString reason = QString::fromStdString(b.mesh->errorText);
+    EXPECT_TRUE(reason.startsWith("Newton-Raphson failed to converge in 2 iterations"))
+        << reason.toStdString();
+    const QString line = QString("Failed at stage %1, step 1: %2").arg(b.mesh->currentStage + 1).arg(reason);
+    EXPECT_EQ(end.status, line);
+    EXPECT_LT(end.bar, 100);
+    EXPECT_NE(errors.text().find(line.toStdString() + "\n"), std::string::npos) << errors.text();
+    EXPECT_EQ(seen.text, "Analysis failed:\n" + reason);
 }

@@ -97,7 +97,7 @@ TEST_F(BvApplicationManagerDispatch, newDocumentTwiceTerminatesTheFirstAgain)
     // It ended itself inside its run; the replacement terminates it once more, as aborted.
     ASSERT_EQ(exits.count(), 1);
     EXPECT_TRUE(exits.at(0).at(0).value<OvCommandExitingArgs>().aborted());
-    EXPECT_EQ(seen.text, "Close \"Untitled*\" ?");
+    EXPECT_EQ(seen.text, "Close \"Untitled\" ?");
     EXPECT_EQ(out.text(), "Command: NewDocumentCommand: NewDocument");
 }
 
@@ -259,7 +259,7 @@ TEST_F(BvApplicationManagerReactions, contentsAppliedByNewAreNotAnEdit)
 {
     manager().newDocument();
     EXPECT_FALSE(manager().activeDocument()->isModified());
-    EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
+    EXPECT_EQ(manager().activeDocument()->title(), "Untitled");
 }
 
 // Regression: a listener that throws while new applies the contents used to leave the loading flag

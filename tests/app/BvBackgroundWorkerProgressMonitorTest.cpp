@@ -22,6 +22,28 @@ struct Call
     double b = 0.0;
 };
 
+void apply(BvBackgroundWorkerProgressMonitor& monitor, const std::vector<Call>& calls)
+{
+    for (const Call& call : calls)
+    {
+        switch (call.kind)
+        {
+        case Call::Range:
+            monitor.setRange(call.a, call.b);
+            break;
+        case Call::Progress:
+            monitor.setProgress(call.a);
+            break;
+        case Call::Increment:
+            monitor.setIncrement(call.a);
+            break;
+        case Call::Step:
+            monitor.step();
+            break;
+        }
+    }
+}
+
 std::vector<double> sent(const QSignalSpy& spy)
 {
     std::vector<double> values;
@@ -62,28 +84,39 @@ TEST(BvBackgroundWorkerProgressMonitor_progress, sendsTheMappedFractions)
         OvBackgroundWorker worker;
         QSignalSpy spy(&worker, &OvBackgroundWorker::sendPercentage);
         BvBackgroundWorkerProgressMonitor monitor(&worker);
-        for (const Call& call : c.calls)
-        {
-            switch (call.kind)
-            {
-            case Call::Range:
-                monitor.setRange(call.a, call.b);
-                break;
-            case Call::Progress:
-                monitor.setProgress(call.a);
-                break;
-            case Call::Increment:
-                monitor.setIncrement(call.a);
-                break;
-            case Call::Step:
-                monitor.step();
-                break;
-            }
-        }
+        apply(monitor, c.calls);
         const std::vector<double> values = sent(spy);
         ASSERT_EQ(values.size(), c.expected.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             EXPECT_NEAR(values[i], c.expected[i], 1e-12) << i;
+    }
+}
+
+// The solver ends every run with the range's end, also a run that stopped early: the progress
+// before that end is where such a run stood.
+TEST(BvBackgroundWorkerProgressMonitor_progress, progressBeforeEndIsWhereAStoppedRunStood)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Call> calls;
+        double expected;
+    };
+    const Case cases[] = {
+        {"stopped, then the end",
+         {{Call::Progress, 0.3}, {Call::Progress, 0.45}, {Call::Progress, 1.0}},
+         0.45},
+        {"within a range", {{Call::Range, 0.2, 0.6}, {Call::Progress, 0.5}, {Call::Progress, 1.0}}, 0.4},
+        {"steps", {{Call::Increment, 0.25}, {Call::Step}, {Call::Step}, {Call::Progress, 1.0}}, 0.5},
+        {"only the end", {{Call::Range, 0.1, 0.9}, {Call::Progress, 1.0}}, 0.1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OvBackgroundWorker worker;
+        BvBackgroundWorkerProgressMonitor monitor(&worker);
+        apply(monitor, c.calls);
+        EXPECT_NEAR(monitor.progressBeforeEnd(), c.expected, 1e-12);
     }
 }
 

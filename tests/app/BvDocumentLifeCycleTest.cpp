@@ -54,7 +54,7 @@ TEST_F(BvDocumentLifeCycle, saveAsWritesAndClearsTheFlags)
     const QString path = folder.filePath("Bridge A.bcx");
     VantrelTest::StreamCapture log(std::clog);
     ASSERT_TRUE(manager().saveDocumentAs(path.toStdString(), false));
-    EXPECT_EQ(log.text(), "File succesfully saved as \"" + path.toStdString() + "\"");
+    EXPECT_EQ(log.text(), "File successfully saved as \"" + path.toStdString() + "\"");
     const BvDocument& document = *manager().activeDocument();
     EXPECT_EQ(document.title(), "Bridge A");
     EXPECT_FALSE(document.isNew());
@@ -175,7 +175,7 @@ TEST_F(BvDocumentLifeCycle, openReadsTheFileWithAndWithoutWorker)
         VantrelTest::StreamCapture log(std::clog);
         const auto document = manager().openDocument(path, useWorker);
         ASSERT_TRUE(document);
-        EXPECT_EQ(log.text(), "File \"" + path + "\" succesfully loaded");
+        EXPECT_EQ(log.text(), "File \"" + path + "\" successfully loaded");
         EXPECT_EQ(document, manager().activeDocument());
         EXPECT_EQ(document->title(), "Road");
         EXPECT_FALSE(document->isNew());
@@ -270,7 +270,7 @@ TEST_F(BvDocumentLifeCycle, failedOpenIsReportedAndTheCommandAborted)
         EXPECT_TRUE(box.text.contains(c.path));
         EXPECT_TRUE(box.text.endsWith(c.reason)) << box.text.toStdString();
         ASSERT_TRUE(manager().activeDocument());
-        EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
+        EXPECT_EQ(manager().activeDocument()->title(), "Untitled");
         // Regression: the closed document's input stayed in the pages.
         EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentData().soilMaterial(0).E);
         manager().closeDocument(true);
@@ -278,30 +278,63 @@ TEST_F(BvDocumentLifeCycle, failedOpenIsReportedAndTheCommandAborted)
     }
 }
 
-// After a cancelled file dialog the document really held is the fresh one, and the pages, the view
-// and the title show it. Regression: "Untitled*" with an empty view over the old document's pages.
-TEST_F(BvDocumentLifeCycle, cancelledOpenDialogGivesAFreshDocumentAsSuccess)
+// Cancel in the Open dialog keeps the document held, after the usual question, whatever was
+// answered. Regression: the document was closed before the dialog opened and an empty "Untitled"
+// took its place.
+TEST_F(BvDocumentLifeCycle, cancelledOpenDialogKeepsTheHeldDocument)
 {
-    ASSERT_TRUE(manager().newDocument());
-    editSoil(7.0e7);
-    manager().documentData().setSelectedStep(0);
-    processEvents();
-    seen.clear();
-    VantrelTest::answerMessageBoxes(boxes.get(), seen, {QMessageBox::No});
-    const int pagesBefore = window.modelDataToUi;
-    const int fitsBefore = window.fits;
-    VantrelTest::StreamCapture err(std::cerr);
+    struct Case
+    {
+        const char* name;
+        bool saved;    // else never saved
+        bool modified; // the soil edit
+        Button answer;
+        const char* question;
+        bool modifiedAfter;
+    };
+    const Case cases[] = {
+        {"neverSavedEditedNo", false, true, QMessageBox::No, "Save changes to \"Untitled\" ?", true},
+        {"savedUnchangedYes", true, false, QMessageBox::Yes, "Close \"kept\" ?", false},
+        {"savedEditedYesSaves", true, true, QMessageBox::Yes, "Save changes to \"kept\" ?", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.saved)
+            savedDocument("kept.bcx");
+        else
+            ASSERT_TRUE(manager().newDocument());
+        if (c.modified)
+            editSoil(7.0e7);
+        const boost::shared_ptr<BvDocument> held = manager().activeDocument();
+        const double soilE = manager().documentData().soilMaterial(0).E;
+        processEvents();
+        const int pagesBefore = window.modelDataToUi;
+        const int asked = openAsked;
+        seen.clear();
+        VantrelTest::answerMessageBoxes(boxes.get(), seen, {c.answer});
+        VantrelTest::StreamCapture err(std::cerr);
+        EXPECT_FALSE(runAborted(boost::make_shared<BvCmdOpenDocument>(), ""));
+        processEvents();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, c.question);
+        EXPECT_EQ(openAsked, asked + 1);
+        EXPECT_EQ(manager().activeDocument(), held);
+        EXPECT_EQ(held->isModified(), c.modifiedAfter);
+        EXPECT_EQ(held->isNew(), !c.saved);
+        EXPECT_EQ(manager().documentData().soilMaterial(0).E, soilE);
+        EXPECT_EQ(window.modelDataToUi, pagesBefore);
+        EXPECT_EQ(err.text(), "");
+        manager().closeDocument(true);
+    }
+
+    // Without a held document there is nothing to keep: a fresh one is shown, as after a start.
+    ASSERT_FALSE(manager().activeDocument());
     EXPECT_FALSE(runAborted(boost::make_shared<BvCmdOpenDocument>(), ""));
     processEvents();
-    EXPECT_EQ(openAsked, 1);
     ASSERT_TRUE(manager().activeDocument());
     EXPECT_TRUE(manager().activeDocument()->isNew());
-    EXPECT_EQ(manager().activeDocument()->title(), "Untitled*");
-    EXPECT_EQ(manager().documentData().soilMaterial(0).E, BvDocumentData().soilMaterial(0).E);
-    EXPECT_EQ(manager().documentData().selectedStep(), -1);
-    EXPECT_GT(window.modelDataToUi, pagesBefore);
-    EXPECT_GT(window.fits, fitsBefore);
-    EXPECT_EQ(err.text(), "");
+    EXPECT_EQ(manager().activeDocument()->title(), "Untitled");
 }
 
 TEST_F(BvDocumentLifeCycle, openCommandIgnoresTerminateWhileRunning)
@@ -341,6 +374,8 @@ TEST_F(BvDocumentLifeCycle, questionsBeforeReplacingTheDocument)
         bool fileHasEdit;
     };
     const QString elsewhere = "elsewhere.bcx";
+    const QString other = folder.filePath("other.bcx");
+    ASSERT_TRUE(BvApplicationManager::writeDocumentFile(other.toStdString(), BvDocumentContents()));
     const Case cases[] = {
         {"newCancel", Op::New, false, 2e7 + 1, {QMessageBox::Cancel}, "", false, false},
         {"newNo", Op::New, false, 2e7 + 1, {QMessageBox::No}, "", true, false},
@@ -396,9 +431,11 @@ TEST_F(BvDocumentLifeCycle, questionsBeforeReplacingTheDocument)
         const QByteArray before = path.empty() ? QByteArray() : fileBytes(QString::fromStdString(path));
         editSoil(c.E);
         const boost::shared_ptr<BvDocument> old = manager().activeDocument();
-        const QString oldTitle = QString::fromStdString(old->title());
+        // The question names the document without the title's unsaved-changes mark.
+        EXPECT_EQ(old->title(), c.neverSaved ? "Untitled*" : "doc*");
+        const QString name = c.neverSaved ? "Untitled" : "doc";
         saveAnswer = c.saveAnswer.isEmpty() ? QString() : folder.filePath(c.saveAnswer);
-        openAnswer = QString(); // an open that goes on finds the dialog cancelled
+        openAnswer = other; // an open that goes on opens another file
         VantrelTest::answerMessageBoxes(boxes.get(), seen, c.answers);
         bool result = false;
         {
@@ -421,7 +458,7 @@ TEST_F(BvDocumentLifeCycle, questionsBeforeReplacingTheDocument)
             }
         }
         ASSERT_EQ(seen.size(), c.answers.size());
-        EXPECT_EQ(seen[0].text, "Save changes to \"" + oldTitle + "\" ?");
+        EXPECT_EQ(seen[0].text, "Save changes to \"" + name + "\" ?");
         EXPECT_EQ(seen[0].buttons, c.op == Op::Exit ? 2 : 3);
         EXPECT_EQ(result, c.replaced);
         EXPECT_EQ(manager().activeDocument() != old, c.replaced);
@@ -480,7 +517,7 @@ TEST_F(BvDocumentLifeCycle, htmlLookingTitleIsShownLiterally)
     VantrelTest::answerMessageBoxes(boxes.get(), seen, {QMessageBox::Cancel});
     EXPECT_FALSE(manager().newDocument());
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Save changes to \"<b>x*\" ?");
+    EXPECT_EQ(seen[0].text, "Save changes to \"<b>x\" ?");
     EXPECT_TRUE(Qt::mightBeRichText(seen[0].text)) << "Qt would render this text as HTML";
     EXPECT_EQ(seen[0].textFormat, Qt::PlainText);
 }

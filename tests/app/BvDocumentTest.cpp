@@ -30,7 +30,7 @@ TEST(BvDocument, freshDocumentIsNewWithEmptyTitle)
     ASSERT_TRUE(document->model().mesh);
 }
 
-TEST_P(BvDocumentTitle, isTheBaseNameWithStarWhenModifiedOrNew)
+TEST_P(BvDocumentTitle, isTheBaseNameWithStarWhenModified)
 {
     const TitleCase& c = GetParam();
     const auto document = BvDocument::create();
@@ -43,7 +43,8 @@ TEST_P(BvDocumentTitle, isTheBaseNameWithStarWhenModifiedOrNew)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BvDocumentTitle,
-    ::testing::Values(TitleCase{"untitled", "Untitled", false, true, "Untitled*"},
+    ::testing::Values(TitleCase{"untitledFresh", "Untitled", false, true, "Untitled"},
+                      TitleCase{"untitledEdited", "Untitled", true, true, "Untitled*"},
                       TitleCase{"savedWithBlank", "/tmp/x/Bridge A.bcx", false, false, "Bridge A"},
                       TitleCase{"onlyLastSuffixDropped", "/data/culvert.final.bcx", false, false,
                                 "culvert.final"},

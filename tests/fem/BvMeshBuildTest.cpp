@@ -197,7 +197,7 @@ TEST(BvMesh_build, beamWithoutProductRowFallsBackToFirstProductWithOneWarning)
     model->build(sketch.domain, document, {});
     EXPECT_EQ(capture.text(),
               "[BvMesh::build] WARNING: 2 beam element(s) had no/invalid product_index; thickness "
-              "fell back to product 0 (first product).");
+              "fell back to product 0 (first product).\n");
     EXPECT_EQ(model->elements.at(0)->sectionArea(), BvThicknessType::properties(9).A);
     EXPECT_EQ(model->elements.at(1)->sectionArea(), BvThicknessType::properties(9).A);
     EXPECT_EQ(model->elements.at(2)->sectionArea(), BvThicknessType::properties(12).A);

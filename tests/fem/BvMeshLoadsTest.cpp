@@ -224,24 +224,24 @@ TEST(BvMesh_addDistributedLoad, skippedOrWarnedWithoutLoads)
          flatSurface,
          "[BvMesh::build] Distributed load: expected_total = 0, skipped (profile fully outside the model or "
          "all "
-         "sigma zero)."},
+         "sigma zero).\n"},
         {"profile outside the model",
          {{5, 100}, {6, 100}},
          flatSurface,
          "[BvMesh::build] Distributed load: expected_total = 0, skipped (profile fully outside the model or "
          "all "
-         "sigma zero)."},
+         "sigma zero).\n"},
         // The surface runs on to 8 m but the meshed strip ends at 4 m: no edge lies under the profile.
         {"profile over no edge",
          {{5, 100}, {6, 100}},
          {{0.0, 1.0}, {8.0, 1.0}},
          "[BvMesh::build] WARNING: distributed load: expected_total = 100 but no edge sampled a non-zero "
          "sigma. "
-         "Load not applied \u2014 consider refining the mesh or widening the profile."},
+         "Load not applied \u2014 consider refining the mesh or widening the profile.\n"},
         {"no top-free edge",
          {{0, 5}, {4, 5}},
          {{0.0, 1.0}},
-         "[BvMesh::build] WARNING: distributed load: no top-free edge found, load NOT applied."},
+         "[BvMesh::build] WARNING: distributed load: no top-free edge found, load NOT applied.\n"},
     };
     for (const Case& c : cases)
     {
@@ -275,9 +275,9 @@ TEST(BvMesh_addLineLoads, wheelCases)
          1,
          "[BvMesh::build] Line-load wheel index 0: x=1.5, P=10000, w=0.4, gamma=1.5, Wnum=0.4, Q=37500, 1 "
          "edge(s), "
-         "applied_total = 15000.[BvMesh::build] Line loads: 1 BvLoadLinear instance(s) added at stage 4 "
+         "applied_total = 15000.\n[BvMesh::build] Line loads: 1 BvLoadLinear instance(s) added at stage 4 "
          "(1-based) "
-         "for 1 wheel(s)."},
+         "for 1 wheel(s).\n"},
         // x is measured from the left end of the surface (-1 here): the window [1.8, 2.2] straddles a node.
         {"across a node",
          {3.0, 8000, 0.4},
@@ -285,9 +285,9 @@ TEST(BvMesh_addLineLoads, wheelCases)
          2,
          "[BvMesh::build] Line-load wheel index 0: x=3, P=8000, w=0.4, gamma=1.5, Wnum=0.4, Q=30000, 2 "
          "edge(s), "
-         "applied_total = 12000.[BvMesh::build] Line loads: 2 BvLoadLinear instance(s) added at stage 4 "
+         "applied_total = 12000.\n[BvMesh::build] Line loads: 2 BvLoadLinear instance(s) added at stage 4 "
          "(1-based) "
-         "for 1 wheel(s)."},
+         "for 1 wheel(s).\n"},
         // Half the window beyond either end of the surface: that half is lost, and the log says so.
         {"half beyond the left end",
          {0.0, 10000, 0.4},
@@ -295,45 +295,46 @@ TEST(BvMesh_addLineLoads, wheelCases)
          1,
          "[BvMesh::build] WARNING: line-load wheel index 0 (x=0, w=0.4): only 0.2 m of its 0.4 m width lies "
          "on "
-         "the model's surface; that share of the load is applied.[BvMesh::build] Line-load wheel index 0: "
+         "the model's surface; that share of the load is applied.\n[BvMesh::build] Line-load wheel index 0: "
          "x=0, "
-         "P=10000, w=0.4, gamma=1.5, Wnum=0.2, Q=37500, 1 edge(s), applied_total = 7500.[BvMesh::build] Line "
-         "loads: 1 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).",
+         "P=10000, w=0.4, gamma=1.5, Wnum=0.2, Q=37500, 1 edge(s), applied_total = 7500.\n[BvMesh::build] Line "
+         "loads: 1 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).\n",
          0.5},
         {"an 80 kN wheel 2 m wide at the right end",
          {4.0, 80000, 2.0},
          flatSurface,
          1,
          "[BvMesh::build] WARNING: line-load wheel index 0 (x=4, w=2): only 1 m of its 2 m width lies on the "
-         "model's surface; that share of the load is applied.[BvMesh::build] Line-load wheel index 0: x=4, "
-         "P=80000, w=2, gamma=1.5, Wnum=1, Q=60000, 1 edge(s), applied_total = 60000.[BvMesh::build] Line "
-         "loads: 1 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).",
+         "model's surface; that share of the load is applied.\n[BvMesh::build] Line-load wheel index 0: x=4, "
+         "P=80000, w=2, gamma=1.5, Wnum=1, Q=60000, 1 edge(s), applied_total = 60000.\n[BvMesh::build] Line "
+         "loads: 1 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).\n",
          0.5},
         {"width zero",
          {1.5, 10000, 0.0},
          flatSurface,
          0,
          "[BvMesh::build] WARNING: line-load wheel index 0: width = 0 (non-positive), "
-         "skipped.[BvMesh::build] Line "
-         "loads: 0 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s)."},
+         "skipped.\n[BvMesh::build] Line "
+         "loads: 0 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).\n"},
         {"no load",
          {1.5, 0.0, 0.4},
          flatSurface,
          0,
-         "[BvMesh::build] Line loads: 0 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s)."},
+         "[BvMesh::build] Line loads: 0 BvLoadLinear instance(s) added at stage 4 (1-based) for 1 "
+         "wheel(s).\n"},
         {"outside the model",
          {9.0, 10000, 0.4},
          flatSurface,
          0,
          "[BvMesh::build] WARNING: line-load wheel index 0 (x=9, w=0.4): no top-free edge in window, load "
          "NOT "
-         "applied. Wheel may be outside the model or narrower than the mesh.[BvMesh::build] Line loads: 0 "
-         "BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s)."},
+         "applied. Wheel may be outside the model or narrower than the mesh.\n[BvMesh::build] Line loads: 0 "
+         "BvLoadLinear instance(s) added at stage 4 (1-based) for 1 wheel(s).\n"},
         {"no top-free edge",
          {1.5, 10000, 0.4},
          {{0.0, 1.0}},
          0,
-         "[BvMesh::build] WARNING: line loads: no top-free edge found, load NOT applied."},
+         "[BvMesh::build] WARNING: line loads: no top-free edge found, load NOT applied.\n"},
     };
     for (const Case& c : cases)
     {
@@ -489,12 +490,12 @@ TEST(BvMesh_addSelfWeightLoads, cornerWeightShiftedToItsInterfaceStage)
     model->build(sketch.domain, document, {});
     EXPECT_EQ(capture.text(),
               "[BvMesh::build] Corner-triangle self-weight: 1 concrete-soil cohesive interfaces "
-              "scanned, 1 distinct (product,side) corner(s) found."
-              "[BvMesh::build]   Concrete elements per (product, side):"
-              "[BvMesh::build]     (0, 1) : 2 element(s)"
-              "[BvMesh::build]   Corner SW stage per (product, side):"
-              "[BvMesh::build]     (0, 1) -> stage 5"
-              "[BvMesh::build]   2 SW for concrete element shifted from stage 2 to stage 5.");
+              "scanned, 1 distinct (product,side) corner(s) found.\n"
+              "[BvMesh::build]   Concrete elements per (product, side):\n"
+              "[BvMesh::build]     (0, 1) : 2 element(s)\n"
+              "[BvMesh::build]   Corner SW stage per (product, side):\n"
+              "[BvMesh::build]     (0, 1) -> stage 5\n"
+              "[BvMesh::build]   2 SW for concrete element shifted from stage 2 to stage 5.\n");
     ASSERT_EQ(model->loads.size(), 3u);
     const auto& corner = dynamic_cast<const BvLoadSelfWeight&>(*model->loads.at(1));
     EXPECT_EQ(corner.stage, 4);
@@ -521,7 +522,7 @@ TEST(BvMesh_addSelfWeightLoads, noConcreteSoilInterfaceKeepsOwnStage)
         model->build(sketch.domain, document, {});
         EXPECT_EQ(capture.text(),
                   "[BvMesh::build] No concrete-soil cohesive interfaces found; corner-triangle "
-                  "self-weight stays on the element's own stage.");
+                  "self-weight stays on the element's own stage.\n");
         EXPECT_EQ(model->loads.at(0)->stage, 1);
     }
 }

@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -525,6 +526,7 @@ TEST_F(LoadsPageTest, calculationDetailsShowTheDerivationAsPlainText)
         QString text;
         QSize size;
         bool readOnly = false, fixedPitch = false;
+        int sidewaysScroll = -1, screenWidth = 0;
         ModalAnswer answer(
             [&](QWidget* modal)
             {
@@ -534,6 +536,8 @@ TEST_F(LoadsPageTest, calculationDetailsShowTheDerivationAsPlainText)
                 readOnly = view->isReadOnly();
                 fixedPitch = QFontInfo(view->font()).fixedPitch();
                 size = modal->size();
+                sidewaysScroll = view->horizontalScrollBar()->maximum();
+                screenWidth = modal->screen()->availableGeometry().width();
                 c.close(qobject_cast<QDialog*>(modal));
             });
         details->click();
@@ -541,7 +545,12 @@ TEST_F(LoadsPageTest, calculationDetailsShowTheDerivationAsPlainText)
         EXPECT_EQ(text, derivation);
         EXPECT_TRUE(readOnly);
         EXPECT_TRUE(fixedPitch);
-        EXPECT_EQ(size, QSize(600, 460));
+        // Every line shows whole, unless the screen is too narrow for the longest: then the dialog
+        // takes the screen's width. Regression: at 600 pixels the longest lines ran past the edge.
+        EXPECT_EQ(size.height(), 460);
+        EXPECT_GE(size.width(), 600);
+        EXPECT_TRUE(sidewaysScroll == 0 || size.width() == screenWidth)
+            << size.width() << " wide, " << sidewaysScroll << " to scroll";
     }
 
     chooseScheme(BvTrafficLoadScheme::Generic);

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryFile>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QtMath>
@@ -140,6 +142,8 @@ void BvReportGenerator::drawFooter(QPainter& painter, const QRectF& rect, const 
 void BvReportGenerator::configurePrinter(QPrinter& printer)
 {
     printer.setOutputFormat(QPrinter::PdfFormat);
+    // The PDF's metadata names the program that made it.
+    printer.setCreator(QString("Vantrel ") + programVersion);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageMargins(QMarginsF(15, 15, 15, 15));
 }
@@ -172,6 +176,7 @@ bool BvReportGenerator::printDocument(QTextDocument& document, QPrinter& printer
     document.rootFrame()->setFrameFormat(frame);
     document.documentLayout()->setPaintDevice(&printer);
     document.setPageSize(body);
+    keepHeadingsWithNext(document);
     const int pageCount = document.pageCount();
 
     BvReportPageInfo info;
@@ -198,6 +203,37 @@ bool BvReportGenerator::printDocument(QTextDocument& document, QPrinter& printer
         drawWatermark(painter, page);
     }
     return painter.end();
+}
+
+void BvReportGenerator::keepHeadingsWithNext(QTextDocument& document)
+{
+    const double pageHeight = document.pageSize().height();
+    if (!(pageHeight > 0))
+        return;
+    QAbstractTextDocumentLayout* layout = document.documentLayout();
+    const auto pageOf = [&](const QTextBlock& block)
+    { return static_cast<int>(std::floor(layout->blockBoundingRect(block).top() / pageHeight)); };
+    // One pass in reading order: each break moves everything after it, which the layout redoes up to
+    // a block before that block is asked for its place.
+    bool moved = false;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    {
+        const QTextBlock next = block.next();
+        if (!next.isValid() || block.blockFormat().headingLevel() == 0 || pageOf(next) <= pageOf(block))
+            continue;
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(block).setBlockFormat(format);
+        moved = true;
+    }
+    // Past the last block asked for, the layout after a change is only partly redone (drawing then
+    // missed whole pages): lay the document out afresh for its pages.
+    if (moved)
+    {
+        const QSizeF pageSize = document.pageSize();
+        document.setPageSize(QSizeF());
+        document.setPageSize(pageSize);
+    }
 }
 
 bool BvReportGenerator::writePdfReplacing(const QString& target,

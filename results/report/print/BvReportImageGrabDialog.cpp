@@ -90,6 +90,15 @@ void BvReportImageGrabDialog::capture()
         modelSize = box.diagonal();
     }
 
+    // The pages keep showing the user's settings, not each shot's (a view-style change refreshes
+    // them): the hold ends once the settings are back, with one refresh.
+    struct PaneRefreshHold
+    {
+        BvApplicationManager& manager;
+        explicit PaneRefreshHold(BvApplicationManager& m) : manager(m) { manager.holdPaneRefresh(true); }
+        ~PaneRefreshHold() { manager.holdPaneRefresh(false); }
+    } hold(manager);
+
     const int savedKind = data.resultKind();
     const int savedComponent = data.resultComponent();
     const int savedStep = data.selectedStep();

@@ -3,10 +3,16 @@
 #include "BvDataPane.h"
 #include "BvDocument.h"
 #include "BvDocumentData.h"
+#include "BvDocumentViewFactory.h"
+#include "BvModelMesh.h"
+#include "BvReportImageGrabDialog.h"
+#include "BvResultTestModel.h"
 #include "BvScaleBarWidget.h"
 #include "BvSceneViewControls.h"
+#include "BvSceneViewFactory.h"
 #include "BvTask.h"
 #include "BvTerminal.h"
+#include "BvTerminalItem.h"
 #include "BvWindowHeader.h"
 #include "BvWindowHeaderToolButton.h"
 #include "HxSceneBase.h"
@@ -24,6 +30,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <boost/make_shared.hpp>
 #include <memory>
 
@@ -160,12 +167,24 @@ TEST_F(MainWindowTest, titleAndSaveButtonsFollowTheDocument)
     EXPECT_FALSE(headerButton("file_save")->isEnabled());
     EXPECT_FALSE(headerButton("file_save_as")->isEnabled());
 
-    // A new document is never saved: Save is offered although nothing changed.
+    // A new document is never saved: Save is offered although nothing changed, and nothing is
+    // marked as changed. Regression: a fresh start read "Untitled*".
     ASSERT_TRUE(manager().newDocument());
-    EXPECT_EQ(window->windowTitle(), title(QString::fromStdString(manager().activeDocument()->title())));
-    EXPECT_TRUE(window->windowTitle().endsWith("*]"));
+    idle();
+    EXPECT_EQ(window->windowTitle(), title("Untitled"));
+    // The terminal's note on it is spelt right.
+    auto* terminal = window->findChild<BvTerminal*>();
+    ASSERT_TRUE(terminal);
+    ASSERT_GT(terminal->rowCount(), 0);
+    EXPECT_EQ(terminal->row(terminal->rowCount() - 1)->text(),
+              "New file successfully created as \"Untitled\"");
     EXPECT_TRUE(headerButton("file_save")->isEnabled());
     EXPECT_TRUE(headerButton("file_save_as")->isEnabled());
+    BvSoilMaterial soil = manager().documentData().soilMaterial(0);
+    soil.E *= 2.0;
+    manager().documentData().setSoilMaterial(0, soil);
+    idle();
+    EXPECT_EQ(window->windowTitle(), title("Untitled*"));
 
     ASSERT_TRUE(manager().saveDocumentAs(folder.filePath("bridge.bcx").toStdString(), false));
     idle();
@@ -284,4 +303,52 @@ TEST_F(MainWindowTest, managerReachesTheWindowOnlyWhileItLives)
     EXPECT_EQ(manager().sceneWidget(), window->sceneWidget());
     window.reset();
     EXPECT_EQ(manager().sceneWidget(), nullptr);
+}
+
+// The report's pictures switch the display to each shot's settings, the geometry pictures to no step
+// at all; the Results page's Step box keeps the report's step throughout. Regression: it showed the
+// last step for a moment, while the report was for an earlier one.
+TEST_F(MainWindowTest, stepBoxKeepsTheReportsStepWhileThePicturesAreTaken)
+{
+    BvDocumentViewFactory::install(&BvSceneViewFactory::instance());
+    ASSERT_TRUE(manager().newDocument());
+    const boost::shared_ptr<BvDocument> document = manager().activeDocument();
+    document->model().mesh = BvResultTestModel::make();
+    BvHistoryRecord later = document->model().mesh->history.at(0);
+    later.step = 2;
+    document->model().mesh->history.push_back(later);
+    BvDocumentData& data = manager().documentData();
+    data.setSelectedStep(0);
+    manager().setCurrentTask(BvTask::Results);
+    manager().setModelDataToUi();
+    QCoreApplication::processEvents();
+    auto* step = window->findChild<QComboBox*>("stepCombo");
+    ASSERT_TRUE(step);
+    ASSERT_EQ(step->count(), 2);
+    ASSERT_EQ(step->currentIndex(), 0);
+
+    std::vector<int> shown;
+    QObject::connect(step, QOverload<int>::of(&QComboBox::currentIndexChanged), boxes.get(),
+                     [&shown](int index) { shown.push_back(index); });
+    std::vector<BvReportShot> shots(3);
+    shots[0].viewStyle = 0; // geometry, no step
+    shots[1].viewStyle = 1; // mesh, no step
+    shots[2].viewStyle = 2;
+    shots[2].resultView = true;
+    shots[2].stepIndex = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i)
+        shots[i].name = QString::number(i);
+    QTemporaryDir pictures;
+    testing::internal::CaptureStdout();
+    BvReportImageGrabDialog grab(shots, pictures.path(), 160, 120, 1.0, window.get());
+    grab.capture();
+    testing::internal::GetCapturedStdout();
+
+    // A refill passes through -1 (empty) and 0 (the first item); the last step never shows.
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 1), 0);
+    EXPECT_EQ(step->currentIndex(), 0);
+    EXPECT_EQ(data.selectedStep(), 0);
+    manager().setCurrentTask(BvTask::Geometry);
+    manager().closeDocument(true);
+    BvDocumentViewFactory::install(nullptr);
 }

@@ -11,9 +11,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextStream>
 #include <QTextTable>
+#include <QUrl>
+#include <cmath>
 
 namespace
 {
@@ -68,6 +72,24 @@ protected:
     QTemporaryDir dir;
     int printed = 0;
 };
+
+// The page a block begins on, in a document laid out in pages.
+int pageOf(const QTextDocument& document, const QTextBlock& block)
+{
+    const QRectF box = document.documentLayout()->blockBoundingRect(block);
+    return static_cast<int>(std::floor(box.top() / document.pageSize().height()));
+}
+
+// The headings (blocks with a heading level) whose next block begins on a later page.
+QStringList headingsLeftAlone(const QTextDocument& document)
+{
+    QStringList alone;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.blockFormat().headingLevel() > 0 && block.next().isValid() &&
+            pageOf(document, block.next()) != pageOf(document, block))
+            alone << block.text();
+    return alone;
+}
 
 // The words of a table cell that its layout broke across two lines ("Culve|rt"), from the line
 // breaks the document layout made: a break between two letters or digits splits a word.
@@ -133,6 +155,52 @@ TEST_F(BvReportPrint, tablesKeepTheirWordsWholeOnTheA4Body)
             }
     }
     EXPECT_GT(tables, 0);
+    EXPECT_TRUE(headingsLeftAlone(text).isEmpty()) << headingsLeftAlone(text).join(", ").toStdString();
+}
+
+// A section heading goes to the next page with what follows it, whatever that is, wherever the text
+// before it ends. Regression: "Model output" and others stood alone at the foot of a page.
+TEST(BvReportHeadings, keepWithWhatFollowsAtEveryPageFoot)
+{
+    struct Case
+    {
+        const char* name;
+        QString follower;
+    };
+    const Case cases[] = {
+        {"paragraph",
+         "<p>" + BvReportGenerator::styledSpan("font-size:11px;", "Text under the heading.") + "</p>"},
+        {"table", "<table border=\"1\"><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"},
+        {"image", "<p><img src=\"mem:picture\" width=\"300\" height=\"220\"></p>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int moved = 0;
+        for (int lines = 0; lines < 45; ++lines)
+        {
+            SCOPED_TRACE(lines);
+            QString html;
+            QTextStream out(&html);
+            for (int i = 0; i < lines; ++i)
+                out << "<p>Line " << i << "</p>";
+            BvReportGenerator::writeSubheading(out, "Model output");
+            out << c.follower << "<p>After.</p>";
+            out.flush();
+            QTextDocument document;
+            document.addResource(QTextDocument::ImageResource, QUrl("mem:picture"),
+                                 QImage(300, 220, QImage::Format_RGB32));
+            document.setHtml(html);
+            document.setPageSize(QSizeF(500, 700));
+            BvReportGenerator::keepHeadingsWithNext(document);
+            EXPECT_TRUE(headingsLeftAlone(document).isEmpty());
+            for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+                moved += block.blockFormat().headingLevel() > 0 &&
+                         (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        }
+        // The sweep reached the page foot at least once, where the heading had to move.
+        EXPECT_GT(moved, 0);
+    }
 }
 
 TEST_F(BvReportPrint, writesA4PagesWithFooterOnEveryPage)
@@ -144,6 +212,7 @@ TEST_F(BvReportPrint, writesA4PagesWithFooterOnEveryPage)
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\n").arg(pageCount))))
         << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Vantrel 1\\.0\\.0\\n"))) << info.toStdString();
     ASSERT_GT(pageCount, 1);
 
     // Titles may wrap; the fonts set "fi" as a ligature.
