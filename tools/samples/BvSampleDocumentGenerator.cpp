@@ -138,16 +138,14 @@ BvDocumentData& build(BvDocumentData& document, const Sample& sample)
 const std::vector<Sample>& samples()
 {
     using T = BvProductType::Value;
-    // Each sample's mesh sizes (fine/soil, m) are coarse ones whose envelope usage factor lies within
-    // 1.5 % of a fine-mesh reference (0.03/0.2 m; 0.015/0.1 m for the K70 pipe, whose result still
-    // moved between 0.06 and 0.03 m), measured with BvMeshConvergence_bench, and that analyse in
-    // seconds. The K200 HPA converges slowest: its peak, in the corner arc, rises from 1.139
-    // (0.06/0.4 m) and 1.150 (0.03/0.2 m) to 1.160 (0.015/0.1 m), and its sample lies 2.6 % under
-    // that. Where a sub-step must end in equilibrium, a construction stage of the HPA, the K200 E and
-    // the C + E battery found none on a 0.6-0.8 m soil mesh with 0.15 m beams (each layer's top steps
-    // by up to a soil element's height; see the README): those three use 0.4 m soil. The fine size
-    // stays under the plate interval (0.16, 0.2 and 0.235 m for K70, K100 and K200) of the battery's
-    // smallest profile.
+    // Each sample's mesh sizes (fine/soil, m) are coarse ones that analyse in seconds, measured with
+    // BvMeshConvergence_bench against a fine-mesh reference of 0.03/0.2 m: the envelope usage factors of
+    // eleven lie within 1.1 % of it, the K200 HPE's 1.5 % above, the K200 HPA's 1.8 % below and the K70
+    // pipe's 2.1 % below (its mesh was first fitted against 0.015/0.1 m). Where a sub-step must end in
+    // equilibrium, a construction stage of the HPA, the K200 E and the C + E battery found none on a
+    // 0.6-0.8 m soil mesh with 0.15 m beams (each layer's top steps by up to a soil element's height; see the
+    // README): those three use 0.4 m soil. The fine size stays under the plate interval (0.16, 0.2 and
+    // 0.235 m for K70, K100 and K200) of the battery's smallest profile.
     static const std::vector<Sample> list = {
         {"K70-C-pipe-generic-strip-and-line-load",
          {T::C_70},
