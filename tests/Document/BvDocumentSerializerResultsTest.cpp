@@ -333,7 +333,7 @@ TEST(BvDocumentSerializer_results, stageCountIsAPositiveIntOrNotKnown)
     {
         SCOPED_TRACE(c.value);
         const BvMeshResultsSnapshot s = readResults(std::string("{\"complete\": false, \"stage_count\": ") +
-                                                    c.value + ", \"history\": []}");
+                                                    c.value + ", \"history\": [{}]}");
         EXPECT_EQ(s.stageCount, c.expected);
     }
 }

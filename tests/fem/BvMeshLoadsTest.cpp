@@ -198,7 +198,7 @@ TEST(BvMesh_addDistributedLoad, totalIsGammaTimesIntegral)
     EXPECT_EQ(
         capture.text().rfind("[BvMesh::build] WARNING: distributed load (x=-1 to 5): only 4 m of its 6 m "
                              "length lies on the model's surface; that share of the load is applied, "
-                             "1833.33 N/m beyond the surface is not.[BvMesh::build] Distributed load: "
+                             "1833.33 N/m beyond the surface is not.\n[BvMesh::build] Distributed load: "
                              "expected_total = 8666.67, applied_total_pre_scale = ",
                              0),
         0u)
