@@ -14,7 +14,7 @@ public:
     // The centre of a wheel moved the least so that its whole window [x - width/2, x + width/2] lies
     // on the surface; the surface's middle for a wheel at least as wide as the surface.
     static double wheelCentre(double x, double width, double surfaceWidth);
-    // A point of the distributed-load profile kept on the surface.
+    // A point of the distributed-load profile (or a generated wheel's centre) kept on the surface.
     static double profilePoint(double x, double surfaceWidth);
 
     // What the user is told when wheel `number` (counted from 1) of the given width moved from x to

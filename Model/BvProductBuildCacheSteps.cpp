@@ -177,12 +177,15 @@ void BvProductBuildCache::updateLoads()
     const double w = m_skyline.back().first - m_skyline.front().first;
     if (!(w > 0.0))
         return;
-    // Points are written back only where they move; the loads stay as they are. A generated profile
-    // runs on beyond the model by design and is made anew on every update, so only the user's own
-    // profile points are told when they move; a wheel is told under every scheme.
+    // Points are written back only where they move; the loads stay as they are. The loads of a
+    // generated scheme run on beyond the model by design and are made anew on every update: their
+    // positions are only clamped into [0, w], silently, and the model build says which share of a
+    // wheel at the edge is applied. Moving such a wheel wholly onto the surface would load the model
+    // with axles that stand beyond it. The user's own loads are kept whole on the surface and told.
+    const bool generated = BvTrafficLoadScheme::isGenerated(document.trafficScheme());
     if (document.distributedProfilePointCount() >= 2)
     {
-        const bool told = !BvTrafficLoadScheme::isGenerated(document.trafficScheme());
+        const bool told = !generated;
         for (std::size_t i = 0; i < document.distributedProfilePointCount(); ++i)
         {
             BvDistributedProfilePoint point = document.distributedProfilePoint(i);
@@ -198,10 +201,12 @@ void BvProductBuildCache::updateLoads()
     for (std::size_t i = 0; i < document.lineLoadPointCount(); ++i)
     {
         BvLineLoadPoint wheel = document.lineLoadPoint(i);
-        const double x = BvLoadPlacement::wheelCentre(wheel.x, wheel.width, w);
+        const double x = generated ? BvLoadPlacement::profilePoint(wheel.x, w)
+                                   : BvLoadPlacement::wheelCentre(wheel.x, wheel.width, w);
         if (x == wheel.x)
             continue;
-        BvUserWarning::write("Loads", BvLoadPlacement::wheelMoved(i + 1, wheel.x, wheel.width, x, w));
+        if (!generated)
+            BvUserWarning::write("Loads", BvLoadPlacement::wheelMoved(i + 1, wheel.x, wheel.width, x, w));
         wheel.x = x;
         document.setLineLoadPoint(i, wheel);
     }

@@ -298,20 +298,19 @@ TEST(BvProductBuildCache, loadPositionsAreClampedIntoTheModelWidth)
               "surface, which runs from x = 0 to 60 m: it is moved to x = 1 m, so that its whole width is "
               "loaded.\n");
 
-    // Generated loads: a railway profile runs on beyond the model by design and moves without a word;
-    // a road axle at the left end moves onto the surface and is told.
+    // Generated loads run on beyond the model by design: their positions are clamped into the width
+    // without a word (the model build tells the share applied). Regression: two railway axles wholly
+    // beyond the model were both moved onto it with their full load.
     const struct
     {
         int scheme;
         double x0;
-        const char* told;
         double firstWheelX;
+        double lastWheelX;
     } schemes[] = {
-        {BvTrafficLoadScheme::RailwayLM71, 10.0, "", 10.8},
-        {BvTrafficLoadScheme::LM1, 0.0,
-         "[Loads] WARNING: Wheel 1 (x = 0 m, width 0.4 m) would lie partly beyond the model's surface, which "
-         "runs from x = 0 to 60 m: it is moved to x = 0.2 m, so that its whole width is loaded.\n",
-         0.2},
+        {BvTrafficLoadScheme::RailwayLM71, 10.0, 10.8, 16.2},
+        {BvTrafficLoadScheme::RailwayLM71, 58.0, 58.8, 60.0},
+        {BvTrafficLoadScheme::LM1, 0.0, 0.0, 1.2},
     };
     for (const auto& c : schemes)
     {
@@ -324,8 +323,10 @@ TEST(BvProductBuildCache, loadPositionsAreClampedIntoTheModelWidth)
         b.document.setTrafficScheme(c.scheme);
         VantrelTest::StreamCapture errors(std::cerr);
         b.cache->updateLoads();
-        EXPECT_EQ(errors.text(), c.told) << c.scheme;
+        EXPECT_EQ(errors.text(), "") << c.scheme;
         EXPECT_DOUBLE_EQ(b.document.lineLoadPoint(0).x, c.firstWheelX) << c.scheme;
+        EXPECT_DOUBLE_EQ(b.document.lineLoadPoint(b.document.lineLoadPointCount() - 1).x, c.lastWheelX)
+            << c.scheme;
         EXPECT_EQ(b.document.distributedProfilePoint(0).x, 0.0) << c.scheme;
     }
     b.document.setTrafficScheme(BvTrafficLoadScheme::Generic);
