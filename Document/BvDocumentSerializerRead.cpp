@@ -171,8 +171,12 @@ bool convertNumber(const char* text, std::size_t length, BvJsonNumber& number)
     {
         if (std::from_chars(text, end, number.i).ec == std::errc())
         {
-            number.kind = number.i == 0 ? BvJsonNumber::Real : BvJsonNumber::Signed;
-            number.d = -0.0;
+            number.kind = BvJsonNumber::Signed;
+            if (number.i == 0)
+            {
+                number.kind = BvJsonNumber::Real;
+                number.d = -0.0;
+            }
             return true;
         }
     }
