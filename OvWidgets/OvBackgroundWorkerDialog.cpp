@@ -60,8 +60,6 @@ OvBackgroundWorkerDialog::OvBackgroundWorkerDialog(QWidget* parent) : QDialog(pi
 
     m_statusLabel = new QLabel(tr("Process status:"), this);
     m_statusLabel->setObjectName("label");
-    // A failure's reason can be long: it wraps instead of widening the dialog past the screen.
-    m_statusLabel->setWordWrap(true);
 
     m_progressBar = new QProgressBar(this);
     m_progressBar->setObjectName("progressBar");
