@@ -55,7 +55,7 @@ bool BvNonlinearSolver::runStages()
     checkNodeIds();
 
     // Every object active, for the numbering that sizes the calibration assembly.
-    const int N = stageCount();
+    const int N = mesh.stageCount();
     mesh.currentStage = N - 1;
     mesh.lambda = 0.0;
     collectEntities();
@@ -249,11 +249,6 @@ bool BvNonlinearSolver::runStages()
     if (mesh.history.empty())
         return fail(compose("No step was computed: the number of steps per stage is ", numSteps, "."));
     return true;
-}
-
-int BvNonlinearSolver::stageCount() const
-{
-    return m_mesh->stageCount();
 }
 
 void BvNonlinearSolver::collectEntities()

@@ -121,7 +121,6 @@ private:
 
     // Stepping (BvNonlinearSolver.cpp).
     bool runStages();
-    int stageCount() const;
     void collectEntities();
     void checkNodeIds() const;
     void restoreFromLastRecord();
